@@ -1,0 +1,18 @@
+#pragma once
+#include "host/clock.h"
+#include "host/memory.h"
+#include "host/speaker.h"
+#include "host/ticks.h"
+
+// The machine services the program uses, one interface each. The host's own
+// implementations are installed at start; a test installs its doubles and
+// puts the host ones back with ResetHost.
+struct THost {
+    TTickSource* ticks;
+    TClockSource* clock;
+    TMemoryStatus* memory;
+    TSpeaker* speaker;
+};
+
+THost& Host();
+void ResetHost();

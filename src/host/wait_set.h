@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+// The one place the program sleeps. Every source of events registers its
+// descriptor here (the terminal, the signal pipe, the serial receiver's
+// wake-up descriptor), and Wait sleeps until one of them is readable or the
+// time runs out. Nothing polls in a loop.
+class TWaitSet {
+public:
+    static TWaitSet& Instance();
+    // A descriptor that is drained after it wakes the wait (an eventfd or a
+    // pipe that only signals) is added with drain = true.
+    void Add(int fd, bool drain = false);
+    void Remove(int fd);
+    // Returns true when a descriptor woke the wait before the timeout.
+    bool Wait(int timeoutMs);
+    // True when the descriptor is readable now, without waiting.
+    static bool Readable(int fd);
+private:
+    struct Entry { int fd; bool drain; };
+    std::vector<Entry> entries;
+};
