@@ -1,0 +1,61 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include "toolkit/driver/driver.h"
+
+class THandClock;
+
+// Raised when the program waits for input and the test's script has no
+// step left: the test would otherwise wait forever.
+struct TScriptExhausted : std::runtime_error {
+    TScriptExhausted() : std::runtime_error("the program waited for input after the script ended") {}
+};
+
+// A terminal without a terminal, for tests. The test queues steps; each
+// time the program waits for an event, the next step runs (it may queue
+// keys and clicks, advance the hand clock, or look at the screen).
+class THeadlessDriver : public TDriver {
+public:
+    using TStep = std::function<void()>;
+    explicit THeadlessDriver(int width = 80, int height = 25, THandClock* clock = nullptr);
+
+    TPoint Size() override { return size; }
+    TAppPaletteKind PaletteKind() override { return paletteKind; }
+    void Flush(TScreen& screen) override;
+    bool PollEvent(TEvent& event) override;
+    bool TakeResize(TPoint& newSize) override;
+    void Wait(int timeoutMs) override;
+    void Suspend() override { ++suspends; }
+    void Resume() override { ++resumes; }
+    void Bell() override { ++bells; }
+
+    // Steps, run one per wait.
+    THeadlessDriver& Then(TStep step);
+    THeadlessDriver& Key(uint16_t keyCode, uint8_t shift = 0);
+    THeadlessDriver& Type(const std::string& utf8);       // one key event per character
+    THeadlessDriver& Click(int x, int y, bool doubleClick = false);
+    THeadlessDriver& Press(int x, int y);                  // mouse down only
+    THeadlessDriver& Drag(int x, int y);                   // move with the button held
+    THeadlessDriver& Release(int x, int y);
+    THeadlessDriver& Ticks(uint32_t n);                    // advance the hand clock
+    THeadlessDriver& ResizeTo(int width, int height);
+    THeadlessDriver& Idle(int waits = 1);                  // let the program idle
+
+    // Events queued at once, delivered before the next wait.
+    void QueueKey(uint16_t keyCode, uint8_t shift = 0, char32_t unicode = 0);
+    void QueueMouse(uint16_t what, TPoint where, uint8_t buttons, bool doubleClick = false);
+
+    bool ScriptDone() const { return steps.empty() && events.empty(); }
+    size_t waits = 0;
+    int suspends = 0, resumes = 0, bells = 0;
+    TAppPaletteKind paletteKind = apColor;
+private:
+    TPoint size;
+    THandClock* clock;
+    std::deque<TStep> steps;
+    std::deque<TEvent> events;
+    bool resized = false;
+    TScreen lastFlushed;
+};

@@ -1,0 +1,253 @@
+#include "toolkit/program.h"
+#include "host/host.h"
+#include "toolkit/desktop.h"
+#include "toolkit/driver/driver.h"
+#include "toolkit/exposure.h"
+#include "toolkit/statusline.h"
+
+TProgram* TProgram::application = nullptr;
+TDesktop* TProgram::deskTop = nullptr;
+TStatusLine* TProgram::statusLine = nullptr;
+TView* TProgram::menuBar = nullptr;
+TAppPaletteKind TProgram::appPalette = apColor;
+
+namespace {
+constexpr int minScreenWidth = 80, minScreenHeight = 25;
+constexpr uint32_t doubleClickTicks = 8;
+}
+
+TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
+    application = this;
+    appPalette = driver->PaletteKind();
+    TPoint s = driver->Size();
+    s.x = std::max(s.x, minScreenWidth);
+    s.y = std::max(s.y, minScreenHeight);
+    TheScreen().Resize(s.x, s.y);
+    size = s;
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    options = 0;
+    TExposure::SetRoot(this);
+}
+
+TProgram::~TProgram() {
+    RemoveAll();
+    TExposure::SetRoot(nullptr);
+    application = nullptr;
+    deskTop = nullptr;
+    statusLine = nullptr;
+    menuBar = nullptr;
+}
+
+void TProgram::InitApplication() {
+    TRect r = GetExtent();
+    if ((deskTop = InitDesktop(TRect(r.a.x, r.a.y + 1, r.b.x, r.b.y - 1)))) Insert(deskTop);
+    if ((statusLine = InitStatusLine(TRect(r.a.x, r.b.y - 1, r.b.x, r.b.y)))) Insert(statusLine);
+    if ((menuBar = InitMenuBar(TRect(r.a.x, r.a.y, r.b.x, r.a.y + 1)))) Insert(menuBar);
+}
+
+TDesktop* TProgram::InitDesktop(const TRect& r) { return new TDesktop(r); }
+TStatusLine* TProgram::InitStatusLine(const TRect&) { return nullptr; }
+TView* TProgram::InitMenuBar(const TRect&) { return nullptr; }
+
+void TProgram::TrackMouse(TEvent& event) {
+    if (!(event.what & evMouse)) return;
+    lastMouse = event.mouse.where;
+    if (event.what == evMouseDown) {
+        mouseButtons = event.mouse.buttons;
+        uint32_t now = Host().ticks->Ticks();
+        if (!event.mouse.doubleClick && event.mouse.where == lastDownWhere &&
+            now - lastDownTick <= doubleClickTicks)
+            event.mouse.doubleClick = true;
+        lastDownTick = event.mouse.doubleClick ? now - doubleClickTicks - 1 : now;
+        lastDownWhere = event.mouse.where;
+        lastAutoTick = now;
+    } else if (event.what == evMouseUp) {
+        mouseButtons = 0;
+    } else {
+        event.mouse.buttons = mouseButtons;
+    }
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    TPoint newSize;
+    if (driver->TakeResize(newSize)) Relayout(newSize);
+    event = TEvent{};
+    if (havePending) {
+        event = pending;
+        havePending = false;
+    } else if (driver->PollEvent(event)) {
+        TrackMouse(event);
+    } else {
+        Idle();
+        if (havePending) {
+            event = pending;
+            havePending = false;
+        } else if (driver->PollEvent(event)) {
+            TrackMouse(event);
+        } else {
+            Flush();
+            driver->Wait(Host().ticks->MillisecondsToNextTick());
+            if (driver->TakeResize(newSize)) Relayout(newSize);
+            if (driver->PollEvent(event)) {
+                TrackMouse(event);
+            } else if (mouseButtons && Host().ticks->Ticks() != lastAutoTick) {
+                // A button held without moving repeats, as scroll arrows expect.
+                lastAutoTick = Host().ticks->Ticks();
+                event.what = evMouseAuto;
+                event.mouse.where = lastMouse;
+                event.mouse.buttons = mouseButtons;
+            } else {
+                event.what = evNothing;
+            }
+        }
+    }
+    if (statusLine && ((event.what & evKeyDown) ||
+                       ((event.what & evMouseDown) &&
+                        FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == statusLine)))
+        statusLine->HandleEvent(event);
+}
+
+void TProgram::PutEvent(const TEvent& event) {
+    pending = event;
+    havePending = true;
+}
+
+bool TProgram::EventWaiting() {
+    if (havePending) return true;
+    TEvent e;
+    if (!driver->PollEvent(e)) return false;
+    TrackMouse(e);
+    PutEvent(e);
+    return true;
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown) {
+        char c = GetAltChar(event.keyDown.keyCode);
+        if (c >= '1' && c <= '9' && deskTop &&
+            Message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(intptr_t(c - '0'))))
+            ClearEvent(event);
+    }
+    TGroup::HandleEvent(event);
+    if (event.what == evCommand && event.message.command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+const TPalette& TProgram::GetPalette() const { return AppPalette(appPalette); }
+
+void TProgram::ChangeBounds(const TRect& bounds) { TGroup::ChangeBounds(bounds); }
+
+void TProgram::Draw() {
+    // Cells that no view covers are blank, so nothing stale stays there.
+    TScreen& screen = TheScreen();
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            if (TExposure::Owns(this, x, y)) screen.Set(x, y, TScreenCell{});
+    TGroup::Draw();
+}
+
+void TProgram::Idle() {
+    if (statusLine) statusLine->Update();
+    if (commandSetChanged) {
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+        commandSetChanged = false;
+    }
+}
+
+void TProgram::OutOfMemory() {}
+
+void TProgram::Run() { Execute(); }
+
+TView* TProgram::ValidView(TView* p) {
+    if (!p) return nullptr;
+    if (Host().memory->LowMemory()) {
+        delete p;
+        OutOfMemory();
+        return nullptr;
+    }
+    if (!p->Valid(cmValid)) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+TView* TProgram::InsertWindow(TView* window) {
+    if (!(window = ValidView(window))) return nullptr;
+    deskTop->Insert(window);
+    return window;
+}
+
+uint16_t TProgram::ExecuteDialog(TView* dialog) {
+    if (!(dialog = ValidView(dialog))) return cmCancel;
+    uint16_t result = deskTop->ExecView(dialog);
+    delete dialog;
+    return result;
+}
+
+void TProgram::Relayout(TPoint newSize) {
+    if (newSize.x < minScreenWidth || newSize.y < minScreenHeight) {
+        Flush();
+        return;
+    }
+    TheScreen().Resize(newSize.x, newSize.y);
+    ChangeBounds(TRect(0, 0, newSize.x, newSize.y));
+    TExposure::Invalidate();
+}
+
+void TProgram::Flush() {
+    TScreen& screen = TheScreen();
+    TPoint term = driver->Size();
+    if (term.x < minScreenWidth || term.y < minScreenHeight) {
+        // Too small to work in: say so in plain words until it grows.
+        TScreen note;
+        note.Resize(std::max(term.x, 1), std::max(term.y, 1));
+        std::string text = "Vornel needs a terminal of at least 80 x 25 characters.";
+        for (int i = 0; i < int(text.size()) && i < note.Width(); ++i)
+            note.Set(i, 0, TScreenCell{char32_t(text[i]), 0x07});
+        driver->Flush(note);
+        return;
+    }
+    if (TExposure::RedrawNeeded()) {
+        TExposure::RedrawDone();
+        Draw();
+    }
+    // The cursor is where the focused view keeps it, when that cell shows it.
+    TView* v = this;
+    while (auto* g = dynamic_cast<TGroup*>(v)) {
+        if (!g->Current()) break;
+        v = g->Current();
+    }
+    bool visible = false;
+    TPoint at{0, 0};
+    if ((v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) && v->GetExtent().Contains(v->cursor)) {
+        at = v->MakeGlobal(v->cursor);
+        visible = TExposure::Owns(v, at.x, at.y);
+    }
+    if (visible != screen.cursorVisible || !(at == screen.cursor) ||
+        screen.cursorInsert != bool(v->state & sfCursorIns)) {
+        screen.cursorVisible = visible;
+        screen.cursor = at;
+        screen.cursorInsert = v->state & sfCursorIns;
+        screen.MarkDirty();
+    }
+    if (screen.Dirty()) driver->Flush(screen);
+}
+
+void TProgram::Suspend() { driver->Suspend(); }
+
+void TProgram::Resume() {
+    driver->Resume();
+    TExposure::Invalidate();
+    Flush();
+}
+
+void TApplication::Tile() {
+    if (deskTop) deskTop->Tile(deskTop->GetExtent());
+}
+
+void TApplication::Cascade() {
+    if (deskTop) deskTop->Cascade(deskTop->GetExtent());
+}

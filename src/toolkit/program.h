@@ -1,0 +1,70 @@
+#pragma once
+#include "toolkit/group.h"
+
+class TDesktop;
+class TDriver;
+class TStatusLine;
+
+// The application: desktop, menu bar and status line over the whole
+// screen, and the event loop. Every event passes GetEvent; when none is
+// waiting, Idle runs, the screen is flushed once, and the program sleeps
+// until input arrives or the tick count changes.
+class TProgram : public TGroup {
+public:
+    explicit TProgram(TDriver& driver);
+    ~TProgram() override;
+
+    // Builds desktop, status line and menu bar through the Init virtuals.
+    void InitApplication();
+    virtual TDesktop* InitDesktop(const TRect& r);
+    virtual TStatusLine* InitStatusLine(const TRect& r);
+    virtual TView* InitMenuBar(const TRect& r);
+
+    void GetEvent(TEvent& event) override;
+    void PutEvent(const TEvent& event) override;
+    bool EventWaiting() override;
+    void HandleEvent(TEvent& event) override;
+    const TPalette& GetPalette() const override;
+    void ChangeBounds(const TRect& bounds) override;
+    void Draw() override;
+    virtual void Idle();
+    virtual void OutOfMemory();
+    void Run();
+    // A view that memory allowed to build and that is valid, or null (the
+    // view is then deleted and, for low memory, OutOfMemory shown).
+    TView* ValidView(TView* p);
+    TView* InsertWindow(TView* window);
+    uint16_t ExecuteDialog(TView* dialog);
+    // Shows what changed on the terminal now.
+    void Flush();
+    // Gives the terminal back (for a shell) and takes it again, redrawing all.
+    void Suspend();
+    void Resume();
+    TDriver& Driver() { return *driver; }
+
+    static TProgram* application;
+    static TDesktop* deskTop;
+    static TStatusLine* statusLine;
+    static TView* menuBar;
+    static TAppPaletteKind appPalette;
+
+private:
+    void Relayout(TPoint newSize);
+    void TrackMouse(TEvent& event);
+    TDriver* driver;
+    TEvent pending;
+    bool havePending = false;
+    uint8_t mouseButtons = 0;
+    TPoint lastMouse;
+    uint32_t lastDownTick = 0;
+    TPoint lastDownWhere{-1, -1};
+    uint32_t lastAutoTick = 0;
+};
+
+// The toolkit application adds the window arrangements.
+class TApplication : public TProgram {
+public:
+    using TProgram::TProgram;
+    void Tile();
+    void Cascade();
+};

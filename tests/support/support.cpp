@@ -1,0 +1,45 @@
+#include "support/support.h"
+#include "toolkit/text.h"
+#include "toolkit/view.h"
+
+HeadlessTest::HeadlessTest() {
+    Host().ticks = &ticks;
+    Host().clock = &clock;
+    Host().memory = &memory;
+    Host().speaker = &speaker;
+    clock.time = TTimeOfDay{2026, 12, 22, 12, 30, 5};
+    TView::ResetCommands();
+}
+
+HeadlessTest::~HeadlessTest() { ResetHost(); }
+
+std::string RightTrim(const std::string& s) {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+std::string HeadlessTest::Rows(int from, int to) const {
+    std::string out;
+    for (int y = from; y <= to; ++y) {
+        if (y != from) out += '\n';
+        out += RightTrim(TheScreen().RowText(y));
+    }
+    return out;
+}
+
+std::string HeadlessTest::Region(int x, int y, int w, int h) const {
+    return TheScreen().Text(TRect(x, y, x + w, y + h));
+}
+
+TPoint HeadlessTest::Find(const std::string& text) const {
+    std::u32string needle = DecodeUtf8(text);
+    const TScreen& s = TheScreen();
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x + int(needle.size()) <= s.Width(); ++x) {
+            bool match = true;
+            for (size_t i = 0; i < needle.size() && match; ++i)
+                match = s.At(x + int(i), y).ch == needle[i];
+            if (match) return {x, y};
+        }
+    return {-1, -1};
+}

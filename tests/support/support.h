@@ -1,0 +1,34 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "host/host.h"
+#include "toolkit/driver/headless.h"
+#include "toolkit/screen.h"
+
+// Puts test doubles in place of the machine's services: a hand clock, a
+// fixed time of day, a forced memory answer and a counting speaker, and a
+// headless terminal of 80 x 25 that the test scripts.
+class HeadlessTest : public ::testing::Test {
+protected:
+    HeadlessTest();
+    ~HeadlessTest() override;
+
+    // The screen's rows from..to (inclusive), joined by newlines, with
+    // trailing blanks removed from each row.
+    std::string Rows(int from, int to) const;
+    std::string Row(int y) const { return Rows(y, y); }
+    // The region's text exactly as shown.
+    std::string Region(int x, int y, int w, int h) const;
+    uint8_t Attr(int x, int y) const { return TheScreen().AttrAt(x, y); }
+    // The screen position of the first occurrence of text, or (-1, -1).
+    TPoint Find(const std::string& text) const;
+
+    THandClock ticks;
+    TFixedClock clock;
+    TForcedMemory memory;
+    TCountingSpeaker speaker;
+    THeadlessDriver driver{80, 25, &ticks};
+};
+
+std::string RightTrim(const std::string& s);
