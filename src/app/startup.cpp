@@ -1,0 +1,131 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <unistd.h>
+
+#include "host/utf8.h"
+
+std::string ProgramDir;
+std::string ProgramName;
+std::string ProgramExt;
+std::string HelpFileName;
+std::string ConfigFileName;
+uint16_t StartOptions = 0;
+uint16_t DosVersion = 0;
+
+const char* const OldProcessorText = "Sorry, you need at least an 80286 CPU to run program.";
+const char* const OldDosText = "Sorry, you need DOS Version 3.0 or higher to run program.";
+const char* const AlreadyResidentText = "Program already resident!  Type EXIT to return...";
+
+bool Is286OrLater(uint16_t flagsReadBack)
+{
+    return (flagsReadBack & 0xF000) != 0xF000;
+}
+
+std::string EnvironmentCheckMessage(uint16_t flagsReadBack, uint16_t dosVersion)
+{
+    if (!Is286OrLater(flagsReadBack)) return OldProcessorText;
+    if ((dosVersion & 0xFF) < 3) return OldDosText;
+    return {};
+}
+
+void DeriveProgramNames(std::string_view exePath)
+{
+    const size_t slash = exePath.rfind('/');
+    const std::string_view dir = slash == std::string_view::npos ? std::string_view{} : exePath.substr(0, slash + 1);
+    const std::string_view base = exePath.substr(dir.size());
+    // A leading dot starts a hidden name, not an extension.
+    size_t dot = base.rfind('.');
+    if (dot == 0) dot = std::string_view::npos;
+    ProgramDir = std::string(dir);
+    ProgramName = UpperCase(base.substr(0, dot));
+    ProgramExt = dot == std::string_view::npos ? std::string{} : UpperCase(base.substr(dot));
+    HelpFileName = ProgramDir + ProgramName + ".HLP";
+    ConfigFileName = ProgramName + ".DEF";
+}
+
+std::string ExecutablePath(std::string_view fallback)
+{
+    std::string buf(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return std::string(fallback);
+    buf.resize(static_cast<size_t>(n));
+    return buf;
+}
+
+void ParseCommandLine(const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string word = UpperCase(CutUtf8(args[i], ConfigNameMax));
+        if (word == "/C" || word == "-C") {
+            // "/C" as the last argument leaves the name empty.
+            ConfigFileName = i + 1 < args.size() ? CutUtf8(args[i + 1], ConfigNameMax) : std::string{};
+            UserConfigName = true;
+            ++i;
+        } else if (word == "/D" || word == "-D") {
+            StartOptions |= soMemoryView;
+        }
+    }
+}
+
+bool IsUsageRequest(const std::vector<std::string>& args)
+{
+    if (args.empty()) return false;
+    const std::string& a = args[0];
+    return a == "?" || a == "/?" || a == "/h" || a == "/H";
+}
+
+std::string UsageText()
+{
+    std::string t;
+    t += ProgramName + " " + std::string(ProgramVersionText) + "  -  map digitizing with a tablet\n";
+    t += "Points, wells, lines, contours and outcrops in map coordinates\n";
+    t += "A quick and easy digitizing program for geologists.\n";
+    t += "\n";
+    t += "Usage:  " + ProgramName + " [options]\n";
+    t += "\n";
+    t += "Options:  /C <filename>  User-defined configuration file\n";
+    t += "          /H or ?  this help screen\n";
+    return t;
+}
+
+bool FindResidentMarker()
+{
+    return std::getenv(ResidentVariable) != nullptr;
+}
+
+bool CheckResident(std::ostream& out)
+{
+    const bool found = FindResidentMarker();
+    if (found) out << AlreadyResidentText << '\n';
+    return found;
+}
+
+bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args, std::ostream& out,
+                  uint16_t flagsReadBack, uint16_t dosVersion)
+{
+    DosVersion = dosVersion;
+    const std::string check = EnvironmentCheckMessage(flagsReadBack, DosVersion);
+    if (!check.empty()) {
+        out << check << '\n';
+        return false;
+    }
+    DeriveProgramNames(exePath);
+    if (IsUsageRequest(args)) {
+        out << UsageText();
+        return false;
+    }
+    return true;
+}
+
+void ResetStartupState()
+{
+    ProgramDir.clear();
+    ProgramName.clear();
+    ProgramExt.clear();
+    HelpFileName.clear();
+    ConfigFileName.clear();
+    StartOptions = 0;
+    DosVersion = 0;
+}
