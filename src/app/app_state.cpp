@@ -1,0 +1,15 @@
+#include "app/app_state.h"
+
+TTimeView* TimeView = nullptr;
+TMemoryView* MemoryView = nullptr;
+TView* CoordView = nullptr;
+bool CoordsOff = true;
+bool TileMode = false;
+
+void ResetAppState() {
+    TimeView = nullptr;
+    MemoryView = nullptr;
+    CoordView = nullptr;
+    CoordsOff = true;
+    TileMode = false;
+}

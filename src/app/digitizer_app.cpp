@@ -1,0 +1,161 @@
+#include "app/digitizer_app.h"
+#include "app/about.h"
+#include "app/app_state.h"
+#include "app/memory_view.h"
+#include "app/menus.h"
+#include "app/pattern_background.h"
+#include "app/startup.h"
+#include "app/status_line.h"
+#include "app/time_view.h"
+#include "host/host.h"
+#include "settings/settings.h"
+#include "toolkit/desktop.h"
+#include "toolkit/menu.h"
+#include "ui/commands.h"
+
+namespace {
+constexpr uint32_t aboutTicks = 182;
+constexpr int timeViewWidth = 12;
+constexpr int memoryViewLeft = 40, memoryViewRight = 50;
+}
+
+TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
+    SetAppServices(this);
+    MinWinSize = {15, 5};
+    Host().memory->SetThreshold(4352u * 16u);
+}
+
+TDigitizerApp::~TDigitizerApp() {
+    if (TimeView) Destroy(TimeView);
+    if (MemoryView) Destroy(MemoryView);
+    TimeView = nullptr;
+    MemoryView = nullptr;
+    HideCoords();
+    // The clock that HideCoords puts back goes with the application's views.
+    TimeView = nullptr;
+    if (AppServices() == this) SetAppServices(nullptr);
+}
+
+void TDigitizerApp::Init(const std::vector<std::string>& args) {
+    InitApplication();
+    InitBackground();
+    ShowAbout(aboutTicks);
+    NotConfigured = true;
+    ParseCommandLine(args);
+    ResetSettings(rgAll);
+    UpdateDisplayWidth();
+    InsertTimeView();
+    if (StartOptions & soMemoryView) InsertMemoryView();
+}
+
+TDesktop* TDigitizerApp::InitDesktop(const TRect& r) {
+    TDesktop* d = TApplication::InitDesktop(r);
+    SetHelpContext(hcDesktop);
+    return d;
+}
+
+TStatusLine* TDigitizerApp::InitStatusLine(const TRect& r) { return new TDigitizerStatusLine(r); }
+
+TView* TDigitizerApp::InitMenuBar(const TRect& r) { return new TMenuBar(r, DigitizerMenu()); }
+
+void TDigitizerApp::SetHelpContext(uint16_t ctx) { helpCtx = ctx; }
+
+void TDigitizerApp::InitBackground() {
+    if (!deskTop) return;
+    if (deskTop->background) {
+        deskTop->Destroy(deskTop->background);
+        deskTop->background = nullptr;
+    }
+    auto* b = new TPatternBackground(deskTop->GetExtent(), DesktopPattern, DesktopAttr);
+    deskTop->background = b;
+    deskTop->Insert(b);
+}
+
+void TDigitizerApp::InsertTimeView() {
+    TRect r = GetExtent();
+    r.a.x = r.b.x - timeViewWidth;
+    r.b.y = r.a.y + 1;
+    TimeView = new TTimeView(r);
+    Insert(TimeView);
+}
+
+void TDigitizerApp::InsertMemoryView() {
+    MemoryView = new TMemoryView(TRect(memoryViewLeft, 0, memoryViewRight, 1));
+    Insert(MemoryView);
+}
+
+void TDigitizerApp::ShowAbout(uint32_t ticks) {
+    if (!deskTop) return;
+    TAboutDialog* d = NewAboutDialog(ticks);
+    deskTop->ExecView(d);
+    delete d;
+}
+
+void TDigitizerApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+}
+
+void TDigitizerApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.what == evCommand) {
+        if (Dispatch(event.message.command)) ClearEvent(event);
+    }
+}
+
+bool TDigitizerApp::Dispatch(uint16_t command) {
+    switch (command) {
+    case cmAbout: ShowAbout(aboutTicks); return true;
+    default: return false;
+    }
+}
+
+void TDigitizerApp::Idle() {
+    TApplication::Idle();
+    if (TimeView) TimeView->Update();
+    if (MemoryView) MemoryView->Update();
+}
+
+void TDigitizerApp::OutOfMemory() {}
+
+void TDigitizerApp::ToggleCoords() {
+    if (CoordsOff) ShowCoords();
+    else HideCoords();
+}
+
+void TDigitizerApp::MakeCoordView() { CoordView = nullptr; }
+
+bool TDigitizerApp::ShowCoords() {
+    if (!CoordsOff) HideCoords();
+    Lock();
+    if (TimeView) {
+        Destroy(TimeView);
+        TimeView = nullptr;
+    }
+    MakeCoordView();
+    bool shown = false;
+    if (CoordView) {
+        CoordsOff = false;
+        Insert(CoordView);
+        shown = true;
+    }
+    Unlock();
+    return shown;
+}
+
+void TDigitizerApp::HideCoords() {
+    Lock();
+    if (!CoordsOff && CoordView) Remove(CoordView);
+    if (CoordView) {
+        delete CoordView;
+        CoordView = nullptr;
+    }
+    CoordsOff = true;
+    if (!TimeView && deskTop) InsertTimeView();
+    Unlock();
+}
+
+void TDigitizerApp::Broadcast(uint16_t command) { Message(this, evBroadcast, command, nullptr); }
+
+TDesktop* TDigitizerApp::Desktop() { return deskTop; }
+
+void TDigitizerApp::ShowNotConfigured() {}

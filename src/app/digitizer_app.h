@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "toolkit/program.h"
+#include "ui/app_services.h"
+
+// The application: the patterned desktop, the program's menus and status
+// line, the clock (or the coordinate display) on the menu-bar line, the help
+// hook on every event, and one procedure per command.
+class TDigitizerApp : public TApplication, public TAppServices {
+public:
+    explicit TDigitizerApp(TDriver& driver);
+    ~TDigitizerApp() override;
+
+    // Everything after the resident check: screen, background, About box,
+    // command line, settings, clock and free-memory views.
+    void Init(const std::vector<std::string>& args);
+
+    void GetEvent(TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    void Idle() override;
+    TDesktop* InitDesktop(const TRect& r) override;
+    TStatusLine* InitStatusLine(const TRect& r) override;
+    TView* InitMenuBar(const TRect& r) override;
+    void OutOfMemory() override;
+    virtual void ShowAbout(uint32_t ticks);
+    virtual void SetHelpContext(uint16_t ctx);
+
+    bool ShowCoords() override;
+    void HideCoords() override;
+    void Broadcast(uint16_t command) override;
+    TDesktop* Desktop() override;
+
+    void InitBackground();
+    void InsertTimeView();
+    void InsertMemoryView();
+    void ToggleCoords();
+    void MakeCoordView();
+    void ShowNotConfigured();
+private:
+    bool Dispatch(uint16_t command);
+};

@@ -1,0 +1,25 @@
+#include "app/memory_view.h"
+#include <string>
+#include "host/host.h"
+
+TMemoryView::TMemoryView(const TRect& bounds) : TView(bounds) {}
+
+const TPalette& TMemoryView::GetPalette() const {
+    static const TPalette p = MakePalette({0x02});
+    return p;
+}
+
+void TMemoryView::Draw() {
+    lastShown = Host().memory->FreeBytes();
+    std::string s = std::to_string(lastShown);
+    TDrawBuffer b(size.x > 0 ? size.x : 1);
+    uint8_t color = GetColor(1) & 0xFF;
+    b.MoveChar(0, U' ', color, size.x);
+    int at = std::max(0, size.x - int(s.size()));
+    b.MoveStr(at, s, color, size.x - at);
+    WriteLine(0, 0, size.x, 1, b);
+}
+
+void TMemoryView::Update() {
+    if (Host().memory->FreeBytes() != lastShown) DrawView();
+}

@@ -1,0 +1,22 @@
+#include "app/run.h"
+#include <iostream>
+#include <string>
+#include <vector>
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "toolkit/driver/terminal.h"
+
+int RunVornel(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    if (!ShellStartup(ExecutablePath(argc > 0 ? argv[0] : "vornel"), args, std::cout)) return 0;
+    // A copy started from the program's own shell says so before it takes the screen.
+    if (CheckResident(std::cout)) return 0;
+    {
+        TTerminalDriver driver;
+        TDigitizerApp app(driver);
+        app.Init(args);
+        app.Run();
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "app/status_line.h"
+#include "app/run_state.h"
+#include "ui/commands.h"
+
+const char* const BannerHint = "        VORNEL 2.06  -  map digitizing for geologists";
+
+TDigitizerStatusLine::TDigitizerStatusLine(const TRect& bounds) : TStatusLine(bounds, StatusDefinitions()) {}
+
+std::string TDigitizerStatusLine::Hint(uint16_t helpCtx) { return HintText(helpCtx); }
+
+std::vector<TStatusDef> StatusDefinitions() {
+    constexpr uint16_t label = 2;  // handled by nobody: the item is only a text
+    return {
+        {0x0401, 0x0401, {{"", kbF1, cmHelp}, {"", kbF3, cmClose}, {"~F10~ Menu", kbF10, cmMenu},
+                          {"~F9~ Coords on/off", kbF9, cmCoordsToggle}, {"", kbAltX, cmQuit}}},
+        {0x0500, 0x1FFF, {{"", kbF1, cmHelp}, {"~Alt-X~ Exit program", kbAltX, cmQuit}}},
+        {0x2000, 0x20FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
+        {0x3100, 0x400E, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
+        {0x03FF, 0x040E, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}}},
+        {0x2100, 0x21FF, {{"~F1~ Help", kbF1, cmHelp}, {"~Esc~ Cancel", kbEsc, cmClose}}},
+        {0x2200, 0x22FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Done", kbF3, cmClose}}},
+        {0x2310, 0x231F, {{"", kbF1, cmHelp}, {"Hit any key to continue...", 0, label}}},
+        {0x2320, 0x232F, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}, {"~F5~ Zoom", kbF5, cmZoom},
+                          {"~F6~ Next", kbF6, cmNext}, {"~^F5~ Resize", kbCtrlF5, cmResize}}},
+        {0x2330, 0x233F, {{"", kbF3, cmClose}, {"~Esc~ Close", kbEsc, cmCancel}, {"~^F5~ Move", kbCtrlF5, cmResize}}},
+        {0x0001, 0x0001, {{"Hold down mouse button or arrow keys to drag window...", 0, label}}},
+        {0x0000, 0x0000, {{"", kbF1, cmHelp}, {"", 0, label}}},
+    };
+}
+
+std::string HintText(uint16_t ctx) {
+    if (ctx > 0x3100) ctx = 0x2000;
+    struct THint { uint16_t ctx; const char* text; };
+    static const THint hints[] = {
+        {0x0799, "About Vornel."},
+        {0x0899, "Help!"},
+        {0x0510, "View a file on screen."},
+        {0x0520, "Send a file to printer."},
+        {0x1300, "Convert a file of digitized lines to HPGL."},
+        {0x0540, "Temporarily exit to DOS."},
+        {0x0550, "Tile multiple file viewer windows onto desktop."},
+        {0x0560, "Cascade multiple file viewer windows onto desktop."},
+        {0x1110, "Set serial port communications parameters."},
+        {0x1120, "Specify ASCII or binary data format."},
+        {0x1130, "Calibrate digitizer to map coordinates."},
+        {0x1140, "Calibrate digitizer to geophysical log."},
+        {0x1150, "Calibrate digitizer to map north for outcrops."},
+        {0x1160, "Select parallel port for printer output."},
+        {0x11A0, "Set output data precision."},
+        {0x1170, "Load previously saved setup configuration."},
+        {0x1180, "Save setup configuration to disk."},
+        {0x1190, "Reset some or all configuration items."},
+        {0x1210, "Digitize point data."},
+        {0x1220, "Digitize line data."},
+        {0x1230, "Digitize well coordinates & data from a map."},
+        {0x1240, "Digitize contour lines from a map."},
+        {0x1250, "Digitize outcrop coordinates & data from a map."},
+        {0x1260, "Position outcrops & data onto a map."},
+        {0x1280, "Digitize common geophysical logs."},
+        {0x1270, "Digitize dipmeter logs."},
+        {0x0601, "File options..."},
+        {0x0602, "Calibration, reset, save and load configuration..."},
+        {0x0604, "Calibrate for map, log or north direction..."},
+        {0x0603, "Comm settings, data format, printer port..."},
+        {0x0605, "Digitizer options..."},
+        {0x0606, "Outcrop digitizing options..."},
+        {0x0607, "Log digitizing options..."},
+        {0x0608, "Window options..."},
+        {0x0609, "Help and Info..."},
+        {0x0401, BannerHint},
+        {0x2320, "          Vornel File Viewer"},
+        {0x2010, "Enter filename or select from list..."},
+        {0x2330, "                  Vornel Help Screen"},
+    };
+    for (const THint& h : hints)
+        if (h.ctx == ctx) return h.text;
+    if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
+    if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
+    if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";
+    if (ctx >= 0x2200 && ctx <= 0x230E) return RunOutputFileName;
+    return {};
+}

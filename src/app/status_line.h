@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "toolkit/statusline.h"
+
+// The program's status line: twelve definitions searched in order, and the
+// one-line hint for the current help context.
+class TDigitizerStatusLine : public TStatusLine {
+public:
+    explicit TDigitizerStatusLine(const TRect& bounds);
+    std::string Hint(uint16_t helpCtx) override;
+};
+
+std::vector<TStatusDef> StatusDefinitions();
+// The hint text of a help context; empty when it has none.
+std::string HintText(uint16_t helpCtx);
+// The banner line shown as the desktop's hint.
+extern const char* const BannerHint;

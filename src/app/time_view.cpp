@@ -1,0 +1,50 @@
+#include "app/time_view.h"
+#include <cstdlib>
+#include "host/host.h"
+
+TTimeView::TTimeView(const TRect& bounds) : TView(bounds) { growMode = gfGrowLoX | gfGrowHiX; }
+
+const TPalette& TTimeView::GetPalette() const {
+    static const TPalette p = MakePalette({0x02});
+    return p;
+}
+
+void TTimeView::Draw() {
+    TDrawBuffer b(size.x > 0 ? size.x : 1);
+    uint8_t color = GetColor(1) & 0xFF;
+    b.MoveChar(0, U' ', color, size.x);
+    b.MoveStr(0, text, color, size.x);
+    WriteLine(0, 0, size.x, 1, b);
+}
+
+void TTimeView::Update() {
+    TTimeOfDay t = Host().clock->Now();
+    if (std::abs(t.second - lastShown[5]) < minimumChange) return;
+    lastShown[0] = t.year;
+    lastShown[1] = t.month;
+    lastShown[2] = t.day;
+    lastShown[3] = t.hour;
+    lastShown[4] = t.minute;
+    lastShown[5] = t.second;
+    text = TimeText(t.hour, t.minute, t.second);
+    DrawView();
+}
+
+std::string TTimeView::ZeroFill2(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string TTimeView::BlankFill2(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? " " + s : s;
+}
+
+// Midnight to noon is "am" with midnight shown as 12; noon itself and the
+// hours after it are "pm", counted again from 12.
+std::string TTimeView::TimeText(int hour, int minute, int second) {
+    char suffix = hour < 12 ? 'a' : 'p';
+    int shown = hour % 12;
+    if (shown == 0) shown = 12;
+    return BlankFill2(shown) + ":" + ZeroFill2(minute) + ":" + ZeroFill2(second) + suffix + "m";
+}

@@ -1,0 +1,8 @@
+#include "ui/app_services.h"
+
+namespace {
+TAppServices* services = nullptr;
+}
+
+TAppServices* AppServices() { return services; }
+void SetAppServices(TAppServices* s) { services = s; }
