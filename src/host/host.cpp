@@ -5,9 +5,10 @@ TMonotonicTicks hostTicks;
 TLocalClock hostClock;
 THostMemory hostMemory;
 THostSpeaker hostSpeaker;
-THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker};
+THostShell hostShell;
+THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell};
 }
 
 THost& Host() { return current; }
 
-void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker}; }
+void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell}; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "host/clock.h"
 #include "host/memory.h"
+#include "host/shell.h"
 #include "host/speaker.h"
 #include "host/ticks.h"
 
@@ -12,6 +13,7 @@ struct THost {
     TClockSource* clock;
     TMemoryStatus* memory;
     TSpeaker* speaker;
+    TShellRunner* shell;
 };
 
 THost& Host();

@@ -7,6 +7,7 @@ HeadlessTest::HeadlessTest() {
     Host().clock = &clock;
     Host().memory = &memory;
     Host().speaker = &speaker;
+    Host().shell = &shell;
     clock.time = TTimeOfDay{2026, 12, 22, 12, 30, 5};
     TView::ResetCommands();
 }

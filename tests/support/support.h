@@ -28,6 +28,7 @@ protected:
     TFixedClock clock;
     TForcedMemory memory;
     TCountingSpeaker speaker;
+    TRecordingShell shell;
     THeadlessDriver driver{80, 25, &ticks};
 };
 
