@@ -1,0 +1,380 @@
+#include "digitizer/host_port_layer.h"
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include "digitizer/line_settings.h"
+#include "host/host.h"
+#include "host/wait_set.h"
+
+namespace {
+// Set on the receiver threads: the code they run is interrupt code, whose
+// own interrupt switching does not touch the foreground's.
+thread_local bool inInterrupt = false;
+
+// Bytes the thread keeps while delivery is held; a tablet streaming into a
+// port nobody reads for minutes must not take all memory.
+constexpr size_t QueueLimit = 65536;
+
+void Signal(int fd) {
+    uint64_t one = 1;
+    ssize_t ignored = write(fd, &one, sizeof one);
+    (void)ignored;
+}
+
+void Drain(int fd) {
+    uint64_t value;
+    ssize_t ignored = read(fd, &value, sizeof value);
+    (void)ignored;
+}
+
+bool HungUp(int fd) {
+    pollfd p{fd, 0, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool Writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLOUT | POLLHUP | POLLERR | POLLNVAL));
+}
+}
+
+struct THostPortLayer::TComPort {
+    int Index = 0;
+    uint16_t Base = 0;
+    int Irq = 4;
+    int KickFd = -1;  // wakes the receiver thread: delivery may be possible, or stop
+    std::atomic<bool> Stop{false};
+    std::thread Thread;
+    // The rest changes under the layer's mutex.
+    int Fd = -1;
+    bool Alive = false;
+    uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
+    uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
+    std::deque<uint8_t> Queue;  // received, not yet taken from the UART
+    bool LineSet = false;
+    uint16_t SetDivisor = 0;
+    uint8_t SetLineControl = 0;
+
+    bool Latch() const { return LineControl & LcrDivisorLatch; }
+    uint16_t Divisor() const { return uint16_t(DivisorHigh << 8 | DivisorLow); }
+};
+
+THostPortLayer::THostPortLayer() {
+    for (int i = 0; i < 4; ++i) {
+        auto port = std::make_unique<TComPort>();
+        port->Index = i;
+        port->Base = StandardComBase[i];
+        port->Irq = ComIrq(i);
+        port->KickFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ports[i] = std::move(port);
+    }
+    for (int n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
+    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd >= 0) TWaitSet::Instance().Add(wakeFd, true);
+}
+
+THostPortLayer::~THostPortLayer() {
+    for (auto& port : ports) {
+        Close(*port);
+        if (port->KickFd >= 0) close(port->KickFd);
+    }
+    if (wakeFd >= 0) {
+        TWaitSet::Instance().Remove(wakeFd);
+        close(wakeFd);
+    }
+}
+
+std::string THostPortLayer::DevicePath(int index) {
+    std::string name = "VORNEL_COM" + std::to_string(index + 1);
+    const char* path = std::getenv(name.c_str());
+    if (path && *path) return path;
+    return "/dev/ttyS" + std::to_string(index);
+}
+
+THostPortLayer::TComPort* THostPortLayer::PortAt(uint16_t address, uint16_t& offset) {
+    for (auto& port : ports) {
+        if (address >= port->Base && address < port->Base + 8) {
+            offset = uint16_t(address - port->Base);
+            return port.get();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// Sets the device's line from the UART's divisor and line-control value,
+// when they changed since the last time.
+void ApplyLine(THostPortLayer::TComPort& port) {
+    if (!port.Alive || port.Divisor() == 0) return;
+    if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl)
+        return;
+    termios t{};
+    if (tcgetattr(port.Fd, &t) != 0) return;
+    SetRawLine(t);
+    SetLineControl(t, port.LineControl);
+    speed_t speed = SpeedForDivisor(port.Divisor());
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    tcsetattr(port.Fd, TCSANOW, &t);
+    port.LineSet = true;
+    port.SetDivisor = port.Divisor();
+    port.SetLineControl = port.LineControl;
+}
+
+// DTR and RTS follow the modem-control register; a device without modem
+// lines (a pseudo-terminal) just refuses, which changes nothing.
+void ApplyModemLines(THostPortLayer::TComPort& port) {
+    if (!port.Alive) return;
+    int dtr = TIOCM_DTR, rts = TIOCM_RTS;
+    ioctl(port.Fd, (port.ModemControl & McrDtr) ? TIOCMBIS : TIOCMBIC, &dtr);
+    ioctl(port.Fd, (port.ModemControl & McrRts) ? TIOCMBIS : TIOCMBIC, &rts);
+}
+
+// With its receive interrupt off the UART holds only the latest byte, as
+// the real one does; with it on, the bytes wait until they can be delivered.
+void KeepReceived(THostPortLayer::TComPort& port, const uint8_t* bytes, size_t n) {
+    if (!(port.InterruptEnable & IerReceivedData)) {
+        port.Queue.clear();
+        port.Queue.push_back(bytes[n - 1]);
+        return;
+    }
+    for (size_t i = 0; i < n && port.Queue.size() < QueueLimit; ++i) port.Queue.push_back(bytes[i]);
+}
+}
+
+uint8_t THostPortLayer::PortIn(uint16_t address) {
+    std::lock_guard lock(mutex);
+    if (address == PicMaskPort) return picMask;
+    if (address == PicCommandPort) return 0;
+    uint16_t offset;
+    TComPort* port = PortAt(address, offset);
+    if (!port) return 0xFF;
+    switch (offset) {
+    case UartData:
+        if (port->Latch()) return port->DivisorLow;
+        if (!port->Queue.empty()) {
+            port->LastByte = port->Queue.front();
+            port->Queue.pop_front();
+        }
+        return port->LastByte;
+    case UartInterruptEnable:
+        return port->Latch() ? port->DivisorHigh : port->InterruptEnable;
+    case UartInterruptId:
+        return !port->Queue.empty() && (port->InterruptEnable & IerReceivedData) ? 0x04 : 0x01;
+    case UartLineControl:
+        return port->LineControl;
+    case UartModemControl:
+        return port->ModemControl;
+    case UartLineStatus: {
+        // A vanished device takes every byte, so the transmitter never hangs.
+        bool empty = !port->Alive || Writable(port->Fd);
+        return uint8_t((port->Queue.empty() ? 0 : LsrDataReady) |
+                       (empty ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
+    }
+    case UartModemStatus:
+        return 0xB0;
+    default:
+        return port->Scratch;
+    }
+}
+
+void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
+    bool kick = false;
+    {
+        std::lock_guard lock(mutex);
+        uint16_t offset;
+        TComPort* port = address == PicMaskPort || address == PicCommandPort
+                             ? nullptr
+                             : PortAt(address, offset);
+        if (address == PicMaskPort) {
+            picMask = value;
+            kick = true;
+        } else if (port) {
+            switch (offset) {
+            case UartData:
+                if (port->Latch()) {
+                    port->DivisorLow = value;
+                } else if (port->Alive) {
+                    ssize_t ignored = write(port->Fd, &value, 1);
+                    (void)ignored;
+                }
+                break;
+            case UartInterruptEnable:
+                if (port->Latch()) {
+                    port->DivisorHigh = value;
+                } else {
+                    port->InterruptEnable = value & 0x0F;
+                    if (!(value & IerReceivedData) && port->Queue.size() > 1)
+                        port->Queue.erase(port->Queue.begin(), port->Queue.end() - 1);
+                    kick = true;
+                }
+                break;
+            case UartLineControl:
+                port->LineControl = value;
+                if (!port->Latch()) ApplyLine(*port);
+                break;
+            case UartModemControl:
+                port->ModemControl = value & 0x1F;
+                ApplyModemLines(*port);
+                kick = true;
+                break;
+            case 7:
+                port->Scratch = value;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (kick) KickReceivers();
+}
+
+void THostPortLayer::DisableInterrupts() {
+    if (inInterrupt) return;
+    // With interrupts off no handler runs: wait for one that is running.
+    std::unique_lock lock(mutex);
+    handlerDone.wait(lock, [this] { return !handlerRunning; });
+    held = true;
+}
+
+void THostPortLayer::EnableInterrupts() {
+    if (inInterrupt) return;
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+    }
+    KickReceivers();
+}
+
+TInterruptVector THostPortLayer::GetVector(uint8_t number) {
+    std::lock_guard lock(mutex);
+    return vectors[number];
+}
+
+void THostPortLayer::SetVector(uint8_t number, TInterruptVector vector) {
+    {
+        std::lock_guard lock(mutex);
+        vectors[number] = vector;
+    }
+    KickReceivers();
+}
+
+uint16_t THostPortLayer::BiosComBase(int index) {
+    if (index < 0 || index > 3) return 0;
+    TComPort& port = *ports[index];
+    {
+        std::lock_guard lock(mutex);
+        if (port.Fd >= 0 && port.Alive && !HungUp(port.Fd)) return port.Base;
+    }
+    Close(port);
+    int fd = open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    termios t{};
+    if (tcgetattr(fd, &t) == 0) {
+        SetRawLine(t);
+        tcsetattr(fd, TCSANOW, &t);
+        tcflush(fd, TCIFLUSH);
+    }
+    {
+        std::lock_guard lock(mutex);
+        port.Fd = fd;
+        port.Alive = true;
+        port.Queue.clear();
+        port.LineSet = false;
+        ApplyLine(port);
+        ApplyModemLines(port);
+    }
+    port.Stop = false;
+    port.Thread = std::thread([this, &port] { ReceiverLoop(port); });
+    return port.Base;
+}
+
+void THostPortLayer::Close(TComPort& port) {
+    port.Stop = true;
+    Signal(port.KickFd);
+    if (port.Thread.joinable()) port.Thread.join();
+    Drain(port.KickFd);
+    std::lock_guard lock(mutex);
+    if (port.Fd >= 0) close(port.Fd);
+    port.Fd = -1;
+    port.Alive = false;
+    port.Queue.clear();
+}
+
+uint32_t THostPortLayer::BiosTickCount() { return Host().ticks->Ticks(); }
+
+void THostPortLayer::WaitForInterrupt() {
+    TWaitSet::Instance().Wait(Host().ticks->MillisecondsToNextTick());
+}
+
+void THostPortLayer::KickReceivers() {
+    for (auto& port : ports) Signal(port->KickFd);
+}
+
+bool THostPortLayer::CanDeliver(const TComPort& port) const {
+    return !port.Queue.empty() && (port.InterruptEnable & IerReceivedData) &&
+           (port.ModemControl & McrOut2) && !(picMask & (1 << port.Irq)) &&
+           vectors[IrqVectorNumber(port.Irq)].Handler != nullptr && !held && !handlerRunning;
+}
+
+void THostPortLayer::DeliverQueued(TComPort& port) {
+    bool delivered = false;
+    for (;;) {
+        TInterruptHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            if (port.Stop || !CanDeliver(port)) break;
+            handlerRunning = true;
+            handler = vectors[IrqVectorNumber(port.Irq)].Handler;
+        }
+        handler();
+        {
+            std::lock_guard lock(mutex);
+            handlerRunning = false;
+        }
+        handlerDone.notify_all();
+        delivered = true;
+    }
+    if (delivered) {
+        Signal(wakeFd);
+        // Another port's thread may have found the handler busy and gone to sleep.
+        for (auto& other : ports)
+            if (other.get() != &port) Signal(other->KickFd);
+    }
+}
+
+void THostPortLayer::ReceiverLoop(TComPort& port) {
+    inInterrupt = true;
+    uint8_t chunk[512];
+    bool reading = true;
+    while (!port.Stop) {
+        DeliverQueued(port);
+        pollfd fds[2] = {{port.KickFd, POLLIN, 0}, {port.Fd, POLLIN, 0}};
+        if (poll(fds, reading ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN) Drain(port.KickFd);
+        if (port.Stop) break;
+        if (!reading || !fds[1].revents) continue;
+        ssize_t got = read(port.Fd, chunk, sizeof chunk);
+        std::lock_guard lock(mutex);
+        if (got > 0) {
+            KeepReceived(port, chunk, size_t(got));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR) ||
+                   (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            // The device went away (an adapter pulled, the other end of a
+            // pseudo-terminal closed): stop reading; what is queued still goes.
+            port.Alive = false;
+            reading = false;
+        }
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <termios.h>
+
+// How the UART's divisor and line-control value are set on a Linux serial
+// device: the line speed closest to 115200 / divisor, and the parity, data
+// bits and stop bits of the line-control value, on a raw line with no flow
+// control that ignores the modem's carrier.
+speed_t SpeedForDivisor(uint16_t divisor);
+// The line speed in bits a second that a termios speed stands for.
+long SpeedBits(speed_t speed);
+void SetRawLine(termios& t);
+void SetLineControl(termios& t, uint8_t lineControl);

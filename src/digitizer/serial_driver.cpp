@@ -1,0 +1,197 @@
+#include "digitizer/port_layer.h"
+#include "digitizer/serial_driver.h"
+
+TSerialDriverState SerialDriver;
+
+std::function<bool()> SerialInputWaiting = [] { return false; };
+
+namespace {
+struct TPortEntry {
+    uint8_t IrqVector;
+    uint8_t PicEnableMask;
+};
+
+constexpr TPortEntry PortTable[4] = {
+    {0x0C, 0xEF}, // COM1: IRQ 4
+    {0x0B, 0xF7}, // COM2: IRQ 3
+    {0x0C, 0xEF}, // COM3: IRQ 4
+    {0x0B, 0xF7}, // COM4: IRQ 3
+};
+
+uint16_t Register(uint16_t offset) { return uint16_t(SerialDriver.PortBase + offset); }
+
+void EndOfInterrupt() {
+    TPortLayer& port = PortLayer();
+    port.DisableInterrupts();
+    port.PortOut(PicCommandPort, PicEndOfInterrupt);
+    port.EnableInterrupts();
+}
+}
+
+void ResetSerialDriver() {
+    TSerialDriverState& s = SerialDriver;
+    s.PortBase = 0;
+    s.IrqVector = 0;
+    s.PicEnableMask = 0xFF;
+    s.SavedVector = {};
+    s.ReceiveBuffer.fill(0);
+    s.ReceiveCount = 0;
+    s.ReceiveHead = 0;
+    s.ReceiveTail = 0;
+    s.Deadline = 0;
+    s.Open = false;
+    SerialInputWaiting = [] { return false; };
+}
+
+bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value) {
+    uint8_t parityBits;
+    switch (Parity) {
+    case 'N': case 'n': case 'I': case 'i': parityBits = 0x00; break;
+    case 'O': case 'o': parityBits = 0x08; break;
+    case 'E': case 'e': parityBits = 0x18; break;
+    case 'M': case 'm': parityBits = 0x28; break;
+    case 'S': case 's': parityBits = 0x38; break;
+    default: return false;
+    }
+    if (DataBits < 5 || DataBits > 8) return false;
+    if (StopBits != 1 && StopBits != 2) return false;
+    Value = uint8_t(parityBits | (DataBits - 5) | (StopBits == 2 ? 0x04 : 0x00));
+    return true;
+}
+
+uint16_t BaudDivisor(uint16_t Baud) {
+    uint32_t divisor = 115200u / Baud;
+    return divisor > 0xFFFF ? 0xFFFF : uint16_t(divisor);
+}
+
+bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uint16_t StopBits) {
+    if (Port > 3) return false;
+    uint8_t lineControl;
+    if (!LineControlValue(Parity, DataBits, StopBits, lineControl) || Baud == 0) return false;
+    TPortLayer& port = PortLayer();
+    uint16_t base = port.BiosComBase(Port);
+    if (base == 0) return false;
+
+    // A second open without a close would save the driver's own handler as
+    // the vector to put back; close the port that is open first.
+    if (SerialDriver.Open) SerialClose();
+
+    SerialDriver.PortBase = base;
+    SerialDriver.IrqVector = PortTable[Port].IrqVector;
+    SerialDriver.PicEnableMask = PortTable[Port].PicEnableMask;
+
+    SerialDriver.SavedVector = port.GetVector(SerialDriver.IrqVector);
+    port.SetVector(SerialDriver.IrqVector, TInterruptVector{SerialInterruptHandler, 0});
+
+    uint16_t divisor = BaudDivisor(Baud);
+    port.DisableInterrupts();
+    port.PortOut(Register(UartLineControl), LcrDivisorLatch);
+    port.PortOut(Register(UartData), uint8_t(divisor & 0xFF));
+    port.PortOut(Register(UartInterruptEnable), uint8_t(divisor >> 8));
+    port.PortOut(Register(UartLineControl), lineControl);
+    port.EnableInterrupts();
+
+    DrainUart();
+    ClearReceiveBuffer();
+    EnableUartInterrupt();
+    SerialDriver.Open = true;
+    return true;
+}
+
+void SerialClose() {
+    if (!SerialDriver.Open) return;
+    DisableUartInterrupt();
+    PortLayer().SetVector(SerialDriver.IrqVector, SerialDriver.SavedVector);
+    SerialDriver.Open = false;
+}
+
+void ClearReceiveBuffer() {
+    SerialDriver.ReceiveCount = 0;
+    SerialDriver.ReceiveHead = 0;
+    SerialDriver.ReceiveTail = 0;
+}
+
+void DrainUart() {
+    TPortLayer& port = PortLayer();
+    port.PortIn(Register(UartInterruptId));
+    port.PortIn(Register(UartLineStatus));
+    port.PortIn(Register(UartModemStatus));
+    port.PortIn(Register(UartData));
+    EndOfInterrupt();
+}
+
+void EnableUartInterrupt() {
+    TPortLayer& port = PortLayer();
+    port.PortOut(PicMaskPort, uint8_t(port.PortIn(PicMaskPort) & SerialDriver.PicEnableMask));
+    port.PortOut(Register(UartLineControl), uint8_t(port.PortIn(Register(UartLineControl)) & 0x7F));
+    port.PortOut(Register(UartModemControl), McrDtr | McrRts | McrOut2);
+    port.PortOut(Register(UartInterruptEnable), IerReceivedData);
+    EndOfInterrupt();
+}
+
+void DisableUartInterrupt() {
+    TPortLayer& port = PortLayer();
+    port.PortOut(PicMaskPort, uint8_t(port.PortIn(PicMaskPort) | uint8_t(~SerialDriver.PicEnableMask)));
+    port.PortOut(Register(UartLineControl), uint8_t(port.PortIn(Register(UartLineControl)) & 0x7F));
+    port.PortOut(Register(UartInterruptEnable), 0x00);
+    port.PortOut(Register(UartModemControl), 0x00);
+    EndOfInterrupt();
+}
+
+void SerialInterruptHandler() {
+    TPortLayer& port = PortLayer();
+    port.EnableInterrupts();
+    uint8_t value = port.PortIn(Register(UartData));
+    // Only this handler raises the count, so it cannot pass 256 between the
+    // test and the increment; the byte is in place before the count shows it.
+    if (SerialDriver.ReceiveCount.load() < 256) {
+        SerialDriver.ReceiveBuffer[SerialDriver.ReceiveHead] = value;
+        SerialDriver.ReceiveHead = uint8_t(SerialDriver.ReceiveHead + 1);
+        SerialDriver.ReceiveCount.fetch_add(1);
+    }
+    port.DisableInterrupts();
+    port.PortOut(PicCommandPort, PicEndOfInterrupt);
+}
+
+bool SerialGetByte(uint8_t& Value) {
+    if (SerialDriver.ReceiveCount.load() == 0) return false;
+    Value = SerialDriver.ReceiveBuffer[SerialDriver.ReceiveTail];
+    SerialDriver.ReceiveTail = uint8_t(SerialDriver.ReceiveTail + 1);
+    SerialDriver.ReceiveCount.fetch_sub(1);
+    return true;
+}
+
+bool SerialSendByte(uint8_t Value) {
+    TPortLayer& port = PortLayer();
+    StartTimeout(TransmitTimeoutTicks);
+    while (!(port.PortIn(Register(UartLineStatus)) & LsrTransmitEmpty)) {
+        if (TimeoutElapsed()) return false;
+        port.WaitForInterrupt();
+    }
+    port.PortOut(Register(UartData), Value);
+    return true;
+}
+
+void StartTimeout(uint16_t Ticks) {
+    SerialDriver.Deadline = PortLayer().BiosTickCount() + Ticks;
+}
+
+bool TimeoutElapsed() {
+    // The count never restarts, but it may wrap past 2^32; the signed
+    // difference keeps "later than the deadline" true across the wrap.
+    return int32_t(PortLayer().BiosTickCount() - SerialDriver.Deadline) > 0;
+}
+
+bool InputIsWaiting() { return SerialInputWaiting && SerialInputWaiting(); }
+
+bool AwaitSerialByte(uint8_t& Value, bool AtRecordStart) {
+    for (;;) {
+        if (SerialGetByte(Value)) {
+            StartTimeout(ByteTimeoutTicks);
+            return true;
+        }
+        if (TimeoutElapsed()) return false;
+        if (AtRecordStart && InputIsWaiting()) return false;
+        PortLayer().WaitForInterrupt();
+    }
+}

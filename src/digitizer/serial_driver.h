@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include "digitizer/port_layer.h"
+
+// The program's own driver for one serial port: received bytes come in by
+// interrupt into a 256-byte ring buffer, bytes go out by polling the
+// transmitter, and one tick deadline times the waits between bytes. It
+// reaches the machine only through the port layer (digitizer/port_layer.h).
+
+// The driver's state: one set, since one port is open at a time.
+struct TSerialDriverState {
+    uint16_t PortBase = 0;        // I/O base of the open UART; 0: no such port
+    uint8_t IrqVector = 0;        // 0x0C (IRQ 4) or 0x0B (IRQ 3)
+    uint8_t PicEnableMask = 0xFF; // AND-mask that clears the IRQ's bit at port 0x21
+    TInterruptVector SavedVector; // the vector that was there before the open
+    std::array<uint8_t, 256> ReceiveBuffer{};
+    // Unread bytes, 0..256. The interrupt handler increments it and the
+    // foreground decrements it, each in one indivisible step.
+    std::atomic<uint16_t> ReceiveCount{0};
+    uint8_t ReceiveHead = 0;      // where the handler stores the next byte
+    uint8_t ReceiveTail = 0;      // the oldest unread byte
+    uint32_t Deadline = 0;        // tick count after which the timeout has run out
+    bool Open = false;            // between a successful open and its close
+};
+
+extern TSerialDriverState SerialDriver;
+
+// Puts the driver back to its start state (closed, empty buffer) and the
+// input-waiting question back to "nothing waiting". For tests.
+void ResetSerialDriver();
+
+// Port is 0..3 for COM1..COM4. Parity is N, I (none), O, E, M or S in either
+// case; DataBits 5..8; StopBits 1 or 2; Baud any non-zero rate. False, with
+// nothing touched, for anything else or a port the BIOS does not know.
+bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uint16_t StopBits);
+void SerialClose();
+// False when the transmitter did not become ready within 91 ticks.
+bool SerialSendByte(uint8_t Value);
+// False at once when no byte is waiting; never waits.
+bool SerialGetByte(uint8_t& Value);
+void StartTimeout(uint16_t Ticks);
+// True once the tick count has passed the deadline (strictly later).
+bool TimeoutElapsed();
+void SerialInterruptHandler();
+
+void ClearReceiveBuffer();
+void DrainUart();
+void EnableUartInterrupt();
+void DisableUartInterrupt();
+
+// The line-control value for the line parameters; false when one of them is
+// not accepted.
+bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value);
+// 115200 / Baud; rates too slow for the UART's 16-bit divisor get its
+// slowest setting.
+uint16_t BaudDivisor(uint16_t Baud);
+
+constexpr uint16_t ByteTimeoutTicks = 4;
+constexpr uint16_t TransmitTimeoutTicks = 91;
+
+// Asked while a reader waits for the first byte of a record: true when the
+// user interface has a key or mouse event waiting, so that the reader gives
+// the event loop its turn instead of waiting out the timeout. The
+// application sets it; by default nothing is ever waiting.
+extern std::function<bool()> SerialInputWaiting;
+bool InputIsWaiting();
+
+// Waits for the next received byte: true with the byte (and the timeout
+// re-armed) once one is there; false when the timeout runs out first, or,
+// when AtRecordStart, as soon as input for the user interface is waiting.
+// Between looks it sleeps in the port layer's WaitForInterrupt.
+bool AwaitSerialByte(uint8_t& Value, bool AtRecordStart);

@@ -1,0 +1,158 @@
+// Receiving into the ring buffer, the tick timeout and sending, on the
+// simulated PC.
+#include <numeric>
+#include "sim_fixture.h"
+
+namespace {
+std::vector<uint8_t> Sequence(size_t n, uint8_t first = 0) {
+    std::vector<uint8_t> bytes(n);
+    std::iota(bytes.begin(), bytes.end(), first);
+    return bytes;
+}
+
+TEST_F(SimulatedPCTest, FullBufferKeeps256BytesAndLosesTheRest) {
+    OpenCom1();
+    std::vector<uint8_t> sent = Sequence(256, 7);
+    pc.Receive(sent);
+    pc.Receive({0xEE, 0xEF});  // the 257th and 258th
+    EXPECT_EQ(SerialDriver.ReceiveCount, 256);
+    EXPECT_EQ(SerialDriver.ReceiveHead, SerialDriver.ReceiveTail);
+    EXPECT_EQ(pc.InterruptCount(), 258);
+    EXPECT_EQ(ReadAll(), sent);
+    // Room again: the next byte is stored.
+    pc.Receive({0x55});
+    EXPECT_EQ(ReadAll(), std::vector<uint8_t>{0x55});
+}
+
+TEST_F(SimulatedPCTest, BytesComeBackInOrderAcrossTheIndexWrap) {
+    OpenCom1();
+    std::vector<uint8_t> sent = Sequence(700), got;
+    for (size_t i = 0; i < sent.size(); i += 100) {
+        pc.Receive(std::vector<uint8_t>(sent.begin() + i, sent.begin() + i + 100));
+        for (uint8_t b : ReadAll()) got.push_back(b);
+        EXPECT_EQ(SerialDriver.ReceiveHead, uint8_t((SerialDriver.ReceiveTail + SerialDriver.ReceiveCount) % 256));
+    }
+    EXPECT_EQ(got, sent);
+}
+
+TEST_F(SimulatedPCTest, EmptyBufferGivesNothingAndLeavesTheIndices) {
+    OpenCom1();
+    pc.Receive({1, 2, 3});
+    ReadAll();
+    pc.ClearLog();
+    uint8_t b = 0x99;
+    EXPECT_FALSE(SerialGetByte(b));
+    EXPECT_EQ(b, 0x99);
+    EXPECT_EQ(SerialDriver.ReceiveHead, 3);
+    EXPECT_EQ(SerialDriver.ReceiveTail, 3);
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+    EXPECT_EQ(pc.WaitCount(), 0);
+    EXPECT_TRUE(pc.Log().empty());
+}
+
+TEST_F(SimulatedPCTest, FlowControlBytesAreData) {
+    OpenCom1();
+    pc.Receive({0x11, 0x41, 0x13, 0x42});
+    EXPECT_EQ(ReadAll(), (std::vector<uint8_t>{0x11, 0x41, 0x13, 0x42}));
+}
+
+TEST_F(SimulatedPCTest, HandlerTakesOneByteWithInterruptsOnAndEndsWithEoi) {
+    OpenCom1();
+    pc.Receive({0x5A});
+    using Access = TSimulatedPC::TAccess;
+    std::vector<Access> expected = {{false, 0x3F8, 0x5A, true}, {true, 0x20, 0x20, false}};
+    EXPECT_EQ(pc.Log(), expected);
+    EXPECT_EQ(pc.EndOfInterruptCount(), 3);  // two at the open, one for the byte
+    EXPECT_TRUE(pc.InterruptsEnabled());
+}
+
+TEST_F(SimulatedPCTest, BytesWaitWhileInterruptsAreOff) {
+    OpenCom1();
+    pc.DisableInterrupts();
+    pc.Receive({1, 2});
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+    pc.EnableInterrupts();
+    EXPECT_EQ(ReadAll(), (std::vector<uint8_t>{1, 2}));
+}
+
+TEST_F(SimulatedPCTest, NothingArrivesBeforeTheOpen) {
+    pc.Receive({1, 2});
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+    EXPECT_EQ(pc.InterruptCount(), 0);
+}
+
+struct TTimeoutCase {
+    uint32_t armedAt;
+    uint16_t ticks;
+};
+
+class Timeout : public SimulatedPCTest, public ::testing::WithParamInterface<TTimeoutCase> {};
+
+TEST_P(Timeout, ExpiresOnlyWhenTheCountPassesTheDeadline) {
+    const TTimeoutCase& c = GetParam();
+    pc.SetTicks(c.armedAt);
+    StartTimeout(c.ticks);
+    EXPECT_EQ(SerialDriver.Deadline, uint32_t(c.armedAt + c.ticks));
+    pc.SetTicks(c.armedAt + c.ticks);
+    EXPECT_FALSE(TimeoutElapsed());
+    pc.SetTicks(c.armedAt + c.ticks + 1);
+    EXPECT_TRUE(TimeoutElapsed());
+    pc.SetTicks(c.armedAt + c.ticks + 1000);
+    EXPECT_TRUE(TimeoutElapsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Timeout, ::testing::Values(
+    TTimeoutCase{1000, 4},          // armed at T: still running at T + 4, over at T + 5
+    TTimeoutCase{0, 4},
+    TTimeoutCase{1573039, 4},       // a day's worth of ticks: no restart at midnight
+    TTimeoutCase{0xFFFFFFFEu, 4},   // the deadline wraps past 2^32
+    TTimeoutCase{0xFFFFFF00u, 91},
+    TTimeoutCase{500, 0}));
+
+TEST_F(SimulatedPCTest, RearmingReplacesTheDeadline) {
+    pc.SetTicks(100);
+    StartTimeout(91);
+    StartTimeout(4);
+    pc.SetTicks(105);
+    EXPECT_TRUE(TimeoutElapsed());
+}
+
+TEST_F(SimulatedPCTest, SendWritesTheTransmitRegister) {
+    OpenCom1();
+    EXPECT_TRUE(SerialSendByte(0x40));
+    EXPECT_TRUE(SerialSendByte(0x1B));
+    EXPECT_EQ(pc.Uart(0x3F8).Transmitted, (std::vector<uint8_t>{0x40, 0x1B}));
+    EXPECT_EQ(pc.WaitCount(), 0);
+}
+
+TEST_F(SimulatedPCTest, SendWaitsForABusyTransmitter) {
+    OpenCom1();
+    pc.Uart(0x3F8).TransmitterBusyTicks = 10;
+    EXPECT_TRUE(SerialSendByte(0x40));
+    EXPECT_EQ(pc.Uart(0x3F8).Transmitted, std::vector<uint8_t>{0x40});
+    EXPECT_EQ(pc.BiosTickCount(), 10u);
+}
+
+TEST_F(SimulatedPCTest, SendGivesUpAfter91TicksWithoutSending) {
+    OpenCom1();
+    pc.SetTicks(2000);
+    pc.Uart(0x3F8).TransmitterStuck = true;
+    EXPECT_FALSE(SerialSendByte(0x40));
+    EXPECT_TRUE(pc.Uart(0x3F8).Transmitted.empty());
+    // Sleeping, not spinning: one wait a tick until the count passed T + 91.
+    EXPECT_EQ(pc.BiosTickCount(), 2092u);
+    EXPECT_EQ(pc.WaitCount(), 92);
+}
+
+TEST_F(SimulatedPCTest, ResetPutsTheDriverBack) {
+    OpenCom1();
+    pc.Receive({1, 2, 3});
+    SerialInputWaiting = [] { return true; };
+    ResetSerialDriver();
+    EXPECT_FALSE(SerialDriver.Open);
+    EXPECT_EQ(SerialDriver.PortBase, 0);
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+    EXPECT_EQ(SerialDriver.ReceiveHead, 0);
+    EXPECT_FALSE(InputIsWaiting());
+}
+}

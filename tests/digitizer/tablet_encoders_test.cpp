@@ -1,0 +1,56 @@
+// The tablet simulator's record encoders against the program's readers.
+#include "digitizer/records.h"
+#include "sim_fixture.h"
+#include "../../tools/tablet-sim/encoders.h"
+
+namespace {
+using namespace tabletsim;
+
+TEST(TabletEncoders, AsciiLineHasTheDefaultLayout) {
+    EXPECT_EQ(EncodeAsciiLine(1, 123, 456), "#1   123   456\r\n");
+    EXPECT_EQ(EncodeAsciiLine(0, 123, 456), "#0   123   456\r\n");
+    EXPECT_EQ(EncodeAsciiLine(3, 999999, 0), "#3999999     0\r\n");
+}
+
+TEST(TabletEncoders, BitsPerByte) {
+    EXPECT_EQ(BitsPerByte(8, 'N', 1), 10);
+    EXPECT_EQ(BitsPerByte(7, 'E', 2), 11);
+    EXPECT_EQ(BitsPerByte(7, 'i', 1), 9);
+}
+
+struct TPuck {
+    int button;
+    uint32_t x, y;
+};
+
+const std::vector<TPuck> Pucks = {
+    {0, 0, 0}, {1, 123, 456}, {2, 1, 2}, {3, 4095, 4095}, {7, 16383, 0}, {15, 0, 16383},
+    {31, 65535, 65535}, {5, 0x4000, 0x8001}, {1, 0x1234, 0x0FED},
+};
+
+class RoundTrip : public SimulatedPCTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoundTrip, ReadersDecodeWhatTheTabletSends) {
+    int format = GetParam();
+    OpenCom1();
+    for (const TPuck& p : Pucks) {
+        int button = p.button % (MaxButton(format) + 1);
+        uint32_t x = p.x % (MaxCoordinate(format) + 1), y = p.y % (MaxCoordinate(format) + 1);
+        SCOPED_TRACE(testing::Message() << "button " << button << " x " << x << " y " << y);
+        pc.Receive(EncodeRecord(format, button, x, y));
+        if (format == fmAscii) {
+            std::string line;
+            ASSERT_TRUE(ReadAsciiRecord(line));
+            EXPECT_EQ(AsciiNumber(AsciiField(line, 3, 6)), x);
+            EXPECT_EQ(AsciiNumber(AsciiField(line, 9, 6)), y);
+            EXPECT_EQ(AsciiButtonPressed(line, 2), button % 2 == 1);
+        } else {
+            TDigitizerReading reading;
+            ASSERT_TRUE(ReadBinaryRecord(format, reading));
+            EXPECT_EQ(reading, (TDigitizerReading{uint8_t(button), uint16_t(x), uint16_t(y)}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::Values(0, 1, 2, 3, 4));
+}

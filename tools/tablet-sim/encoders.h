@@ -1,0 +1,73 @@
+#pragma once
+// How a tablet puts a puck position and button into each of the five record
+// formats (0 ASCII, 1 low-resolution, 2 high-resolution, 3 MM, 4 UIOF
+// binary): the inverse of the program's readers.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tabletsim {
+
+enum TFormat { fmAscii = 0, fmLowRes = 1, fmHighRes = 2, fmMM = 3, fmUIOF = 4 };
+
+// The largest X or Y a format can carry, and the largest button code.
+inline uint32_t MaxCoordinate(int format) {
+    switch (format) {
+    case fmAscii: return 999999;
+    case fmLowRes: return 0x0FFF;
+    case fmMM: return 0x3FFF;
+    default: return 0xFFFF;
+    }
+}
+
+inline int MaxButton(int format) {
+    switch (format) {
+    case fmAscii: return 9;
+    case fmLowRes: return 15;
+    case fmMM: return 7;
+    default: return 31;
+    }
+}
+
+// The ASCII record of the default layout: any character, the button
+// character ('0' for none), X and Y right-aligned in six characters, CR LF.
+inline std::string EncodeAsciiLine(int button, uint32_t x, uint32_t y) {
+    char line[32];
+    std::snprintf(line, sizeof line, "#%c%6u%6u\r\n", char('0' + button % 10), unsigned(x % 1000000),
+                  unsigned(y % 1000000));
+    return line;
+}
+
+inline std::vector<uint8_t> EncodeRecord(int format, int button, uint32_t x, uint32_t y) {
+    auto b = [](uint32_t v) { return uint8_t(v); };
+    switch (format) {
+    case fmAscii: {
+        std::string line = EncodeAsciiLine(button, x, y);
+        return {line.begin(), line.end()};
+    }
+    case fmLowRes:
+        return {b(0x40 | (button & 0x0F) << 2), b(x & 0x3F), b(x >> 6 & 0x3F), b(y & 0x3F),
+                b(y >> 6 & 0x3F)};
+    case fmHighRes:
+        return {b(0x80 | (button & 0x1F) << 2 | (x >> 14 & 0x03)), b(x >> 7 & 0x7F), b(x & 0x7F),
+                b(y >> 14 & 0x03), b(y >> 7 & 0x7F), b(y & 0x7F)};
+    case fmMM:
+        return {b(0x80 | (button & 0x07)), b(x & 0x7F), b(x >> 7 & 0x7F), b(y & 0x7F),
+                b(y >> 7 & 0x7F)};
+    case fmUIOF:
+        return {0x40,        b(button & 0x1F), b(x & 0x3F), b(x >> 6 & 0x3F), b(x >> 12 & 0x0F),
+                b(y & 0x3F), b(y >> 6 & 0x3F), b(y >> 12 & 0x0F)};
+    default:
+        return {};
+    }
+}
+
+// Bits on the line for one byte: a start bit, the data bits, the parity bit
+// if any, and the stop bits.
+inline int BitsPerByte(int dataBits, char parity, int stopBits) {
+    bool parityBit = parity != 'N' && parity != 'n' && parity != 'I' && parity != 'i';
+    return 1 + dataBits + (parityBit ? 1 : 0) + stopBits;
+}
+
+}  // namespace tabletsim
