@@ -4,6 +4,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "host/file_paths.h"
 #include "host/utf8.h"
 
 std::string ProgramDir;
@@ -32,15 +33,10 @@ std::string EnvironmentCheckMessage(uint16_t flagsReadBack, uint16_t dosVersion)
 
 void DeriveProgramNames(std::string_view exePath)
 {
-    const size_t slash = exePath.rfind('/');
-    const std::string_view dir = slash == std::string_view::npos ? std::string_view{} : exePath.substr(0, slash + 1);
-    const std::string_view base = exePath.substr(dir.size());
-    // A leading dot starts a hidden name, not an extension.
-    size_t dot = base.rfind('.');
-    if (dot == 0) dot = std::string_view::npos;
-    ProgramDir = std::string(dir);
-    ProgramName = UpperCase(base.substr(0, dot));
-    ProgramExt = dot == std::string_view::npos ? std::string{} : UpperCase(base.substr(dot));
+    const TPathParts parts = SplitPath(exePath);
+    ProgramDir = parts.Dir;
+    ProgramName = UpperCase(parts.Name);
+    ProgramExt = UpperCase(parts.Ext);
     HelpFileName = ProgramDir + ProgramName + ".HLP";
     ConfigFileName = ProgramName + ".DEF";
 }
