@@ -1,0 +1,64 @@
+#include "files/help_topics.h"
+
+#include <istream>
+
+#include "host/utf8.h"
+
+namespace {
+
+constexpr size_t HeaderColumns = 6;
+constexpr char TopicEnd = '\x01';
+
+bool ReadLine(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = CutUtf8(line, HelpLineMax);
+    return true;
+}
+
+} // namespace
+
+uint16_t HelpTopicNumber(std::string_view line)
+{
+    const std::string field = TrimLeft(TrimRight(line.substr(0, HeaderColumns)));
+    size_t i = 0;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    if (i == field.size()) return 0;
+    uint32_t value = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9') return 0;
+        value = value * 10 + static_cast<uint32_t>(field[i] - '0'); // six bytes cannot overflow 32 bits
+    }
+    if (value > 0xFFFF || negative) return 0;
+    return static_cast<uint16_t>(value);
+}
+
+bool TopicCovers(uint16_t n, uint16_t ctx)
+{
+    return n <= ctx && ctx < static_cast<uint16_t>(n + 16);
+}
+
+std::vector<std::string> ReadHelpTopic(std::istream& in, uint16_t ctx, const std::function<bool()>& lowMemory)
+{
+    return ReadHelpTopic([&in](std::string& line) { return ReadLine(in, line); }, ctx, lowMemory);
+}
+
+std::vector<std::string> ReadHelpTopic(const THelpLineSource& nextLine, uint16_t ctx,
+                                       const std::function<bool()>& lowMemory)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    while (nextLine(line)) {
+        if (!TopicCovers(HelpTopicNumber(line), ctx)) continue;
+        // The first topic that serves the context is the one shown; the rest
+        // of the file is not read, also when low memory cut the topic short.
+        while (!lowMemory() && nextLine(line)) {
+            if (!line.empty() && line.front() == TopicEnd) break;
+            lines.push_back(line);
+        }
+        break;
+    }
+    return lines;
+}

@@ -1,0 +1,87 @@
+#include "files/text_lines.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include "host/utf8.h"
+#include "toolkit/text.h"
+
+std::string TLineCollection::Line(int i) const {
+    const auto& p = At(i);
+    return p ? *p : std::string();
+}
+
+bool CanOpenTextFile(const std::string& name) {
+    if (name.empty()) return false;
+    TTextReader r(name);
+    return r.IsOpen();
+}
+
+TTextReader::TTextReader(const std::string& name) {
+    if (name.empty()) return;
+    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    // A directory, a device or a pipe is not a text file to read.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        return;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+TTextReader::~TTextReader() {
+    if (fd >= 0) close(fd);
+}
+
+bool TTextReader::Fill() {
+    if (eof || fd < 0) return false;
+    ssize_t n;
+    do {
+        n = read(fd, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        // A read error ends the file where it happened: what was read stays.
+        eof = true;
+        return false;
+    }
+    pos = 0;
+    len = size_t(n);
+    return true;
+}
+
+bool TTextReader::AtEnd() { return pos >= len && !Fill(); }
+
+bool TTextReader::ReadLine(std::string& line) {
+    line.clear();
+    if (AtEnd()) return false;
+    std::string raw;
+    bool skipping = false;
+    for (;;) {
+        if (pos >= len && !Fill()) break;
+        char c = buffer[pos++];
+        if (c == '\n') break;
+        if (!skipping) {
+            raw.push_back(c);
+            if (raw.size() > maxLineLength + 4) skipping = true;
+        }
+    }
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    line = raw.size() > maxLineLength ? CutUtf8(raw, maxLineLength) : raw;
+    return true;
+}
+
+bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
+                   const std::function<bool()>& lowMemory) {
+    maxWidth = 0;
+    TTextReader reader(name);
+    if (!reader.IsOpen()) return false;
+    std::string line;
+    while (!lines.Full() && !(lowMemory && lowMemory()) && reader.ReadLine(line)) {
+        maxWidth = std::max(maxWidth, int(TextWidth(line)));
+        lines.Insert(NewStr(line));
+    }
+    return true;
+}

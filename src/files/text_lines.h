@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include "toolkit/collection.h"
+
+// The lines of a text file; an empty line is stored as no string.
+class TLineCollection : public TCollection<std::unique_ptr<std::string>> {
+public:
+    TLineCollection(int initialSize, int growBy) : TCollection(initialSize, growBy) {}
+    TLineCollection(TLineCollection&&) = default;
+    // The text of line i, empty for an empty line.
+    std::string Line(int i) const;
+};
+
+// The longest text line kept, in bytes; the rest of a longer line is skipped.
+constexpr size_t maxLineLength = 255;
+
+// True when name is a file that can be opened for reading as text (a
+// directory cannot).
+bool CanOpenTextFile(const std::string& name);
+
+// Reads lines (LF or CR LF ends) from a text file through a 4096-byte
+// buffer, each cut at 255 bytes without splitting a character. `accept`
+// is asked before each line and stops the reading when it says no (low
+// memory, a topic's end); reading also stops when the collection is full.
+// Returns false when the file cannot be opened.
+class TTextReader {
+public:
+    explicit TTextReader(const std::string& name);
+    ~TTextReader();
+    bool IsOpen() const { return fd >= 0; }
+    bool AtEnd();
+    // The next line, cut to 255 bytes; false at the end of the file.
+    bool ReadLine(std::string& line);
+private:
+    bool Fill();
+    int fd = -1;
+    char buffer[4096];
+    size_t pos = 0, len = 0;
+    bool eof = false;
+};
+
+// Reads the whole file into lines (stopping when lowMemory says so or the
+// collection is full); sets maxWidth to the widest line in cells.
+bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
+                   const std::function<bool()>& lowMemory);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include "files/text_lines.h"
+
+namespace {
+class TextLinesTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("vornel-lines-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    TLineCollection Read(const std::string& path, int& width) {
+        TLineCollection lines(100, 25);
+        EXPECT_TRUE(ReadTextLines(path, lines, width, nullptr));
+        return lines;
+    }
+};
+}
+
+TEST_F(TextLinesTest, LinesEndWithLfOrCrLfAndEmptyLinesCount) {
+    int width = -1;
+    TLineCollection lines = Read(Write("a.txt", "one\r\n\r\nthree\nfour"), width);
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines.Line(0), "one");
+    EXPECT_EQ(lines.At(1), nullptr) << "an empty line is stored as no string";
+    EXPECT_EQ(lines.Line(2), "three");
+    EXPECT_EQ(lines.Line(3), "four");
+    EXPECT_EQ(width, 5);
+}
+
+TEST_F(TextLinesTest, AnEmptyFileHasNoLines) {
+    int width = -1;
+    EXPECT_EQ(Read(Write("empty", ""), width).Count(), 0);
+    EXPECT_EQ(width, 0);
+}
+
+TEST_F(TextLinesTest, LongLinesKeepTheirFirst255BytesWithoutSplittingACharacter) {
+    int width = 0;
+    std::string longLine(300, 'x');
+    std::string huge(100000, 'y');
+    std::string utf8 = std::string(254, 'a') + "é" + "tail";
+    TLineCollection lines = Read(Write("long", longLine + "\n" + huge + "\nnext\n" + utf8 + "\n"), width);
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines.Line(0), std::string(255, 'x'));
+    EXPECT_EQ(lines.Line(1), std::string(255, 'y'));
+    EXPECT_EQ(lines.Line(2), "next") << "the rest of a long line is skipped, not taken as lines";
+    EXPECT_EQ(lines.Line(3), std::string(254, 'a'));
+    EXPECT_EQ(width, 255);
+}
+
+TEST_F(TextLinesTest, ReadingStopsWhenTheLineStoreIsFullOrMemoryRunsLow) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += "line\n";
+    std::string path = Write("many", many);
+    int width = 0;
+    EXPECT_EQ(Read(path, width).Count(), maxCollectionSize);
+    TLineCollection lines(100, 25);
+    int calls = 0;
+    EXPECT_TRUE(ReadTextLines(path, lines, width, [&] { return ++calls > 3; }));
+    EXPECT_EQ(lines.Count(), 3);
+}
+
+TEST_F(TextLinesTest, MissingFilesAndDirectoriesCannotBeOpened) {
+    EXPECT_FALSE(CanOpenTextFile((dir / "missing").string()));
+    EXPECT_FALSE(CanOpenTextFile(dir.string()));
+    EXPECT_FALSE(CanOpenTextFile(""));
+    EXPECT_TRUE(CanOpenTextFile(Write("ok", "x")));
+    TLineCollection lines(10, 4);
+    int width = 0;
+    EXPECT_FALSE(ReadTextLines(dir.string(), lines, width, nullptr));
+}
+
+TEST_F(TextLinesTest, BinaryBytesAreKeptAsRead) {
+    int width = 0;
+    TLineCollection lines = Read(Write("bin", std::string("\x01\x02\xff\x00z", 5)), width);
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_EQ(lines.Line(0), std::string("\x01\x02\xff\x00z", 5));
+}
