@@ -1,0 +1,125 @@
+// The host port layer on a real pseudo-terminal: the line settings reach
+// the device, bytes written at the other end come back as records, and a
+// device that goes away is handled without a crash or a hang.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include "digitizer/host_port_layer.h"
+#include "digitizer/records.h"
+#include "digitizer/serial_driver.h"
+
+namespace {
+class HostPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSerialDriver();
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        slavePath = ptsname(master);
+        setenv("VORNEL_COM1", slavePath.c_str(), 1);
+        layer = std::make_unique<THostPortLayer>();
+        SetPortLayer(layer.get());
+    }
+    void TearDown() override {
+        SerialClose();
+        SetPortLayer(nullptr);
+        layer.reset();
+        unsetenv("VORNEL_COM1");
+        if (master >= 0) close(master);
+        ResetSerialDriver();
+    }
+    void Write(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // Sleeps in the port layer until the ring buffer holds n bytes, for a
+    // few seconds at the very most.
+    bool WaitForBuffered(uint16_t n) {
+        for (int i = 0; i < 100 && SerialDriver.ReceiveCount < n; ++i) PortLayer().WaitForInterrupt();
+        return SerialDriver.ReceiveCount == n;
+    }
+    std::vector<uint8_t> ReadMaster(size_t n) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < 100 && bytes.size() < n; ++i) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            uint8_t b[64];
+            ssize_t got = read(master, b, sizeof b);
+            if (got > 0) bytes.insert(bytes.end(), b, b + got);
+        }
+        return bytes;
+    }
+    termios Line() {
+        termios t{};
+        tcgetattr(master, &t);
+        return t;
+    }
+
+    int master = -1;
+    std::string slavePath;
+    std::unique_ptr<THostPortLayer> layer;
+};
+
+TEST_F(HostPty, LineSettingsCommandsAndRecords) {
+    ASSERT_EQ(layer->BiosComBase(0), 0x3F8);
+    setenv("VORNEL_COM2", "/nonexistent/serial-device", 1);
+    EXPECT_EQ(THostPortLayer::DevicePath(1), "/nonexistent/serial-device");
+    EXPECT_EQ(layer->BiosComBase(1), 0);
+    unsetenv("VORNEL_COM2");
+
+    ASSERT_TRUE(SerialOpen(0, 2400, 'E', 7, 2));
+    termios t = Line();
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B2400));
+    // A pseudo-terminal keeps 8 bits and no parity whatever it is told;
+    // the speed and the stop bits show that the line was set.
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    t = Line();
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
+    EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
+
+    for (uint8_t b : FormatCommandBytes(4)) EXPECT_TRUE(SerialSendByte(b));
+    EXPECT_EQ(ReadMaster(3), (std::vector<uint8_t>{0x1B, 0x4D, 0x30}));
+
+    std::string ascii = "#1   123   456\r\n";
+    std::vector<uint8_t> bytes(ascii.begin(), ascii.end());
+    for (uint8_t b : {0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00, 0x13, 0x11}) bytes.push_back(b);
+    Write(bytes);
+    ASSERT_TRUE(WaitForBuffered(uint16_t(bytes.size())));
+
+    std::string line;
+    ASSERT_TRUE(ReadAsciiRecord(line));
+    EXPECT_EQ(line, "#1   123   456");
+    TDigitizerReading reading;
+    ASSERT_TRUE(ReadUIOFRecord(reading));
+    EXPECT_EQ(reading, (TDigitizerReading{2, 129, 324}));
+    uint8_t b;
+    ASSERT_TRUE(SerialGetByte(b));
+    EXPECT_EQ(b, 0x13);
+    ASSERT_TRUE(SerialGetByte(b));
+    EXPECT_EQ(b, 0x11);
+    EXPECT_FALSE(SerialGetByte(b));
+}
+
+TEST_F(HostPty, VanishedDeviceFailsQuietly) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    Write({0x81, 0x05});
+    ASSERT_TRUE(WaitForBuffered(2));
+    close(master);  // the other end goes away, as an unplugged adapter does
+    master = -1;
+    EXPECT_TRUE(SerialSendByte(0x40));
+    TDigitizerReading reading;
+    EXPECT_FALSE(ReadMMRecord(reading));  // the record's rest never comes: timeout
+    SerialClose();
+    EXPECT_EQ(layer->BiosComBase(0), 0);
+    EXPECT_FALSE(SerialOpen(0, 9600, 'N', 8, 1));
+}
+}
