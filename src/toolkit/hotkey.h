@@ -1,0 +1,14 @@
+#pragma once
+#include "toolkit/event.h"
+
+class TGroup;
+class TView;
+
+// The focused control at the end of the group's focus chain takes typed
+// characters (an input line): a plain letter is then text, not a hot key.
+bool FocusTakesText(const TGroup* group);
+
+// The key chooses the control with this hot letter: Alt+letter always; the
+// letter alone when the control itself has the focus, or in its owner's
+// post-process phase while the focused control does not take text.
+bool HotKeyPressed(const TView& view, const TEvent& event, char hot);

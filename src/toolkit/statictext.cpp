@@ -1,0 +1,63 @@
+#include "toolkit/statictext.h"
+#include "toolkit/text.h"
+
+namespace {
+constexpr char32_t centreMark = U'\x03';
+bool IsBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+}
+
+std::vector<TTextLine> WrapText(const std::u32string& s, int width, int rows) {
+    std::vector<TTextLine> lines;
+    size_t p = 0, len = s.size();
+    bool centre = false;
+    while (int(lines.size()) < rows && p < len && width > 0) {
+        if (s[p] == centreMark) {
+            centre = true;
+            ++p;
+        }
+        // Take whole words while they fit; a word longer than the row is cut.
+        size_t start = p, lastFit = p;
+        while (p < len && !IsBreak(s[p])) {
+            size_t q = p;
+            while (q < len && s[q] == U' ') ++q;
+            while (q < len && s[q] != U' ' && !IsBreak(s[q])) ++q;
+            if (q - start > size_t(width)) break;
+            p = lastFit = q;
+        }
+        size_t end = lastFit;
+        if (end == start && p < len && !IsBreak(s[p])) end = p = start + size_t(width);
+        else p = end;
+        TTextLine line;
+        line.text = s.substr(start, end - start);
+        if (centre) line.column = (width - int(line.text.size())) / 2;
+        lines.push_back(std::move(line));
+        while (p < len && s[p] == U' ') ++p;
+        if (p < len && s[p] == U'\r') ++p;
+        if (p < len && s[p] == U'\n') {
+            ++p;
+            centre = false;
+        }
+    }
+    return lines;
+}
+
+TStaticText::TStaticText(const TRect& bounds, const std::string& t) : TView(bounds), text(t) {}
+
+std::string TStaticText::GetText() const { return text; }
+
+const TPalette& TStaticText::GetPalette() const {
+    static const TPalette p = MakePalette({6});
+    return p;
+}
+
+void TStaticText::Draw() {
+    uint8_t color = GetColor(1) & 0xFF;
+    std::vector<TTextLine> lines = WrapText(DecodeUtf8(GetText()), size.x, size.y);
+    TDrawBuffer b(std::max(size.x, 1));
+    for (int y = 0; y < size.y; ++y) {
+        b.MoveChar(0, U' ', color, size.x);
+        if (y < int(lines.size()))
+            b.MoveStr(size_t(std::max(lines[y].column, 0)), EncodeUtf8(lines[y].text), color);
+        WriteLine(0, y, size.x, 1, b);
+    }
+}
