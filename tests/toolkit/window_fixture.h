@@ -1,0 +1,38 @@
+#pragma once
+#include "support/support.h"
+#include "toolkit/desktop.h"
+#include "toolkit/program.h"
+#include "toolkit/window.h"
+
+// An application with only a desktop (screen rows 1 to 23), and a way to
+// run the scripted steps through the application's own event loop.
+class WindowTest : public HeadlessTest {
+protected:
+    WindowTest() { app.InitApplication(); }
+    // Runs the program until the script's steps are done.
+    void RunScript() {
+        driver.Then([this] { app.EndModal(cmQuit); });
+        app.Run();
+    }
+    TPoint Screen(const TView* v, TPoint local) const { return v->MakeGlobal(local); }
+    void PostCommand(uint16_t command, void* info = nullptr) {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        e.message.infoPtr = info;
+        app.PutEvent(e);
+    }
+
+    TProgram app{driver};
+};
+
+// A window that tells when it is deleted.
+class TWatchedWindow : public TWindow {
+public:
+    TWatchedWindow(const TRect& r, const std::string& title, int16_t number, bool* deleted)
+        : TWindow(r, title, number), deleted(deleted) {}
+    ~TWatchedWindow() override {
+        if (deleted) *deleted = true;
+    }
+    bool* deleted;
+};
