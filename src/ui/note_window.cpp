@@ -1,0 +1,34 @@
+#include "ui/note_window.h"
+#include "host/utf8.h"
+#include "toolkit/text.h"
+
+TNoteView::TNoteView(const TRect& bounds, uint8_t count, const TNoteLines& lines)
+    : TView(bounds), LineCount(count), Lines(lines) {
+    for (std::string& l : Lines) l = CutUtf8(l, maxMessageLength);
+}
+
+void TNoteView::Draw() {
+    uint8_t color = GetColor(1) & 0xFF;
+    TDrawBuffer b(size.x > 0 ? size.x : 1);
+    for (int y = 0; y < size.y; ++y) {
+        b.MoveChar(0, U' ', color, size.x);
+        if (y >= 1 && y <= LineCount) b.MoveStr(0, Lines[y - 1], color, size.x);
+        WriteLine(0, y, size.x, 1, b);
+    }
+}
+
+TNoteWindow::TNoteWindow(const TRect& bounds) : TWindow(bounds, "", 0) {}
+
+TNoteWindow* NoteWindow(uint8_t count, const TNoteLines& lines) {
+    count = std::clamp<uint8_t>(count, 1, 12);
+    int maxLen = 10;
+    for (int i = 0; i < count; ++i) maxLen = std::max(maxLen, int(TextWidth(CutUtf8(lines[i], maxMessageLength))));
+    auto* w = new TNoteWindow(TRect(0, 0, maxLen + 2, count + 4));
+    w->options &= ~ofSelectable;
+    w->options |= ofCentered;
+    w->flags = 0;
+    TRect r = w->GetExtent();
+    r.Grow(-1, -1);
+    w->Insert(new TNoteView(r, count, lines));
+    return w;
+}
