@@ -1,0 +1,161 @@
+// tablet-sim: a digitizing tablet on a pseudo-terminal, so that Vornel can be
+// tried and tested without one. Prints the path of the terminal's end for
+// the program (point VORNEL_COM1 at it, or use --link).
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "tablet-sim/encoders.h"
+#include "tablet-sim/interactive.h"
+#include "tablet-sim/script.h"
+#include "tablet-sim/tablet.h"
+
+using namespace tabletsim;
+
+namespace {
+volatile bool stopRequested = false;
+
+void OnSignal(int) { stopRequested = true; }
+
+const char* Usage =
+    "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [--baud N] [--line 8N1]\n"
+    "                  [--link PATH] [--script FILE|-]\n"
+    "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
+    "chosen record format on it at the pace of the chosen line. Without a\n"
+    "script it is driven from the keyboard.\n"
+    "Script commands, one a line: move X Y, press [BUTTON], release, stream N,\n"
+    "pause MS, wait-open, quit.\n";
+
+struct TOptions {
+    int format = fmAscii;
+    long baud = 9600;
+    int dataBits = 8, stopBits = 1;
+    char parity = 'N';
+    std::string link, script;
+};
+
+int FormatByName(const std::string& name) {
+    static const char* names[] = {"ascii", "lowres", "highres", "mm", "uiof"};
+    for (int i = 0; i < 5; ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
+
+bool ParseLine(const std::string& text, TOptions& o) {
+    if (text.size() != 3 || text[0] < '5' || text[0] > '8' || (text[2] != '1' && text[2] != '2'))
+        return false;
+    if (!std::strchr("NOEMSnoems", text[1])) return false;
+    o.dataBits = text[0] - '0';
+    o.parity = text[1];
+    o.stopBits = text[2] - '0';
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, TOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--format" && hasValue) {
+            o.format = FormatByName(argv[++i]);
+            if (o.format < 0) return false;
+        } else if (arg == "--baud" && hasValue) {
+            o.baud = std::strtol(argv[++i], nullptr, 10);
+            if (o.baud <= 0) return false;
+        } else if (arg == "--line" && hasValue) {
+            if (!ParseLine(argv[++i], o)) return false;
+        } else if (arg == "--link" && hasValue) {
+            o.link = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            o.script = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A symbolic link to the terminal's end; an old link of that name is
+// replaced, anything else there is left alone.
+bool MakeLink(const std::string& link, const std::string& target) {
+    struct stat st;
+    if (lstat(link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "tablet-sim: %s exists and is not a link\n", link.c_str());
+            return false;
+        }
+        unlink(link.c_str());
+    }
+    if (symlink(target.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "tablet-sim: cannot make %s: %s\n", link.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void RemoveLink(const std::string& link, const std::string& target) {
+    char buffer[4096];
+    ssize_t n = readlink(link.c_str(), buffer, sizeof buffer - 1);
+    if (n > 0 && std::string(buffer, size_t(n)) == target) unlink(link.c_str());
+}
+}
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+    }
+    TOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    struct sigaction action{};
+    action.sa_handler = OnSignal;
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    TTablet tablet(options.format, options.baud,
+                   BitsPerByte(options.dataBits, options.parity, options.stopBits));
+    std::string error;
+    if (!tablet.Open(error)) {
+        std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", tablet.SlavePath().c_str());
+    std::fflush(stdout);
+    if (!options.link.empty() && !MakeLink(options.link, tablet.SlavePath())) return 1;
+
+    int status;
+    if (options.script.empty()) {
+        std::string description = "tablet on " + tablet.SlavePath() + ", " +
+                                  std::to_string(options.baud) + " baud";
+        status = RunInteractive(tablet, description, &stopRequested, error);
+    } else {
+        tablet.OnReceived = [](uint8_t b, const char* note) {
+            std::fprintf(stderr, "tablet-sim: received 0x%02X%s%s\n", b, note ? ": " : "",
+                         note ? note : "");
+        };
+        std::ifstream file;
+        if (options.script != "-") {
+            file.open(options.script);
+            if (!file) error = "cannot read " + options.script;
+        }
+        status = error.empty()
+                     ? RunScript(tablet, options.script == "-" ? std::cin : file, &stopRequested, error)
+                     : 1;
+        std::fprintf(stderr, "tablet-sim: %lu records sent\n", tablet.RecordsSent());
+    }
+    if (!error.empty()) std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());
+    if (tablet.BytesDropped() > 0)
+        std::fprintf(stderr, "tablet-sim: %lu bytes could not be sent\n", tablet.BytesDropped());
+    if (!options.link.empty()) RemoveLink(options.link, tablet.SlavePath());
+    return status;
+}

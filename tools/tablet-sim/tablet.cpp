@@ -1,0 +1,128 @@
+#include "tablet-sim/tablet.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include "tablet-sim/encoders.h"
+
+namespace tabletsim {
+
+long long NowNanoseconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+namespace {
+void SleepUntil(long long ns) {
+    timespec t{time_t(ns / 1000000000LL), long(ns % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
+}
+}
+
+TTablet::TTablet(int format, long baud, int bitsPerByte)
+    : format(format), byteNanoseconds(1000000000LL * bitsPerByte / std::max(1L, baud)) {}
+
+TTablet::~TTablet() {
+    if (master >= 0) close(master);
+}
+
+bool TTablet::Open(std::string& error) {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    slavePath = ptsname(master);
+    // A raw line from the start, so nothing the tablet sends before the
+    // program opens its end is echoed or held back for a line end. Opening
+    // and closing the end once also lets the master see whether it is open.
+    int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+        error = "cannot open " + slavePath + ": " + std::strerror(errno);
+        return false;
+    }
+    termios t{};
+    if (tcgetattr(slave, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+    }
+    close(slave);
+    return true;
+}
+
+void TTablet::MoveTo(long newX, long newY) {
+    long max = long(MaxCoordinate(format));
+    x = uint32_t(std::clamp(newX, 0L, max));
+    y = uint32_t(std::clamp(newY, 0L, max));
+}
+
+void TTablet::WriteByte(uint8_t b) {
+    long long now = NowNanoseconds();
+    if (nextByteAt < now) nextByteAt = now;  // the line was idle: no burst to catch up
+    SleepUntil(nextByteAt);
+    nextByteAt += byteNanoseconds;
+    for (int tries = 0; tries < 20; ++tries) {
+        ssize_t n = write(master, &b, 1);
+        if (n == 1) return;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        // The program is not reading: wait a little for room.
+        pollfd p{master, POLLOUT, 0};
+        poll(&p, 1, 50);
+    }
+    ++bytesDropped;
+}
+
+void TTablet::SendRecord(int button) {
+    for (uint8_t b : EncodeRecord(format, std::clamp(button, 0, MaxButton(format)), x, y)) {
+        WriteByte(b);
+        TakeInput();
+    }
+    ++recordsSent;
+}
+
+bool TTablet::OtherSideOpen() {
+    pollfd p{master, POLLIN, 0};
+    return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
+}
+
+void TTablet::TakeInput() {
+    uint8_t buffer[256];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; ++i) {
+            uint8_t b = buffer[i];
+            recent[0] = recent[1];
+            recent[1] = recent[2];
+            recent[2] = b;
+            const char* note = nullptr;
+            if (b == 0x40 && format == fmMM) note = "MM report mode";
+            if (recent[0] == 0x1B && recent[1] == 0x4D && recent[2] == 0x30) note = "UIOF report mode";
+            if (OnReceived) OnReceived(b, note);
+        }
+    }
+}
+
+void TTablet::Idle(int ms, const volatile bool* stop) {
+    long long end = NowNanoseconds() + ms * 1000000LL;
+    for (;;) {
+        long long left = (end - NowNanoseconds()) / 1000000LL;
+        if (left <= 0 || (stop && *stop)) return;
+        if (OtherSideOpen()) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, int(std::min(left, 100LL))) > 0) TakeInput();
+        } else {
+            // A closed end reads as hung up at once: sleep in short steps
+            // instead of polling it.
+            SleepUntil(NowNanoseconds() + std::min(left, 50LL) * 1000000LL);
+        }
+    }
+}
+
+}  // namespace tabletsim

@@ -1,0 +1,59 @@
+#pragma once
+// The simulated tablet: the master end of a pseudo-terminal, a puck
+// position, and records sent at the pace of a real serial line.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tabletsim {
+
+class TTablet {
+public:
+    TTablet(int format, long baud, int bitsPerByte);
+    ~TTablet();
+    TTablet(const TTablet&) = delete;
+    TTablet& operator=(const TTablet&) = delete;
+
+    // Opens the pseudo-terminal; false with a message when it cannot.
+    bool Open(std::string& error);
+    const std::string& SlavePath() const { return slavePath; }
+
+    int Format() const { return format; }
+    uint32_t X() const { return x; }
+    uint32_t Y() const { return y; }
+    // Moves the puck, kept inside what the format can carry.
+    void MoveTo(long newX, long newY);
+    // One record at the puck's position, button 0 for none; its bytes go
+    // out one byte time apart.
+    void SendRecord(int button);
+    unsigned long RecordsSent() const { return recordsSent; }
+    unsigned long BytesDropped() const { return bytesDropped; }
+
+    // Whether the program has the other end open.
+    bool OtherSideOpen();
+    // Sleeps up to ms milliseconds, taking and reporting what the program
+    // sends meanwhile; returns early when the stop flag is set.
+    void Idle(int ms, const volatile bool* stop = nullptr);
+    // Takes what the program has sent, without waiting.
+    void TakeInput();
+    // Told about each byte the program sends, with a note when the bytes
+    // make up one of the formats' commands.
+    std::function<void(uint8_t byte, const char* note)> OnReceived;
+
+private:
+    void WriteByte(uint8_t b);
+
+    int format;
+    long long byteNanoseconds;
+    long long nextByteAt = 0;  // monotonic nanoseconds
+    int master = -1;
+    std::string slavePath;
+    uint32_t x = 100, y = 100;
+    unsigned long recordsSent = 0, bytesDropped = 0;
+    uint8_t recent[3] = {0, 0, 0};
+};
+
+// Monotonic clock in nanoseconds.
+long long NowNanoseconds();
+
+}  // namespace tabletsim
