@@ -12,6 +12,8 @@
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
 #include "ui/commands.h"
+#include "ui/message_box.h"
+#include <iostream>
 
 namespace {
 constexpr uint32_t aboutTicks = 182;
@@ -99,14 +101,54 @@ void TDigitizerApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.what == evCommand) {
         if (Dispatch(event.message.command)) ClearEvent(event);
+    } else if (event.what == evBroadcast) {
+        switch (event.message.command) {
+        case cmOutputError:
+            ClearEvent(event);
+            AlertBox("OUTPUT ERROR!", "Disk possibly full.", cmOK, hcMessageBox);
+            break;
+        case cmNotConfigured:
+            ClearEvent(event);
+            ShowNotConfigured();
+            break;
+        default:
+            break;
+        }
     }
 }
 
+// One procedure per command; a command not listed passes untouched.
 bool TDigitizerApp::Dispatch(uint16_t command) {
     switch (command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
+    case cmDosShell: DosShell(); return true;
+    case cmCoordsToggle: ToggleCoords(); return true;
+    case cmCommonLogs:
+    case cmDipmeterLogs:
+    case cmCalibrateLog: NotImplemented(); return true;
+    case cmTile:
+        TileMode = true;
+        if (deskTop) deskTop->Tile(deskTop->GetExtent());
+        return true;
+    case cmCascade:
+        TileMode = false;
+        if (deskTop) deskTop->Cascade(deskTop->GetExtent());
+        return true;
     default: return false;
     }
+}
+
+void TDigitizerApp::NotImplemented() {
+    NoticeBox("", "Sorry, this feature not implemented yet.", cmOK, hcMessageBox);
+}
+
+void TDigitizerApp::DosShell() {
+    HideCoords();
+    Flush();
+    Suspend();
+    std::cout << "Type EXIT to return to Vornel..." << std::flush;
+    Host().shell->Run(CommandInterpreter());
+    Resume();
 }
 
 void TDigitizerApp::Idle() {
@@ -115,7 +157,9 @@ void TDigitizerApp::Idle() {
     if (MemoryView) MemoryView->Update();
 }
 
-void TDigitizerApp::OutOfMemory() {}
+void TDigitizerApp::OutOfMemory() {
+    AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox);
+}
 
 void TDigitizerApp::ToggleCoords() {
     if (CoordsOff) ShowCoords();
@@ -158,4 +202,12 @@ void TDigitizerApp::Broadcast(uint16_t command) { Message(this, evBroadcast, com
 
 TDesktop* TDigitizerApp::Desktop() { return deskTop; }
 
-void TDigitizerApp::ShowNotConfigured() {}
+void TDigitizerApp::ShowNotConfigured() {
+    TNoteLines lines;
+    lines[0] = "The program has not been configured for your";
+    lines[1] = "digitizer or the configuration file has not";
+    lines[2] = "been found.  Be sure to configure Vornel for";
+    lines[3] = "your digitizer using the Setup/Advanced menu";
+    lines[4] = "options and then save your setup to disk.";
+    MessageLinesBox("NOTE:", lines, 5, cmOK, hcNotConfiguredNote);
+}

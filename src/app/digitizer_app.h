@@ -37,6 +37,8 @@ public:
     void ToggleCoords();
     void MakeCoordView();
     void ShowNotConfigured();
+    void DosShell();
+    void NotImplemented();
 private:
     bool Dispatch(uint16_t command);
 };

@@ -1,0 +1,166 @@
+#include <filesystem>
+#include "app/about.h"
+#include "app/app_state.h"
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "app/time_view.h"
+#include "settings/settings.h"
+#include "support/support.h"
+#include "toolkit/desktop.h"
+#include "ui/commands.h"
+
+namespace {
+class AppTest : public HeadlessTest {
+protected:
+    AppTest() {
+        ResetStartupState();
+        ResetSettingsState();
+        ResetAppState();
+        cwd = std::filesystem::current_path();
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~AppTest() override {
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(dir);
+    }
+    // Starts the application, dismissing the About box with a key.
+    void Start(std::vector<std::string> args = {}) {
+        driver.Key(kbEsc);
+        app.Init(args);
+    }
+    std::filesystem::path cwd;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-app-" + std::to_string(::getpid()));
+    TDigitizerApp app{driver};
+};
+}
+
+TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
+    std::string about;
+    driver.Then([&] { about = Rows(0, 24); }).Key('x');
+    app.Init({});
+    EXPECT_NE(about.find("A quick and easy digitizing program for geologists."), std::string::npos) << about;
+    EXPECT_NE(about.find("█"), std::string::npos);
+    EXPECT_NE(about.find("▓▓▓"), std::string::npos);
+    app.Flush();
+    EXPECT_EQ(Find("A quick and easy").x, -1) << "closed at the first key";
+}
+
+TEST_F(AppTest, TheAboutBoxClosesByItselfAfter182Ticks) {
+    bool openAt181 = false;
+    driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle();
+    uint32_t start = ticks.Ticks();
+    app.Init({});
+    EXPECT_TRUE(openAt181);
+    EXPECT_EQ(ticks.Ticks() - start, 182u);
+}
+
+TEST_F(AppTest, TheScreenShowsMenuBarClockStatusLineAndBanner) {
+    Start();
+    app.Idle();
+    app.Flush();
+    EXPECT_EQ(Region(0, 0, 36, 1), " File  Setup  Digitize  Window  Help");
+    EXPECT_EQ(Region(68, 0, 12, 1), "12:30:05pm  ");
+    std::string status = Row(24);
+    EXPECT_EQ(status.rfind(" F10 Menu  F9 Coords on/off ", 0), 0u) << status;
+    EXPECT_NE(status.find("VORNEL 2.06"), std::string::npos) << status;
+    EXPECT_EQ(TheScreen().At(10, 5).ch, U'▓');
+    EXPECT_EQ(Attr(10, 5), 0x18);
+    clock.time.second = 6;
+    app.Idle();
+    app.Flush();
+    EXPECT_EQ(Region(68, 0, 10, 1), "12:30:06pm");
+}
+
+TEST_F(AppTest, AltXQuitsAndNoConfigurationFileIsWritten) {
+    Start();
+    driver.Key(kbAltX);
+    app.Run();
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(AppTest, TheHintFollowsTheHighlightedMenuItem) {
+    Start();
+    std::string fileMenu, viewItem, printItem;
+    driver.Key(kbF10)
+        .Then([&] { fileMenu = Row(24); })
+        .Key(kbDown)
+        .Then([&] { viewItem = Row(24); })
+        .Key(kbDown)
+        .Then([&] { printItem = Row(24); })
+        .Key(kbEsc)
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(fileMenu.find("Alt-X Exit program"), std::string::npos) << fileMenu;
+    EXPECT_NE(fileMenu.find("File options..."), std::string::npos) << fileMenu;
+    EXPECT_NE(viewItem.find("View a file on screen."), std::string::npos) << viewItem;
+    EXPECT_NE(printItem.find("Send a file to printer."), std::string::npos) << printItem;
+}
+
+TEST_F(AppTest, TheFreeMemoryViewAppearsWithSlashD) {
+    memory.bytes = 123456;
+    Start({"x", "/d"});
+    app.Flush();
+    EXPECT_EQ(Region(40, 0, 10, 1), "    123456");
+}
+
+TEST_F(AppTest, AboutFromTheHelpMenuClosesByItselfTooAndNotImplementedNotices) {
+    Start();
+    bool shown = false, notice = false;
+    TEvent about;
+    about.what = evCommand;
+    about.message.command = cmAbout;
+    driver.Then([&] { shown = Find("A quick and easy").x >= 0; })
+        .Ticks(182)
+        .Idle()
+        .Then([&] {
+            TEvent e;
+            e.what = evCommand;
+            e.message.command = cmCommonLogs;
+            app.PutEvent(e);
+        })
+        .Then([&] { notice = Find("Sorry, this feature not implemented yet.").x >= 0; })
+        .Key(kbEnter)
+        .Key(kbAltX);
+    app.PutEvent(about);
+    app.Run();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(notice);
+}
+
+TEST_F(AppTest, DosShellRunsTheInterpreterWithTheTerminalGivenBack) {
+    Start();
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = cmDosShell;
+    app.PutEvent(e);
+    driver.Key(kbAltX);
+    setenv("COMSPEC", "/bin/true", 1);
+    app.Run();
+    unsetenv("COMSPEC");
+    ASSERT_EQ(shell.runs.size(), 1u);
+    EXPECT_EQ(shell.runs[0], "/bin/true");
+    EXPECT_EQ(driver.suspends, 1);
+    EXPECT_EQ(driver.resumes, 1);
+}
+
+TEST_F(AppTest, NotConfiguredAndOutputErrorBroadcastsShowTheirNotes) {
+    Start();
+    std::string note, error;
+    driver.Then([&] { note = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { app.Broadcast(cmOutputError); })
+        .Then([&] { error = Rows(0, 24); })
+        .Key(kbEnter)
+        .Key(kbAltX);
+    TEvent e;
+    e.what = evBroadcast;
+    e.message.command = cmNotConfigured;
+    app.PutEvent(e);
+    app.Run();
+    EXPECT_NE(note.find("The program has not been configured for your"), std::string::npos) << note;
+    EXPECT_NE(note.find("NOTE:"), std::string::npos);
+    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Disk possibly full."), std::string::npos);
+}
