@@ -50,6 +50,11 @@ std::string ExecutablePath(std::string_view fallback)
     return buf;
 }
 
+void DeriveProgramNamesFromHost(std::string_view argv0)
+{
+    DeriveProgramNames(ExecutablePath(argv0));
+}
+
 void ParseCommandLine(const std::vector<std::string>& args)
 {
     for (size_t i = 0; i < args.size(); ++i) {

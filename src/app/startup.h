@@ -54,6 +54,8 @@ void DeriveProgramNames(std::string_view exePath);
 // The executable's real path (/proc/self/exe); fallback when that cannot be
 // read, e.g. the first argument.
 std::string ExecutablePath(std::string_view fallback);
+// DeriveProgramNames on ExecutablePath(argv0).
+void DeriveProgramNamesFromHost(std::string_view argv0);
 
 // Reads the program's arguments (without the program's own name) into
 // ConfigFileName, UserConfigName and StartOptions. Option words are compared

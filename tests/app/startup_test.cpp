@@ -61,8 +61,9 @@ TEST_F(StartupTest, ExecutablePathIsTheRealPathOfThisProgram)
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
     EXPECT_EQ(path.substr(path.rfind('/') + 1), "test_app");
-    DeriveProgramNames(path);
+    DeriveProgramNamesFromHost("fallback");
     EXPECT_EQ(ProgramName, "TEST_APP");
+    EXPECT_EQ(HelpFileName, ProgramDir + "TEST_APP.HLP");
     EXPECT_EQ(ProgramDir, path.substr(0, path.rfind('/') + 1));
 }
 
