@@ -1,5 +1,6 @@
 #include "toolkit/window.h"
 #include "toolkit/frame.h"
+#include "toolkit/scrollbar.h"
 
 TWindow::TWindow(const TRect& bounds, const std::string& aTitle, int16_t aNumber)
     : TGroup(bounds), zoomRect(bounds), number(aNumber), title(aTitle) {
@@ -114,4 +115,15 @@ void TWindow::SetState(uint16_t aState, bool enable) {
     if (flags & wfClose) command(cmClose);
     if (flags & wfZoom) command(cmZoom);
     if (flags & (wfMove | wfGrow)) command(cmResize);
+}
+
+TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
+    TRect r = GetExtent();
+    if (aOptions & sbVertical) r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
+    else r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    auto* bar = new TScrollBar(r);
+    // A bar that handles the keyboard hears the keys after the focused view.
+    if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;
+    Insert(bar);
+    return bar;
 }
