@@ -135,13 +135,8 @@ TEST_F(LabelTest, PlainLetterIsTextInAnInputLineAndAHotKeyElsewhere) {
 }
 
 TEST_F(LabelTest, ClickFocusesTheLink) {
-    driver.Then([&] { place->Select(); })
-        .Then([&] {
-            TPoint p = At(nameLabel, 3, 0);
-            driver.QueueMouse(evMouseDown, p, mbLeftButton);
-            driver.QueueMouse(evMouseUp, p, 0);
-        })
-        .Then([&] {
+    driver.Then([&] { place->Select(); });
+    ClickAt(nameLabel, 3, 0).Then([&] {
             EXPECT_EQ(d.Current(), name);
             Message(&d, evCommand, cmCancel, nullptr);
         });
