@@ -2,7 +2,7 @@
 
 TTimeView* TimeView = nullptr;
 TMemoryView* MemoryView = nullptr;
-TView* CoordView = nullptr;
+TDigitizer* CoordView = nullptr;
 bool CoordsOff = true;
 bool TileMode = false;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-class TView;
+class TDigitizer;
 class TTimeView;
 class TMemoryView;
 
 // The application's companions.
 extern TTimeView* TimeView;      // the clock, while the coordinate display is off
 extern TMemoryView* MemoryView;  // the free-memory figure, only with /D
-extern TView* CoordView;         // the coordinate display, which is also the open tablet
+extern TDigitizer* CoordView;        // the coordinate display, which is also the open tablet
 extern bool CoordsOff;           // the coordinate display is off
 extern bool TileMode;            // the last arrangement was Tile rather than Cascade
 

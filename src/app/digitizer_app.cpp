@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "app/time_view.h"
+#include "digitizer/digitizer.h"
+#include "digitizer/serial_driver.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
@@ -23,6 +25,8 @@ constexpr int memoryViewLeft = 40, memoryViewRight = 50;
 
 TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
     SetAppServices(this);
+    // A silent tablet must not keep the keyboard waiting.
+    SerialInputWaiting = [this] { return EventWaiting(); };
     MinWinSize = {15, 5};
     Host().memory->SetThreshold(4352u * 16u);
 }
@@ -36,6 +40,7 @@ TDigitizerApp::~TDigitizerApp() {
     // The clock that HideCoords puts back goes with the application's views.
     TimeView = nullptr;
     if (AppServices() == this) SetAppServices(nullptr);
+    SerialInputWaiting = nullptr;
 }
 
 void TDigitizerApp::Init(const std::vector<std::string>& args) {
@@ -153,6 +158,7 @@ void TDigitizerApp::DosShell() {
 
 void TDigitizerApp::Idle() {
     TApplication::Idle();
+    if (CoordView) CoordView->Poll();
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }
@@ -166,7 +172,13 @@ void TDigitizerApp::ToggleCoords() {
     else HideCoords();
 }
 
-void TDigitizerApp::MakeCoordView() { CoordView = nullptr; }
+void TDigitizerApp::MakeCoordView() {
+    TRect r = GetExtent();
+    r.a.x = r.b.x - DisplayWidth;
+    r.b.y = r.a.y + 1;
+    CoordView = CreateDigitizer(r);
+    if (CoordView) CoordView->growMode = gfGrowLoX | gfGrowHiX;
+}
 
 bool TDigitizerApp::ShowCoords() {
     if (!CoordsOff) HideCoords();
