@@ -188,6 +188,7 @@ uint8_t THostPortLayer::PortIn(uint16_t address) {
 
 void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
     bool kick = false;
+    TComPort* released = nullptr;
     {
         std::lock_guard lock(mutex);
         uint16_t offset;
@@ -224,6 +225,10 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
             case UartModemControl:
                 port->ModemControl = value & 0x1F;
                 ApplyModemLines(*port);
+                // OUT2 off with the receive interrupt off: the program has
+                // let go of the port, and the device is free for others.
+                if (!(value & McrOut2) && !(port->InterruptEnable & IerReceivedData) && port->Fd >= 0)
+                    released = port;
                 kick = true;
                 break;
             case 7:
@@ -234,6 +239,7 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
             }
         }
     }
+    if (released) Close(*released);
     if (kick) KickReceivers();
 }
 

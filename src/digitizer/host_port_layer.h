@@ -11,7 +11,8 @@
 // VORNEL_COM1..VORNEL_COM4 names: a USB adapter, a pseudo-terminal).
 //
 // The BIOS table holds a port's standard base address while its device can
-// be opened, and 0 otherwise; looking a port up opens its device. Divisor and
+// be opened, and 0 otherwise; looking a port up opens its device, and the
+// driver's close (OUT2 and the receive interrupt off) closes it. Divisor and
 // line-control writes set the device's line through termios, transmit
 // writes go to the device, and a receiver thread per open device hands each
 // received byte to the handler on the port's IRQ vector while the UART's

@@ -68,13 +68,12 @@ bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uin
     if (Port > 3) return false;
     uint8_t lineControl;
     if (!LineControlValue(Parity, DataBits, StopBits, lineControl) || Baud == 0) return false;
-    TPortLayer& port = PortLayer();
-    uint16_t base = port.BiosComBase(Port);
-    if (base == 0) return false;
-
     // A second open without a close would save the driver's own handler as
     // the vector to put back; close the port that is open first.
     if (SerialDriver.Open) SerialClose();
+    TPortLayer& port = PortLayer();
+    uint16_t base = port.BiosComBase(Port);
+    if (base == 0) return false;
 
     SerialDriver.PortBase = base;
     SerialDriver.IrqVector = PortTable[Port].IrqVector;

@@ -107,6 +107,12 @@ TEST_F(HostPty, LineSettingsCommandsAndRecords) {
     ASSERT_TRUE(SerialGetByte(b));
     EXPECT_EQ(b, 0x11);
     EXPECT_FALSE(SerialGetByte(b));
+
+    // Closing the port lets go of the device.
+    SerialClose();
+    pollfd p{master, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 1);
+    EXPECT_NE(p.revents & POLLHUP, 0);
 }
 
 TEST_F(HostPty, VanishedDeviceFailsQuietly) {

@@ -145,6 +145,17 @@ TEST_F(SimulatedPCTest, OpeningAnOpenPortClosesItFirst) {
     EXPECT_EQ(pc.GetVector(0x0C), machine);
 }
 
+TEST_F(SimulatedPCTest, ParametersAreCheckedBeforeAnOpenPortIsClosed) {
+    OpenCom1();
+    EXPECT_FALSE(SerialOpen(0, 9600, 'X', 8, 1));
+    EXPECT_TRUE(SerialDriver.Open);
+    EXPECT_TRUE(pc.Log().empty());
+    // A port the BIOS does not know: the open one is closed all the same.
+    EXPECT_FALSE(SerialOpen(2, 9600, 'N', 8, 1));
+    EXPECT_FALSE(SerialDriver.Open);
+    EXPECT_EQ(pc.GetVector(0x0C).Handler, nullptr);
+}
+
 TEST_F(SimulatedPCTest, ClosingAClosedPortTouchesNothing) {
     SerialClose();
     EXPECT_TRUE(pc.Log().empty());
