@@ -17,10 +17,7 @@ uint16_t TMenuView::Execute() {
         if (current >= 0 && (action == TAction::select || (action == TAction::none && autoOpen))) {
             const TMenuItem& item = menu->items[current];
             if (item.subMenu) {
-                if (Choosable(current)) {
-                    if (e.what & (evMouseDown | evMouseMove)) PutEvent(e);
-                    result = RunSubMenu();
-                }
+                if (Choosable(current)) result = RunSubMenu();
             } else if (action == TAction::select && Choosable(current)) {
                 result = item.command;
             }
