@@ -1,30 +1,8 @@
 #include <gtest/gtest.h>
-#include <vector>
 #include "toolkit/scrollbar.h"
 #include "window_fixture.h"
 
 namespace {
-// Hears the broadcasts that scroll bars send to their owner.
-class TBarListener : public TView {
-public:
-    TBarListener() : TView(TRect(1, 1, 2, 2)) { eventMask |= evBroadcast; }
-    void HandleEvent(TEvent& e) override {
-        if (e.what == evBroadcast && (e.message.command == cmScrollBarChanged ||
-                                      e.message.command == cmScrollBarClicked))
-            heard.push_back({e.message.command, e.message.infoPtr});
-    }
-    struct THeard {
-        uint16_t command;
-        void* info;
-    };
-    int Count(uint16_t command) const {
-        int n = 0;
-        for (auto& h : heard) n += h.command == command;
-        return n;
-    }
-    std::vector<THeard> heard;
-};
-
 // A window 20 x 10 at desktop (10, 2) with both standard bars that handle
 // the keyboard; the vertical bar is screen column 29, rows 4..11.
 class ScrollBarTest : public WindowTest {
@@ -33,7 +11,7 @@ protected:
         window = new TWindow(TRect(10, 2, 30, 12), "Bars", 1);
         vbar = window->StandardScrollBar(sbVertical | sbHandleKeyboard);
         hbar = window->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
-        listener = new TBarListener;
+        listener = new TBroadcastListener;
         window->Insert(listener);
         app.deskTop->Insert(window);
         vbar->SetParams(0, 0, 10, 5, 1);
@@ -46,7 +24,7 @@ protected:
     TWindow* window;
     TScrollBar* vbar;
     TScrollBar* hbar;
-    TBarListener* listener;
+    TBroadcastListener* listener;
 };
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "support/support.h"
 #include "toolkit/desktop.h"
 #include "toolkit/program.h"
@@ -35,4 +36,23 @@ public:
         if (deleted) *deleted = true;
     }
     bool* deleted;
+};
+
+// Hears the broadcasts sent to its owner and keeps the commands and infos.
+class TBroadcastListener : public TView {
+public:
+    TBroadcastListener() : TView(TRect(0, 0, 0, 0)) { eventMask |= evBroadcast; }
+    void HandleEvent(TEvent& e) override {
+        if (e.what == evBroadcast) heard.push_back({e.message.command, e.message.infoPtr});
+    }
+    struct THeard {
+        uint16_t command;
+        void* info;
+    };
+    int Count(uint16_t command) const {
+        int n = 0;
+        for (auto& h : heard) n += h.command == command;
+        return n;
+    }
+    std::vector<THeard> heard;
 };
