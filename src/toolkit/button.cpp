@@ -1,6 +1,6 @@
 #include "toolkit/button.h"
 #include "toolkit/group.h"
-#include "toolkit/hotkey.h"
+#include "toolkit/controls.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -25,6 +25,7 @@ void TButton::Draw() { DrawState(false); }
 // shadow is the right column and the last row, drawn in the shadow colour.
 // Held down, the face moves one cell right and the shadow disappears.
 void TButton::DrawState(bool down) {
+    if (size.x < 2 || size.y < 1) return;
     uint16_t face = GetColor(0x0501);
     if (state & sfDisabled) face = GetColor(0x0404);
     else if (state & sfActive) {
@@ -32,9 +33,10 @@ void TButton::DrawState(bool down) {
         else if (amDefault) face = GetColor(0x0602);
     }
     uint8_t shadow = uint8_t(GetColor(8));
+    bool markers = ShowMarkers();
     int s = size.x - 1;
     int titleRow = size.y / 2 - 1;
-    TDrawBuffer b(std::max(size.x, 1));
+    TDrawBuffer b(size_t(size.x));
     for (int y = 0; y + 1 < size.y; ++y) {
         b.MoveChar(0, U' ', uint8_t(face), size.x);
         b[0].attr = shadow;
@@ -44,22 +46,31 @@ void TButton::DrawState(bool down) {
             indent = 2;
         } else {
             b[s].attr = shadow;
-            b[s].ch = y == 0 ? shadowTop : shadowSide;
+            if (!markers) b[s].ch = y == 0 ? shadowTop : shadowSide;
             indent = 1;
         }
         if (y == titleRow) {
             int l = 1;
             if (!(flags & bfLeftJust)) l = std::max(1, (s - int(CStrLen(title)) - 1) / 2);
             // The title never runs into the shadow column.
-            TDrawBuffer t(std::max(s - indent - l, 0));
+            TDrawBuffer t(size_t(std::max(s - indent - l, 0)));
             for (size_t i = 0; i < t.Size(); ++i) t[i] = b[indent + l + i];
             t.MoveCStr(0, title, face);
             b.MoveBuf(indent + l, t.Data(), t.Size());
+            if (markers && !down) {
+                bool focus = state & sfSelected;
+                b[0].ch = focus ? markFocusLeft : amDefault ? markDefaultLeft : U' ';
+                b[s].ch = focus ? markFocusRight : amDefault ? markDefaultRight : U' ';
+            }
+        }
+        if (markers && !down && s >= 2) {
+            b[1].ch = U'[';
+            b[s - 1].ch = U']';
         }
         WriteLine(0, y, size.x, 1, b);
     }
     b.MoveChar(0, U' ', shadow, 2);
-    b.MoveChar(2, down ? U' ' : shadowBottom, shadow, std::max(s - 1, 0));
+    b.MoveChar(2, down || markers ? U' ' : shadowBottom, shadow, std::max(s - 1, 0));
     WriteLine(0, size.y - 1, size.x, 1, b);
 }
 

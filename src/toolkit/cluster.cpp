@@ -1,5 +1,5 @@
 #include "toolkit/cluster.h"
-#include "toolkit/hotkey.h"
+#include "toolkit/controls.h"
 #include "toolkit/text.h"
 
 TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
@@ -89,8 +89,12 @@ void TCluster::DrawBox(const std::string& icon, char32_t marker) {
             if (Mark(cur)) b.PutChar(size_t(col + 2), marker);
             TDrawBuffer t(size_t(std::max(size.x - col - 5, 0)));
             for (size_t i = 0; i < t.Size(); ++i) t[i] = b[size_t(col + 5) + i];
-            t.MoveCStr(0, strings[size_t(cur)], color);
+            size_t n = t.MoveCStr(0, strings[size_t(cur)], color);
             b.MoveBuf(size_t(col + 5), t.Data(), t.Size());
+            if (ShowMarkers() && cur == sel && (state & sfFocused)) {
+                b.PutChar(size_t(col), markFocusLeft);
+                b.PutChar(size_t(col + 5) + n, markFocusRight);
+            }
         }
         WriteLine(0, y, size.x, 1, b);
     }

@@ -1,6 +1,6 @@
 #include "toolkit/label.h"
 #include "toolkit/group.h"
-#include "toolkit/hotkey.h"
+#include "toolkit/controls.h"
 #include "toolkit/text.h"
 
 TLabel::TLabel(const TRect& bounds, const std::string& t, TView* l) : TStaticText(bounds, t), link(l) {
@@ -18,6 +18,7 @@ void TLabel::Draw() {
     TDrawBuffer b(std::max(size.x, 1));
     b.MoveChar(0, U' ', uint8_t(color), size.x);
     b.MoveCStr(1, GetText(), color);
+    if (light && ShowMarkers()) b[0].ch = markFocusLeft;
     WriteLine(0, 0, size.x, 1, b);
 }
 

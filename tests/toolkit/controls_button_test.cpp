@@ -215,3 +215,22 @@ TEST_F(ButtonTest, BroadcastButtonBroadcastsItsCommandToTheOwner) {
     }).Key(kbEsc);
     Run(d);
 }
+
+TEST_F(ButtonTest, MonochromeScreensShowMarkersForTheFocusedAndTheDefaultButton) {
+    TProgram::appPalette = apMonochrome;
+    Show(d);
+    cancel->Select();
+    line->Select();
+    ok->DrawView();
+    EXPECT_EQ(Picture(ok),
+              "→[  OK  ]←\n"
+              "          ") << "the default button";
+    cancel->Select();
+    app.Flush();
+    EXPECT_EQ(Picture(cancel),
+              "»[ Cancel ]«\n"
+              "            ") << "the focused button";
+    EXPECT_EQ(Picture(ok),
+              " [  OK  ] \n"
+              "          ");
+}

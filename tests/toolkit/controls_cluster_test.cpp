@@ -194,3 +194,14 @@ TEST_F(ClusterTest, DataIsASixteenBitLittleEndianWord) {
     radio->SetData(second);
     EXPECT_EQ(radio->sel, 2) << "the chosen radio button is the focused item";
 }
+
+TEST_F(ClusterTest, MonochromeScreensMarkTheFocusedItem) {
+    TProgram::appPalette = apMonochrome;
+    boxes->Select();
+    boxes->sel = 3;
+    app.Flush();
+    boxes->DrawView();
+    EXPECT_EQ(Picture(boxes),
+              " [ ] Alpha  [ ] Gamma  [ ] Epsilon \n"
+              " [ ] Beta  »[ ] Delta«             ");
+}

@@ -11,6 +11,7 @@
 class ControlsTest : public HeadlessTest {
 protected:
     ControlsTest() { app.InitApplication(); }
+    ~ControlsTest() override { TProgram::appPalette = apColor; }  // a test may have switched it
 
     // The attribute byte of an application palette entry (1-based).
     static uint8_t AppAttr(int entry, TAppPaletteKind kind = apColor) {

@@ -154,3 +154,12 @@ TEST_F(LabelTest, ALinkTakenOutOfTheDialogIsLeftAlone) {
     EXPECT_EQ(e.what, evNothing) << "the hot key is still the label's";
     EXPECT_FALSE(nameLabel->Highlighted());
 }
+
+TEST_F(LabelTest, MonochromeScreensMarkTheLabelOfTheFocusedControl) {
+    TProgram::appPalette = apMonochrome;
+    Show(d);
+    name->Select();
+    app.Flush();
+    EXPECT_EQ(Picture(nameLabel), "»Name  ");
+    EXPECT_EQ(Picture(placeLabel), " Place ");
+}

@@ -12,3 +12,10 @@ bool FocusTakesText(const TGroup* group);
 // letter alone when the control itself has the focus, or in its owner's
 // post-process phase while the focused control does not take text.
 bool HotKeyPressed(const TView& view, const TEvent& event, char hot);
+
+// On a monochrome screen the colours do not tell the focused and the
+// default control apart, so markers beside them do: » « for the focused
+// control, → ← for the default button.
+bool ShowMarkers();
+constexpr char32_t markFocusLeft = U'»', markFocusRight = U'«';
+constexpr char32_t markDefaultLeft = U'→', markDefaultRight = U'←';

@@ -1,7 +1,8 @@
-#include "toolkit/hotkey.h"
+#include "toolkit/controls.h"
 #include <cctype>
 #include "toolkit/group.h"
 #include "toolkit/inputline.h"
+#include "toolkit/program.h"
 
 bool FocusTakesText(const TGroup* group) {
     const TView* v = group ? group->Current() : nullptr;
@@ -22,3 +23,5 @@ bool HotKeyPressed(const TView& view, const TEvent& event, char hot) {
     if (view.owner->phase == phFocused) return view.GetState(sfFocused);
     return view.owner->phase == phPostProcess && !FocusTakesText(view.owner);
 }
+
+bool ShowMarkers() { return TProgram::appPalette == apMonochrome; }
