@@ -92,8 +92,6 @@ protected:
     // While true, the bar opens the box of its highlighted title by itself,
     // so Left and Right go from one open box to the next.
     bool autoOpen = false;
-    // Set while a mouse press opened the box, so its release is not a choice.
-    bool openedByPress = false;
 };
 
 // The top line: the titles side by side, one blank before and after each;
