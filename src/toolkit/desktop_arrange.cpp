@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 #include "toolkit/desktop.h"
 
 namespace {
@@ -6,73 +7,83 @@ bool Tileable(const TView* p) { return (p->options & ofTileable) && (p->state & 
 
 int DividerLoc(int lo, int hi, int num, int pos) { return int(long(hi - lo) * pos / long(num) + lo); }
 
-// Splits n into columns and rows as nearly equal as possible.
-void MostEqualDivisors(int n, int& x, int& y) {
+// Splits n into columns and rows as nearly equal as possible, with the
+// rows the larger number.
+void MostEqualDivisors(int n, int& cols, int& rows) {
     int i = int(std::sqrt(double(n)));
     if (i < 1) i = 1;
     if (n % i != 0 && n % (i + 1) == 0) ++i;
     if (i < n / i) i = n / i;
-    x = n / i;
-    y = i;
+    cols = n / i;
+    rows = i;
+}
+
+// A window goes to its new place only if it keeps its minimum size there;
+// one that cannot fit stays where it is.
+void PlaceIfItFits(TView* p, const TRect& r) {
+    TPoint min, max;
+    p->SizeLimits(min, max);
+    if (r.Width() < min.x || r.Height() < min.y) return;
+    p->Locate(r);
+}
+
+// The tileable windows from the front to the back.
+std::vector<TView*> TileableFrontToBack(const std::vector<TView*>& children) {
+    std::vector<TView*> out;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Tileable(*it)) out.push_back(*it);
+    return out;
 }
 }
 
+// The back window takes the top-left tile, the front window the
+// bottom-right one; tiles fill column by column, and when the count does
+// not divide evenly the right-hand columns have one row more.
 void TDesktop::Tile(const TRect& r) {
-    int count = 0;
-    for (TView* p : Children()) count += Tileable(p);
+    std::vector<TView*> windows = TileableFrontToBack(Children());
+    int count = int(windows.size());
     if (count == 0) return;
     int cols, rows;
     MostEqualDivisors(count, cols, rows);
-    if ((r.b.x - r.a.x) / cols == 0 || (r.b.y - r.a.y) / rows == 0) return;
+    if (r.Width() / cols == 0 || r.Height() / rows == 0) return;
     int leftOver = count % cols;
-    int tileNum = count - 1;
+    int evenTiles = (cols - leftOver) * rows;
     Lock();
-    for (auto it = Children().rbegin(); it != Children().rend();) {
-        TView* p = *it;
-        ++it;
-        if (!Tileable(p)) continue;
-        int d = (cols - leftOver) * rows;
+    for (int k = 0; k < count; ++k) {
+        int tileNum = count - 1 - k;
         int x, y;
         TRect nr;
-        if (tileNum < d) {
+        if (tileNum < evenTiles) {
             x = tileNum / rows;
             y = tileNum % rows;
             nr.a.y = DividerLoc(r.a.y, r.b.y, rows, y);
             nr.b.y = DividerLoc(r.a.y, r.b.y, rows, y + 1);
         } else {
-            x = (tileNum - d) / (rows + 1) + (cols - leftOver);
-            y = (tileNum - d) % (rows + 1);
+            x = (tileNum - evenTiles) / (rows + 1) + (cols - leftOver);
+            y = (tileNum - evenTiles) % (rows + 1);
             nr.a.y = DividerLoc(r.a.y, r.b.y, rows + 1, y);
             nr.b.y = DividerLoc(r.a.y, r.b.y, rows + 1, y + 1);
         }
         nr.a.x = DividerLoc(r.a.x, r.b.x, cols, x);
         nr.b.x = DividerLoc(r.a.x, r.b.x, cols, x + 1);
-        p->Locate(nr);
-        --tileNum;
+        PlaceIfItFits(windows[k], nr);
     }
     Unlock();
 }
 
+// The window at the back stays at the corner; each one in front of it
+// steps one cell to the right and down, keeping the bottom-right corner.
 void TDesktop::Cascade(const TRect& r) {
-    int count = 0;
-    TView* last = nullptr;
-    for (TView* p : Children())
-        if (Tileable(p)) { ++count; last = p; }
+    std::vector<TView*> windows = TileableFrontToBack(Children());
+    int count = int(windows.size());
     if (count == 0) return;
-    TPoint min, max;
-    last->SizeLimits(min, max);
-    if (min.x > r.b.x - r.a.x - (count - 1) || min.y > r.b.y - r.a.y - (count - 1)) return;
-    int offset = 0;
     Lock();
-    // The window at the back stays at the corner; each one in front of it
-    // steps one cell to the right and down.
-    for (TView* p : std::vector<TView*>(Children())) {
-        if (!Tileable(p)) continue;
+    for (int k = 0; k < count; ++k) {
+        int offset = count - 1 - k;
         TRect nr = r;
         nr.a.x += offset;
         nr.a.y += offset;
-        p->Locate(nr);
-        ++offset;
+        PlaceIfItFits(windows[k], nr);
     }
     Unlock();
 }
