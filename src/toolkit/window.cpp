@@ -1,4 +1,5 @@
 #include "toolkit/window.h"
+#include <cstdint>
 #include "toolkit/frame.h"
 #include "toolkit/scrollbar.h"
 

@@ -97,20 +97,21 @@ TEST_F(DesktopArrangeTest, NextBringsTheBackWindowToTheFrontInTurn) {
 }
 
 TEST_F(DesktopArrangeTest, CloseCommandClosesTheFrontWindow) {
-    bool frontDeleted = false, backDeleted = false;
-    auto* back = new TWatchedWindow(TRect(0, 0, 30, 10), "Back", 1, &backDeleted);
-    auto* front = new TWatchedWindow(TRect(5, 5, 35, 15), "Front", 2, &frontDeleted);
+    auto* back = new TWatchedWindow(TRect(0, 0, 30, 10), "Back", 1);
+    std::shared_ptr<bool> backDeleted = back->deleted;
+    auto* front = new TWatchedWindow(TRect(5, 5, 35, 15), "Front", 2);
+    std::shared_ptr<bool> frontDeleted = front->deleted;
     app.deskTop->Insert(back);
     app.deskTop->Insert(front);
     driver.Then([&] { PostCommand(cmClose); }).Then([&] {
-        EXPECT_TRUE(frontDeleted);
-        EXPECT_FALSE(backDeleted);
+        EXPECT_TRUE(*frontDeleted);
+        EXPECT_FALSE(*backDeleted);
         EXPECT_EQ(app.deskTop->Current(), back);
         EXPECT_TRUE(back->GetState(sfActive));
         EXPECT_TRUE(TView::CommandEnabled(cmClose));
     });
     driver.Then([&] { PostCommand(cmClose); });
     RunScript();
-    EXPECT_TRUE(backDeleted);
+    EXPECT_TRUE(*backDeleted);
     EXPECT_FALSE(TView::CommandEnabled(cmClose)) << "no window is left to close";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 #include "support/support.h"
 #include "toolkit/desktop.h"
@@ -27,15 +28,14 @@ protected:
     TProgram app{driver};
 };
 
-// A window that tells when it is deleted.
+// A window that tells when it is deleted; the flag outlives the window
+// even when the application deletes it after the test's body.
 class TWatchedWindow : public TWindow {
 public:
-    TWatchedWindow(const TRect& r, const std::string& title, int16_t number, bool* deleted)
-        : TWindow(r, title, number), deleted(deleted) {}
-    ~TWatchedWindow() override {
-        if (deleted) *deleted = true;
-    }
-    bool* deleted;
+    TWatchedWindow(const TRect& r, const std::string& title, int16_t number)
+        : TWindow(r, title, number), deleted(std::make_shared<bool>(false)) {}
+    ~TWatchedWindow() override { *deleted = true; }
+    std::shared_ptr<bool> deleted;
 };
 
 // Hears the broadcasts sent to its owner and keeps the commands and infos.

@@ -123,24 +123,24 @@ TEST_F(WindowTest, CommandsForAnotherWindowAreLeftAlone) {
 }
 
 TEST_F(WindowTest, CloseIconClickClosesANonModalWindow) {
-    bool deleted = false;
-    auto* w = new TWatchedWindow(TRect(10, 2, 40, 12), "Close", 1, &deleted);
+    auto* w = new TWatchedWindow(TRect(10, 2, 40, 12), "Close", 1);
+    std::shared_ptr<bool> deleted = w->deleted;
     app.deskTop->Insert(w);
     TPoint icon = Screen(w, {TFrame::closeIconX + 1, 0});
     driver.Click(icon.x, icon.y);
     RunScript();
-    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(*deleted);
     EXPECT_EQ(app.deskTop->IndexOf(w), -1);
 }
 
 TEST_F(WindowTest, CloseIconReleasedElsewhereDoesNothing) {
-    bool deleted = false;
-    auto* w = new TWatchedWindow(TRect(10, 2, 40, 12), "Close", 1, &deleted);
+    auto* w = new TWatchedWindow(TRect(10, 2, 40, 12), "Close", 1);
+    std::shared_ptr<bool> deleted = w->deleted;
     app.deskTop->Insert(w);
     TPoint icon = Screen(w, {TFrame::closeIconX + 1, 0});
     driver.Press(icon.x, icon.y).Drag(icon.x + 5, icon.y + 2).Release(icon.x + 5, icon.y + 2);
     RunScript();
-    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(*deleted);
     EXPECT_EQ(w->GetBounds(), TRect(10, 2, 40, 12)) << "pressing an icon does not drag";
 }
 
