@@ -26,7 +26,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& utf8);    // cut to maxLen bytes; selects all
-    size_t ByteLength() const { return Text().size(); }
     std::string SelectedText() const;
 
     size_t maxLen;

@@ -11,6 +11,7 @@
 class TDataRecord {
 public:
     TDataRecord() = default;
+    // A record of the given size, all zero, for GetData to fill.
     explicit TDataRecord(size_t size) : bytes(size, 0) {}
 
     // Appends a string field; a text longer than maxLen bytes is cut
@@ -25,8 +26,6 @@ public:
     uint16_t GetWord(size_t& offset) const;
     uint8_t GetByte(size_t& offset) const;
 
-    // Makes room for a record of n bytes (new bytes are 0), as GetData needs.
-    void Resize(size_t n) { bytes.resize(n, 0); }
     uint8_t* Data() { return bytes.data(); }
     const uint8_t* Data() const { return bytes.data(); }
     size_t Size() const { return bytes.size(); }

@@ -163,3 +163,23 @@ TEST_F(LabelTest, MonochromeScreensMarkTheLabelOfTheFocusedControl) {
     EXPECT_EQ(Picture(nameLabel), "»Name  ");
     EXPECT_EQ(Picture(placeLabel), " Place ");
 }
+
+TEST_F(LabelTest, ALetterAnInputLinePassesOnIsStillNoHotKey) {
+    // A line for digits only lets other keys go on to the dialog.
+    struct TDigitsLine : TInputLine {
+        using TInputLine::TInputLine;
+        void HandleEvent(TEvent& e) override {
+            char c = char(e.keyDown.CharCode());
+            if (e.what == evKeyDown && c >= ' ' && (c < '0' || c > '9')) return;
+            TInputLine::HandleEvent(e);
+        }
+    };
+    auto* digits = new TDigitsLine(TRect(10, 8, 20, 9), 5);
+    d.Insert(digits);
+    driver.Type("4n2").Then([&] {
+        EXPECT_EQ(d.Current(), digits) << "the focused line takes text: 'n' is not the label's";
+        EXPECT_EQ(digits->Text(), "42");
+        Message(&d, evCommand, cmCancel, nullptr);
+    });
+    Run(d);
+}
