@@ -56,7 +56,8 @@ void TGroup::InsertBefore(TView* p, TView* target) {
     else children.insert(children.begin() + at, p);
     p->owner = this;
     if (saveState & sfVisible) p->Show();
-    if (saveState & sfActive) p->SetState(sfActive, true);
+    // A view that joins an active group is active with it.
+    if ((saveState | state) & sfActive) p->SetState(sfActive, true);
     TExposure::Invalidate();
 }
 
