@@ -105,6 +105,12 @@ void TWindow::HandleEvent(TEvent& event) {
 
 void TWindow::SetState(uint16_t aState, bool enable) {
     TGroup::SetState(aState, enable);
+    // A modal window is not selectable, so its owner does not choose a new
+    // current view when it is hidden or taken out: give up the selection
+    // here, so that the window commands go off with it.
+    if (aState == sfVisible && !enable && (state & sfSelected) && !(options & ofSelectable) && owner &&
+        owner->Current() == this)
+        SetState(sfSelected, false);
     if (!(aState & sfSelected)) return;
     SetState(sfActive, enable);
     auto command = [enable](uint16_t c) {

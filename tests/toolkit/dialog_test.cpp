@@ -76,3 +76,14 @@ TEST_F(DialogTest, CancelIsAlwaysValid) {
     EXPECT_TRUE(d.Valid(cmCancel));
     EXPECT_FALSE(d.Valid(cmOK));
 }
+
+TEST_F(DialogTest, WindowCommandsGoOffWhenTheLastDialogEnds) {
+    TProgram app(driver);
+    app.InitApplication();
+    TDialog d(TRect(10, 2, 40, 10), "Ask");
+    driver.Then([&] { EXPECT_TRUE(TView::CommandEnabled(cmClose)) << "the running dialog can close"; });
+    driver.Key(kbEsc);
+    EXPECT_EQ(app.deskTop->ExecView(&d), cmCancel);
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+    EXPECT_FALSE(d.GetState(sfSelected));
+}
