@@ -18,7 +18,6 @@ constexpr uint8_t cPassiveFrame = 1, cPassiveTitle = 2, cActiveFrame = 3, cActiv
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
-    eventMask |= evBroadcast;
 }
 
 const TPalette& TFrame::GetPalette() const {
