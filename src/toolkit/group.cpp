@@ -66,9 +66,10 @@ void TGroup::Remove(TView* p) {
     if (i < 0) return;
     uint16_t saveState = p->state;
     p->Hide();
+    // A view that leaves gives up the focus and the selection with it.
+    if (current == p) SetCurrent(nullptr);
     i = IndexOf(p);
     if (i >= 0) children.erase(children.begin() + i);
-    if (current == p) current = nullptr;
     p->owner = nullptr;
     if (saveState & sfVisible) p->state |= sfVisible;
     if (p->state & sfExposed) p->SetState(sfExposed, false);
