@@ -41,6 +41,8 @@ public:
     void Suspend();
     void Resume();
     TDriver& Driver() { return *driver; }
+    // A mouse button is down now.
+    bool MouseButtonsHeld() const { return mouseButtons != 0; }
 
     static TProgram* application;
     static TDesktop* deskTop;
