@@ -4,12 +4,10 @@ TTimeView* TimeView = nullptr;
 TMemoryView* MemoryView = nullptr;
 TDigitizer* CoordView = nullptr;
 bool CoordsOff = true;
-bool TileMode = false;
 
 void ResetAppState() {
     TimeView = nullptr;
     MemoryView = nullptr;
     CoordView = nullptr;
     CoordsOff = true;
-    TileMode = false;
 }

@@ -9,6 +9,5 @@ extern TTimeView* TimeView;      // the clock, while the coordinate display is o
 extern TMemoryView* MemoryView;  // the free-memory figure, only with /D
 extern TDigitizer* CoordView;        // the coordinate display, which is also the open tablet
 extern bool CoordsOff;           // the coordinate display is off
-extern bool TileMode;            // the last arrangement was Tile rather than Cascade
 
 void ResetAppState();

@@ -9,6 +9,8 @@
 #include "app/time_view.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
+#include "files/file_viewer.h"
+#include "files/help_window.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
@@ -98,8 +100,16 @@ void TDigitizerApp::ShowAbout(uint32_t ticks) {
     delete d;
 }
 
+// Help works everywhere, also inside dialogs and prompts: every event
+// passes here. A dialog's context shows the topic of its command.
 void TDigitizerApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
+    if (event.what == evCommand && event.message.command == cmHelp) {
+        uint16_t ctx = Current() ? Current()->GetHelpCtx() : hcNoContext;
+        if (ctx > 0x3100) ctx -= 0x2000;
+        ClearEvent(event);
+        ShowHelp(ctx, HelpFileName);
+    }
 }
 
 void TDigitizerApp::HandleEvent(TEvent& event) {
@@ -127,6 +137,7 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     switch (command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
     case cmDosShell: DosShell(); return true;
+    case cmViewFile: ViewFile("*.*"); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
     case cmCommonLogs:
     case cmDipmeterLogs:

@@ -1,0 +1,103 @@
+#include "files/file_viewer.h"
+#include "host/host.h"
+#include "toolkit/desktop.h"
+#include "toolkit/program.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/text.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+#include "ui/file_name_dialog.h"
+#include "ui/message_box.h"
+
+int16_t ViewerNumber = 1;
+bool TileMode = false;
+
+namespace {
+bool LowMemory() { return Host().memory->LowMemory(); }
+
+void OutOfMemory() {
+    if (AppServices()) AppServices()->OutOfMemory();
+}
+}
+
+TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v) : TScroller(bounds, h, v) {
+    growMode = gfGrowHiX | gfGrowHiY;
+}
+
+TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, const std::string& fileName)
+    : TFileViewer(bounds, h, v) {
+    ReadFile(fileName);
+}
+
+void TFileViewer::ReadFile(const std::string& name) {
+    FileName = std::make_unique<std::string>(name);
+    FileLines = std::make_unique<TLineCollection>(100, 25);
+    ReadTextLines(name, *FileLines, maxWidth, LowMemory);
+    SetLimit(maxWidth, FileLines->Count());
+}
+
+void TFileViewer::Draw() {
+    uint8_t color = GetColor(1) & 0xFF;
+    TDrawBuffer b(size.x > 0 ? size.x : 1);
+    for (int y = 0; y < size.y; ++y) {
+        b.MoveChar(0, U' ', color, size.x);
+        int line = delta.y + y;
+        if (FileLines && line < FileLines->Count() && FileLines->At(line)) {
+            std::u32string text = DecodeUtf8(*FileLines->At(line));
+            for (int x = 0; x < size.x && delta.x + x < int(text.size()); ++x) {
+                char32_t c = text[delta.x + x];
+                // Control bytes show as their code page 437 glyphs.
+                b.PutChar(x, c < 32 || c == 127 ? Cp437ToUnicode(uint8_t(c)) : c);
+            }
+        }
+        WriteLine(0, y, size.x, 1, b);
+    }
+}
+
+void TFileViewer::SetState(uint16_t aState, bool enable) {
+    TScroller::SetState(aState, enable);
+    if ((aState & sfExposed) && enable) SetLimit(maxWidth, FileLines ? FileLines->Count() : 0);
+}
+
+TFileWindow::TFileWindow(const std::string& fileName) : TWindow(TRect(0, 0, 60, 15), fileName, ViewerNumber) {
+    options |= ofCentered;
+    ++ViewerNumber;
+    TRect r = GetExtent();
+    r.Grow(-1, -1);
+    Insert(new TFileViewer(r, StandardScrollBar(sbHorizontal | sbHandleKeyboard),
+                           StandardScrollBar(sbVertical | sbHandleKeyboard), fileName));
+}
+
+TFileWindow::~TFileWindow() { --ViewerNumber; }
+
+bool OpenViewerWindow(const std::string& name) {
+    if (!CanOpenTextFile(name)) {
+        AlertBox("ERROR!", "Cannot open file " + name, cmOK, hcMessageBox);
+        return false;
+    }
+    auto* w = new TFileWindow(name);
+    w->helpCtx = hcViewer;
+    w->options |= ofTileable;
+    if (LowMemory()) {
+        OutOfMemory();
+        delete w;
+        return false;
+    }
+    TDesktop* desk = TProgram::deskTop;
+    desk->Lock();
+    desk->Insert(w);
+    if (TileMode) desk->Tile(desk->GetExtent());
+    else desk->Cascade(desk->GetExtent());
+    desk->Unlock();
+    return true;
+}
+
+void ViewFile(const std::string& wildCard) {
+    if (LowMemory()) {
+        OutOfMemory();
+        return;
+    }
+    std::string name;
+    if (!ChooseFileName(wildCard, "Select file to view:", "~N~ame", 1, name)) return;
+    OpenViewerWindow(name);
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include "tmux_session.h"
+
+namespace {
+std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
+
+std::string RunCapture(const std::string& command, int& status) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        status = pclose(p);
+    }
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string InDir(const std::string& command) {
+        return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT TERM=xterm-256color " + command;
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
+};
+}
+
+TEST(Usage, SlashQuestionPrintsTheUsageAndExitsZero) {
+    int status = -1;
+    std::string out = RunCapture(Binary() + " /?", status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(out.find("A quick and easy digitizing program for geologists."), std::string::npos) << out;
+    EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
+    EXPECT_NE(out.find("Options:  /C <filename>  User-defined configuration file"), std::string::npos);
+    EXPECT_NE(out.find("          /H or ?  this help screen"), std::string::npos);
+}
+
+TEST(Usage, ResidentCopyRefusesToStart) {
+    int status = -1;
+    std::string out = RunCapture("VORNEL_RESIDENT=1 " + Binary(), status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out, "Program already resident!  Type EXIT to return...\n");
+}
+
+TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithAltX) {
+    TTmuxSession s(InDir(Binary() + " x ?"));  // "?" after another argument is ignored
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
+    EXPECT_NE(screen.find("F10 Menu"), std::string::npos);
+    EXPECT_NE(screen.find("▓▓▓▓"), std::string::npos);
+    s.Keys("F10");
+    ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
+    EXPECT_TRUE(s.WaitFor("File options..."));
+    s.Keys("Right");
+    ASSERT_TRUE(s.WaitFor("Calibrate")) << s.Capture();
+    s.Keys("Escape");
+    s.Keys("Escape");
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_EQ(s.ExitStatus(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no configuration file is written";
+}

@@ -1,0 +1,108 @@
+#include "files/file_viewer.h"
+#include "toolkit/scrollbar.h"
+#include "ui/commands.h"
+#include "viewer_fixture.h"
+
+namespace {
+class FileViewerTest : public ViewerTest {
+protected:
+    FileViewerTest() {
+        ViewerNumber = 1;
+        TileMode = false;
+    }
+    std::vector<TWindow*> Windows() {
+        std::vector<TWindow*> w;
+        for (TView* v : app.deskTop->Children())
+            if (auto* win = dynamic_cast<TWindow*>(v)) w.push_back(win);
+        return w;
+    }
+    TFileViewer* ViewerOf(TWindow* w) {
+        for (TView* v : w->Children())
+            if (auto* fv = dynamic_cast<TFileViewer*>(v)) return fv;
+        return nullptr;
+    }
+};
+}
+
+TEST_F(FileViewerTest, AFileOpensInANumberedWindowTitledWithItsName) {
+    std::string name = Write("notes.txt", "first line\nsecond line\n\nfourth\n");
+    ASSERT_TRUE(OpenViewerWindow(name));
+    app.Flush();
+    auto w = Windows();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0]->title, name);
+    EXPECT_EQ(w[0]->number, 1);
+    EXPECT_EQ(w[0]->helpCtx, hcViewer);
+    EXPECT_TRUE(w[0]->options & ofTileable);
+    TFileViewer* v = ViewerOf(w[0]);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->limit, (TPoint{11, 4})) << "empty lines count in the limit";
+    TPoint p = Find("first line");
+    EXPECT_EQ(p.x, w[0]->origin.x + 1);
+    EXPECT_EQ(Region(p.x, p.y + 1, 11, 1), "second line");
+    EXPECT_EQ(Attr(p.x, p.y), 0x1E) << "yellow on blue";
+}
+
+TEST_F(FileViewerTest, WindowNumbersAreGivenBackWhenAWindowCloses) {
+    std::string name = Write("a", "a\n");
+    OpenViewerWindow(name);
+    OpenViewerWindow(name);
+    EXPECT_EQ(ViewerNumber, 3);
+    delete Windows().back();
+    EXPECT_EQ(ViewerNumber, 2);
+    OpenViewerWindow(name);
+    EXPECT_EQ(Windows().back()->number, 2);
+}
+
+TEST_F(FileViewerTest, NewWindowsAreCascadedOrTiledAsLastChosen) {
+    std::string name = Write("a", "a\n");
+    OpenViewerWindow(name);
+    OpenViewerWindow(name);
+    auto w = Windows();
+    EXPECT_EQ(w[0]->GetBounds(), app.deskTop->GetExtent());
+    EXPECT_EQ(w[1]->origin, (TPoint{1, 1}));
+    TileMode = true;
+    OpenViewerWindow(name);
+    w = Windows();
+    for (TWindow* win : w) EXPECT_LT(win->size.x * win->size.y, 80 * 23) << "tiled";
+    TRect all = w[0]->GetBounds();
+    for (TWindow* win : w) all.Union(win->GetBounds());
+    EXPECT_EQ(all, app.deskTop->GetExtent());
+}
+
+TEST_F(FileViewerTest, AnEmptyFileHasAZeroLimitAndAMissingOneGivesTheError) {
+    ASSERT_TRUE(OpenViewerWindow(Write("empty", "")));
+    EXPECT_EQ(ViewerOf(Windows()[0])->limit, (TPoint{0, 0}));
+    std::string shown;
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
+    std::string missing = (dir / "missing.txt").string();
+    EXPECT_FALSE(OpenViewerWindow(missing));
+    EXPECT_NE(shown.find("ERROR!"), std::string::npos);
+    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(FileViewerTest, LowMemoryAfterBuildingGivesTheWarningAndNoWindow) {
+    std::string name = Write("a", "a\n");
+    memory.low = true;
+    EXPECT_FALSE(OpenViewerWindow(name));
+    EXPECT_EQ(outOfMemory, 1);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(ViewerNumber, 1);
+}
+
+TEST_F(FileViewerTest, ScrollingShowsTheRestOfALongLineAndControlBytesAsGlyphs) {
+    std::string line = std::string(300, 'x');
+    line[254] = 'E';
+    std::string name = Write("long", line + "\n\x01tab\there\n");
+    OpenViewerWindow(name);
+    TFileViewer* v = ViewerOf(Windows()[0]);
+    EXPECT_EQ(v->limit.x, 255);
+    v->ScrollTo(255 - v->size.x, 0);
+    app.Flush();
+    TPoint at = v->MakeGlobal({v->size.x - 1, 0});
+    EXPECT_EQ(TheScreen().At(at.x, at.y).ch, U'E') << "the 255th character is the last shown";
+    v->ScrollTo(0, 0);
+    app.Flush();
+    EXPECT_NE(Find("☺tab○here").x, -1);
+}
