@@ -80,7 +80,7 @@ bool IsUsageRequest(const std::vector<std::string>& args)
 std::string UsageText()
 {
     std::string t;
-    t += ProgramName + " " + std::string(ProgramVersionText) + "  -  map digitizing with a tablet\n";
+    t += ProgramName + " " + std::string(ProgramVersionText) + BannerText + "\n";
     t += "Points, wells, lines, contours and outcrops in map coordinates\n";
     t += "A quick and easy digitizing program for geologists.\n";
     t += "\n";

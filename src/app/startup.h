@@ -64,6 +64,10 @@ void ParseCommandLine(const std::vector<std::string>& args);
 
 // True when the first argument (after the program's name) asks for the usage.
 bool IsUsageRequest(const std::vector<std::string>& args);
+// The banner's first line after the name and version, as the usage text
+// and the desktop's hint show it.
+constexpr const char* BannerText = "  -  map digitizing with a tablet";
+
 // The usage text, every line ended by '\n'.
 std::string UsageText();
 

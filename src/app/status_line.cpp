@@ -1,8 +1,8 @@
 #include "app/status_line.h"
 #include "app/run_state.h"
+#include "app/startup.h"
 #include "ui/commands.h"
 
-const char* const BannerHint = "        VORNEL 2.06  -  map digitizing for geologists";
 
 TDigitizerStatusLine::TDigitizerStatusLine(const TRect& bounds) : TStatusLine(bounds, StatusDefinitions()) {}
 
@@ -67,13 +67,13 @@ std::string HintText(uint16_t ctx) {
         {0x0607, "Log digitizing options..."},
         {0x0608, "Window options..."},
         {0x0609, "Help and Info..."},
-        {0x0401, BannerHint},
         {0x2320, "          Vornel File Viewer"},
         {0x2010, "Enter filename or select from list..."},
         {0x2330, "                  Vornel Help Screen"},
     };
     for (const THint& h : hints)
         if (h.ctx == ctx) return h.text;
+    if (ctx == hcDesktop) return "        " + ProgramName + " " + std::string(ProgramVersionText) + BannerText;
     if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
     if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
     if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";

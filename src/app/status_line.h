@@ -14,5 +14,3 @@ public:
 std::vector<TStatusDef> StatusDefinitions();
 // The hint text of a help context; empty when it has none.
 std::string HintText(uint16_t helpCtx);
-// The banner line shown as the desktop's hint.
-extern const char* const BannerHint;
