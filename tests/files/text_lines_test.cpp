@@ -76,6 +76,16 @@ TEST_F(TextLinesTest, MissingFilesAndDirectoriesCannotBeOpened) {
     EXPECT_FALSE(ReadTextLines(dir.string(), lines, width, nullptr));
 }
 
+TEST_F(TextLinesTest, AHundredMegabyteFileWithoutLineEndsReadsAsOneCutLine) {
+    std::string path = (dir / "huge").string();
+    { std::ofstream(path, std::ios::binary); }
+    std::filesystem::resize_file(path, 100u * 1024 * 1024);
+    int width = 0;
+    TLineCollection lines = Read(path, width);
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_EQ(lines.Line(0).size(), 255u);
+}
+
 TEST_F(TextLinesTest, BinaryBytesAreKeptAsRead) {
     int width = 0;
     TLineCollection lines = Read(Write("bin", std::string("\x01\x02\xff\x00z", 5)), width);
