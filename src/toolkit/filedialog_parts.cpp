@@ -1,0 +1,90 @@
+#include "toolkit/filedialog_parts.h"
+#include <ctime>
+#include "toolkit/filedialog.h"
+#include "toolkit/text.h"
+
+namespace {
+constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr char32_t ellipsis = U'…';
+
+std::string TimeText(int64_t seconds) {
+    time_t t = time_t(seconds);
+    tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    int hour = local.tm_hour % 12;
+    if (hour == 0) hour = 12;
+    char buf[40];
+    snprintf(buf, sizeof buf, "%s %02d, %04d  %02d:%02d%s", months[local.tm_mon % 12], local.tm_mday,
+             local.tm_year + 1900, hour, local.tm_min, local.tm_hour >= 12 ? "pm" : "am");
+    return buf;
+}
+
+std::u32string Padded(std::u32string s, int width) {
+    s.resize(size_t(std::max(width, 0)), U' ');
+    return s;
+}
+}
+
+std::string PathRow(const std::string& path, int width) {
+    int room = std::max(width - 2, 0);
+    std::u32string p = DecodeUtf8(path);
+    if (int(p.size()) > room) p = room > 0 ? ellipsis + p.substr(p.size() - size_t(room - 1)) : U"";
+    return EncodeUtf8(Padded(U" " + p, width));
+}
+
+std::string EntryRow(const TSearchRec& entry, int width) {
+    int room = std::max(width - 2, 0);
+    if (entry.name.empty()) return EncodeUtf8(Padded(U"", width));
+    std::u32string name = DecodeUtf8(entry.directory ? entry.name + "/" : entry.name);
+    std::string info = entry.directory ? std::string() : std::to_string(entry.size);
+    if (entry.time != 0) info += (info.empty() ? "" : "  ") + TimeText(entry.time);
+    std::u32string tail = DecodeUtf8(info);
+    int nameRoom = std::max(room - int(tail.size()) - 1, 0);
+    if (int(name.size()) > nameRoom) name = nameRoom > 0 ? name.substr(0, size_t(nameRoom - 1)) + ellipsis : U"";
+    std::u32string row = Padded(name, room - int(tail.size())) + tail;
+    return EncodeUtf8(Padded(U" " + row.substr(0, size_t(room)), width));
+}
+
+TFileInputLine::TFileInputLine(const TRect& bounds, size_t maxLen) : TInputLine(bounds, maxLen) {
+    eventMask |= evBroadcast;
+}
+
+void TFileInputLine::HandleEvent(TEvent& event) {
+    TInputLine::HandleEvent(event);
+    if (event.what != evBroadcast || event.message.command != cmFileFocused || (state & sfSelected)) return;
+    const auto* entry = static_cast<const TSearchRec*>(event.message.infoPtr);
+    if (!entry) return;
+    auto* dialog = dynamic_cast<TFileDialog*>(owner);
+    if (entry->directory) SetText(entry->name + "/" + (dialog ? dialog->wildCard : std::string("*")));
+    else SetText(entry->name);
+    DrawView();
+}
+
+TFileInfoPane::TFileInfoPane(const TRect& bounds) : TView(bounds) { eventMask |= evBroadcast; }
+
+const TPalette& TFileInfoPane::GetPalette() const {
+    static const TPalette p = MakePalette({30});
+    return p;
+}
+
+void TFileInfoPane::Draw() {
+    auto* dialog = dynamic_cast<TFileDialog*>(owner);
+    std::string path = dialog ? dialog->directory + dialog->wildCard : std::string();
+    uint8_t color = uint8_t(GetColor(1));
+    TDrawBuffer b(std::max(size.x, 1));
+    for (int y = 0; y < size.y; ++y) {
+        b.MoveChar(0, U' ', color, size.x);
+        if (y == 0) b.MoveStr(0, PathRow(path, size.x), color);
+        else if (y == 1) b.MoveStr(0, EntryRow(fileBlock, size.x), color);
+        WriteLine(0, y, size.x, 1, b);
+    }
+}
+
+void TFileInfoPane::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmFileFocused && event.message.infoPtr) {
+        fileBlock = *static_cast<const TSearchRec*>(event.message.infoPtr);
+        DrawView();
+    }
+}
