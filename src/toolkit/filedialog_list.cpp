@@ -37,9 +37,10 @@ TSearchRec Describe(const std::string& dir, const std::string& name) {
 }
 }
 
-bool ReadFileEntries(const std::string& dir, const std::string& wildCard, int limit,
+bool ReadFileEntries(const std::string& directory, const std::string& wildCard, int limit,
                      std::vector<TSearchRec>& entries) {
     entries.clear();
+    std::string dir = directory.empty() || directory.back() != '/' ? directory + "/" : directory;
     std::vector<TSearchRec> files, dirs;
     bool atRoot = NormalizePath(dir) == "/";
     int count = atRoot ? 0 : 1;

@@ -13,7 +13,7 @@ struct TSearchRec {
     int64_t time = 0;        // last change, seconds since 1970 (0: unknown)
 };
 
-// The entries the file list shows for a directory (ending in '/'): the
+// The entries the file list shows for a directory: the
 // files whose names match wildCard (case ignored, DOS style: "*.*" takes
 // names with and without a dot), sorted by name without regard to case,
 // then "..", unless dir is the root, then the subdirectories, sorted.

@@ -178,6 +178,9 @@ TEST_F(FileDialogTest, RootHasNoParentAndAMissingDirectoryOnlyTheParent) {
     std::vector<TSearchRec> entries;
     ReadFileEntries("/", "*.*", maxCollectionSize, entries);
     for (const TSearchRec& r : entries) EXPECT_NE(r.name, "..");
+    ReadFileEntries(root + "sub", "*.*", maxCollectionSize, entries);
+    ASSERT_EQ(entries.size(), 2u) << "the directory's '/' may be left out";
+    EXPECT_EQ(entries[0].name, "inner.txt");
     ReadFileEntries(root + "gone/", "*.*", maxCollectionSize, entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "..");
