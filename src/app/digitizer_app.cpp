@@ -13,6 +13,7 @@
 #include "files/help_window.h"
 #include "host/host.h"
 #include "settings/settings.h"
+#include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
 #include "ui/commands.h"
@@ -161,10 +162,12 @@ void TDigitizerApp::NotImplemented() {
 void TDigitizerApp::DosShell() {
     HideCoords();
     Flush();
+    CriticalErrorsEnabled = false;
     Suspend();
     std::cout << "Type EXIT to return to Vornel..." << std::flush;
     Host().shell->Run(CommandInterpreter());
     Resume();
+    CriticalErrorsEnabled = true;
 }
 
 void TDigitizerApp::Idle() {

@@ -14,6 +14,7 @@ class AppTest : public HeadlessTest {
 protected:
     AppTest() {
         ResetStartupState();
+        DeriveProgramNames("/usr/local/bin/vornel");
         ResetSettingsState();
         ResetAppState();
         cwd = std::filesystem::current_path();

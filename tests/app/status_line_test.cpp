@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "app/startup.h"
 #include "app/status_line.h"
 #include "ui/commands.h"
 
@@ -78,5 +79,7 @@ TEST(Hints, FollowTheHelpContext) {
         {0x3100, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(HintText(c.ctx), c.hint) << std::hex << c.ctx;
-    EXPECT_EQ(HintText(hcDesktop).rfind("        VORNEL", 0), 0u) << "eight blanks, then the name";
+    DeriveProgramNames("/opt/tools/digi");
+    EXPECT_EQ(HintText(hcDesktop).rfind("        DIGI 2.06", 0), 0u) << "eight blanks, then the name";
+    ResetStartupState();
 }
