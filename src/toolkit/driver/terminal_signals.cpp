@@ -1,0 +1,169 @@
+#include "toolkit/driver/terminal_signals.h"
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int noteSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int maxSignal = 65;
+
+char resetBuffer[1024];
+volatile sig_atomic_t resetLength = 0;
+termios normalModes, rawModes;
+bool haveNormal = false, haveRaw = false;
+volatile sig_atomic_t active = 0, resized = 0, continued = 0;
+int wakePipe[2] = {-1, -1};
+struct sigaction previous[maxSignal];
+bool caught[maxSignal];
+bool installed = false;
+
+void WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+void Wake() {
+    if (wakePipe[1] >= 0) {
+        char c = 1;
+        ssize_t ignored = write(wakePipe[1], &c, 1);
+        (void)ignored;
+    }
+}
+
+void OnEnding(int sig, siginfo_t* info, void*) {
+    int saved = errno;
+    TerminalSignals::RestoreNow();
+    // End as the signal would have ended the program without us: with the
+    // handler found at start (usually the default action).
+    sigaction(sig, &previous[sig], nullptr);
+    bool sent = !info || info->si_code <= 0 || sig == SIGABRT;
+    for (int s : crashSignals)
+        if (s == sig && !sent) {
+            // A real fault: returning runs the faulting instruction again,
+            // which now meets the previous handler.
+            errno = saved;
+            return;
+        }
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    errno = saved;
+}
+
+void OnNote(int sig, siginfo_t*, void*) {
+    int saved = errno;
+    if (sig == SIGWINCH) {
+        resized = 1;
+    } else if (sig == SIGTSTP) {
+        bool wasActive = active;
+        if (wasActive) TerminalSignals::RestoreNow();
+        struct sigaction ours, stop;
+        sigaction(SIGTSTP, nullptr, &ours);
+        std::memset(&stop, 0, sizeof stop);
+        stop.sa_handler = SIG_DFL;
+        sigaction(SIGTSTP, &stop, nullptr);
+        sigset_t set, old;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &set, &old);
+        raise(SIGTSTP);  // stops here until SIGCONT
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        sigaction(SIGTSTP, &ours, nullptr);
+        // Running again - continued, or never stopped because nobody could
+        // restart us (an orphaned process group): take the terminal back.
+        if (wasActive && haveRaw) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        continued = 1;
+    } else if (sig == SIGCONT) {
+        if (active && haveRaw) tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+        continued = 1;
+    }
+    Wake();
+    errno = saved;
+}
+
+void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction now, act;
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+    std::memset(&act, 0, sizeof act);
+    act.sa_sigaction = handler;
+    act.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, &previous[sig]);
+    caught[sig] = true;
+}
+}
+
+namespace TerminalSignals {
+void Install(const termios* normal, const termios* raw) {
+    Uninstall();
+    resetLength = 0;
+    haveNormal = normal;
+    if (normal) normalModes = *normal;
+    haveRaw = raw;
+    if (raw) rawModes = *raw;
+    resized = 0;
+    continued = 0;
+    active = 1;
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+    for (int s : endingSignals) Catch(s, OnEnding);
+    for (int s : crashSignals) Catch(s, OnEnding);
+    for (int s : noteSignals) Catch(s, OnNote);
+    installed = true;
+}
+
+void Uninstall() {
+    if (!installed) return;
+    for (int s = 1; s < maxSignal; ++s)
+        if (caught[s]) {
+            sigaction(s, &previous[s], nullptr);
+            caught[s] = false;
+        }
+    for (int& fd : wakePipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    active = 0;
+    installed = false;
+}
+
+void SetResetSequence(std::string_view reset) {
+    // A handler may run in between: it sees either no sequence or all of it.
+    resetLength = 0;
+    std::memcpy(resetBuffer, reset.data(), std::min(reset.size(), sizeof resetBuffer));
+    resetLength = sig_atomic_t(std::min(reset.size(), sizeof resetBuffer));
+}
+
+bool Installed() { return installed; }
+void SetActive(bool a) { active = a; }
+int WakeFd() { return wakePipe[0]; }
+
+bool TakeResize() {
+    if (!resized) return false;
+    resized = 0;
+    return true;
+}
+
+bool TakeContinue() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
+void RestoreNow() {
+    if (!active) return;
+    WriteAll(STDOUT_FILENO, resetBuffer, size_t(resetLength));
+    if (haveNormal) tcsetattr(STDIN_FILENO, TCSADRAIN, &normalModes);
+}
+}
