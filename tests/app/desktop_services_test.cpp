@@ -1,0 +1,148 @@
+#include <filesystem>
+#include <fstream>
+#include "app/app_state.h"
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "files/file_viewer.h"
+#include "settings/settings.h"
+#include "support/support.h"
+#include "toolkit/desktop.h"
+#include "toolkit/window.h"
+#include "ui/commands.h"
+
+namespace {
+// The application started in a folder of its own, with a help file whose
+// topics name the context they serve.
+class DesktopServicesTest : public HeadlessTest {
+protected:
+    DesktopServicesTest() {
+        ResetStartupState();
+        ResetSettingsState();
+        ResetAppState();
+        ViewerNumber = 1;
+        TileMode = false;
+        cwd = std::filesystem::current_path();
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        DeriveProgramNames((dir / "vornel").string());
+        std::ofstream(dir / "VORNEL.HLP") << "Desktop\r\nTOPIC ZERO\r\n\x01\r\n  8992\r\nTOPIC VIEWER\r\n\x01\r\n"
+                                             "  4368\r\nTOPIC COMM\r\n\x01\r\n";
+        std::ofstream(dir / "notes.txt") << "hello from the notes\n";
+        driver.Key(kbEsc);
+        app.Init({});
+    }
+    ~DesktopServicesTest() override {
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(dir);
+    }
+    void Command(uint16_t command) {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        app.PutEvent(e);
+    }
+    int Windows() {
+        int n = 0;
+        for (TView* v : app.deskTop->Children()) n += dynamic_cast<TWindow*>(v) != nullptr;
+        return n;
+    }
+    std::filesystem::path cwd;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-desk-" + std::to_string(::getpid()));
+    TDigitizerApp app{driver};
+};
+}
+
+TEST_F(DesktopServicesTest, ViewAFileListsTheDirectoryAndOpensTheChosenFile) {
+    std::string dialog, viewer;
+    Command(cmViewFile);
+    driver.Then([&] { dialog = Rows(0, 24); })
+        .Type("notes.txt")
+        .Key(kbEnter)
+        .Then([&] { viewer = Rows(0, 24); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(dialog.find("Select file to view:"), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("notes.txt"), std::string::npos) << "the file list shows the directory";
+    EXPECT_NE(viewer.find("hello from the notes"), std::string::npos) << viewer;
+    EXPECT_NE(viewer.find((dir / "notes.txt").string()), std::string::npos) << "titled with the full path";
+}
+
+TEST_F(DesktopServicesTest, F1AsksForTheTopicOfWhatIsInFront) {
+    std::string empty, inViewer;
+    driver.Key(kbF1)
+        .Then([&] { empty = Rows(0, 24); })
+        .Key(kbEsc)
+        .Then([&] { OpenViewerWindow((dir / "notes.txt").string()); })
+        .Key(kbF1)
+        .Then([&] { inViewer = Rows(0, 24); })
+        .Key(kbF1)
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(empty.find("TOPIC ZERO"), std::string::npos) << empty;
+    EXPECT_NE(inViewer.find("TOPIC VIEWER"), std::string::npos) << inViewer;
+}
+
+TEST_F(DesktopServicesTest, AMissingHelpFileSaysSoWithItsFullName) {
+    std::filesystem::remove(dir / "VORNEL.HLP");
+    std::string shown;
+    driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cannot open file " + (dir / "VORNEL.HLP").string()), std::string::npos) << shown;
+}
+
+TEST_F(DesktopServicesTest, WindowKeysZoomSwitchAndCloseViewers) {
+    std::string name = (dir / "notes.txt").string();
+    TPoint zoomed, front;
+    int afterClose = -1;
+    driver.Then([&] {
+              OpenViewerWindow(name);
+              OpenViewerWindow(name);
+          })
+        .Key(kbF5)
+        .Then([&] { zoomed = app.deskTop->Current()->size; })
+        .Key(kbF6)
+        .Then([&] { front = app.deskTop->Current()->origin; })
+        .Key(kbF3)
+        .Then([&] { afterClose = Windows(); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(zoomed, app.deskTop->size);
+    EXPECT_EQ(front, (TPoint{0, 0})) << "F6 brings the back window to the front";
+    EXPECT_EQ(afterClose, 1);
+}
+
+TEST_F(DesktopServicesTest, TileAndCascadeFromTheWindowMenuRememberTheChoice) {
+    std::string name = (dir / "notes.txt").string();
+    OpenViewerWindow(name);
+    OpenViewerWindow(name);
+    Command(cmTile);
+    driver.Then([&] {
+        EXPECT_TRUE(TileMode);
+        Command(cmCascade);
+    }).Key(kbAltX);
+    app.Run();
+    EXPECT_FALSE(TileMode);
+}
+
+TEST_F(DesktopServicesTest, F9WithoutATabletLeavesTheTopRightEmptyUntilTheNextHideCoords) {
+    setenv("VORNEL_COM1", (dir / "no-such-device").c_str(), 1);
+    std::string off, again, back;
+    driver.Key(kbF9)
+        .Then([&] { off = Region(56, 0, 24, 1); })
+        .Key(kbF9)
+        .Then([&] {
+            again = Region(56, 0, 24, 1);
+            Command(cmDosShell);
+        })
+        .Idle()
+        .Then([&] { back = Region(56, 0, 24, 1); })
+        .Key(kbAltX);
+    app.Run();
+    unsetenv("VORNEL_COM1");
+    EXPECT_EQ(off, std::string(24, ' ')) << "no clock and no coordinates";
+    EXPECT_TRUE(CoordsOff);
+    EXPECT_EQ(again, std::string(24, ' ')) << "F9 tries the tablet again";
+    EXPECT_NE(back.find("12:30:05pm"), std::string::npos) << "the shell's HideCoords brings the clock: " << back;
+}
