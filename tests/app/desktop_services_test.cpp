@@ -146,3 +146,35 @@ TEST_F(DesktopServicesTest, F9WithoutATabletLeavesTheTopRightEmptyUntilTheNextHi
     EXPECT_EQ(again, std::string(24, ' ')) << "F9 tries the tablet again";
     EXPECT_NE(back.find("12:30:05pm"), std::string::npos) << "the shell's HideCoords brings the clock: " << back;
 }
+
+#include "digitizer/serial_driver.h"
+#include "digitizer/simulated_pc.h"
+
+TEST_F(DesktopServicesTest, F9ShowsTheTabletsCoordinatesWhichFollowItAndF9AgainBringsTheClockBack) {
+    TSimulatedPC pc;
+    ResetSerialDriver();
+    SetPortLayer(&pc);
+    std::string on, moved, off;
+    uint8_t attr = 0;
+    driver.Key(kbF9)
+        .Then([&] {
+            on = Region(56, 0, 24, 1);
+            pc.Receive({'#', '0', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r'});
+        })
+        .Idle()
+        .Then([&] {
+            moved = Region(56, 0, 24, 1);
+            attr = Attr(60, 0);
+        })
+        .Key(kbF9)
+        .Then([&] { off = Region(56, 0, 24, 1); })
+        .Key(kbAltX);
+    app.Run();
+    SetPortLayer(nullptr);
+    EXPECT_EQ(on, "       0.00        0.00 ");
+    EXPECT_EQ(moved, "     123.00      456.00 ");
+    EXPECT_EQ(attr, 0x03) << "cyan on black";
+    EXPECT_NE(off.find("12:30:05pm"), std::string::npos) << off;
+    EXPECT_EQ(pc.PicMask() & 0x10, 0x10) << "the port is closed";
+    ResetSerialDriver();
+}
