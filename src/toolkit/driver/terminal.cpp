@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -103,12 +104,15 @@ TTerminalDriver::TTerminalDriver() {
     } else {
         colourMode = TColourMode::none;
     }
-    blockCursor = Capability("Ss");
-    if (!blockCursor.empty()) blockCursor = tiparm(blockCursor.c_str(), 2);
-    normalCursor = Capability("Se");
-    if (normalCursor.empty()) blockCursor.clear();
+    // The PC's cursor is an underline, and a block while typing overwrites;
+    // the terminal's own shape comes back when the program leaves.
+    std::string shape = Capability("Ss"), ownShape = Capability("Se");
+    if (!shape.empty() && !ownShape.empty()) {
+        normalCursor = tiparm(shape.c_str(), 4);
+        blockCursor = tiparm(shape.c_str(), 2);
+    }
     enterSequence = mouseOn;
-    leaveSequence = std::string(mouseOff) + normalCursor;
+    leaveSequence = std::string(mouseOff) + (normalCursor.empty() ? "" : ownShape);
     std::string reset = leaveSequence + Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
     std::string rmcup = Capability("rmcup");
     reset += rmcup.empty() ? std::string("\r\n") : rmcup;
@@ -320,7 +324,12 @@ void TTerminalDriver::Repaint() {
 void TTerminalDriver::ReadInput() {
     if (inputGone || suspended) return;
     uint8_t buffer[256];
-    while (TWaitSet::Readable(STDIN_FILENO)) {
+    // A hung-up terminal reports POLLHUP without POLLIN; reading then tells EOF.
+    auto readable = [] {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+    };
+    while (readable()) {
         ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
