@@ -1,4 +1,5 @@
 #include "app/run.h"
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@ int RunVornel(int argc, char** argv) {
     if (!ShellStartup(ExecutablePath(argc > 0 ? argv[0] : "vornel"), args, std::cout)) return 0;
     // A copy started from the program's own shell says so before it takes the screen.
     if (CheckResident(std::cout)) return 0;
-    {
+    try {
         TTerminalDriver driver;
         TDigitizerApp app(driver);
         app.Init(args);
         app.Run();
+    } catch (const std::exception& e) {
+        // Without a terminal there is nothing to show the screen on.
+        std::cerr << "vornel: " << e.what() << "\n";
     }
     return 0;
 }
