@@ -92,10 +92,10 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
     long step = 10;
     bool streaming = false;
     while (!(stop && *stop)) {
-        std::fprintf(stderr, "\r\033[K x %6u  y %6u  step %4ld | %s | stream %s | program %s | "
-                             "sent %lu | received %s",
+        // One short line, so that it never wraps and scrolls in a narrow pane.
+        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s sent %lu got %.12s",
                      tablet.X(), tablet.Y(), step, FormatName(tablet.Format()),
-                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open  " : "closed",
+                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed",
                      tablet.RecordsSent(), received.c_str());
         std::fflush(stderr);
         if (streaming) tablet.SendRecord(0);
