@@ -280,6 +280,8 @@ uint16_t TGroup::ExecView(TView* p) {
     uint16_t saveOptions = p->options;
     TGroup* saveOwner = p->owner;
     TView* saveCurrent = current;
+    // The modal view switches commands for itself; what was on before comes back after.
+    TCommandSet saveCommands = GetCommands();
     p->options &= ~ofSelectable;
     p->SetState(sfModal, true);
     if (!saveOwner) Insert(p);
@@ -292,6 +294,7 @@ uint16_t TGroup::ExecView(TView* p) {
     else ResetCurrent();
     p->SetState(sfModal, false);
     p->options = saveOptions;
+    SetCommands(saveCommands);
     return result;
 }
 

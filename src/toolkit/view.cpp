@@ -12,14 +12,14 @@ bool TView::commandSetChanged = false;
 namespace {
 // Commands 0 to 255 can be switched off; higher commands are always on. The
 // window commands are off until a window is selected.
-std::bitset<256> InitialCommands() {
-    std::bitset<256> set;
+TCommandSet InitialCommands() {
+    TCommandSet set;
     set.set();
     for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) set.reset(c);
     return set;
 }
-std::bitset<256>& CommandSet() {
-    static std::bitset<256> set = InitialCommands();
+TCommandSet& CommandSet() {
+    static TCommandSet set = InitialCommands();
     return set;
 }
 }
@@ -406,6 +406,14 @@ bool TView::CommandEnabled(uint16_t command) { return command > 255 || CommandSe
 void TView::EnableCommand(uint16_t command) {
     if (command > 255 || CommandSet().test(command)) return;
     CommandSet().set(command);
+    commandSetChanged = true;
+}
+
+TCommandSet TView::GetCommands() { return CommandSet(); }
+
+void TView::SetCommands(const TCommandSet& commands) {
+    if (CommandSet() == commands) return;
+    CommandSet() = commands;
     commandSetChanged = true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@
 #include "toolkit/palette.h"
 
 class TGroup;
+
+// Commands 0 to 255 that are switched on.
+using TCommandSet = std::bitset<256>;
 
 // View state bits.
 constexpr uint16_t sfVisible = 0x001, sfCursorVis = 0x002, sfCursorIns = 0x004;
@@ -115,6 +119,8 @@ public:
     static void DisableCommand(uint16_t command);
     static bool commandSetChanged;
     static void ResetCommands();  // back to the start state, for tests
+    static TCommandSet GetCommands();
+    static void SetCommands(const TCommandSet& commands);
 
     TGroup* owner = nullptr;
     TPoint origin, size, cursor;

@@ -178,3 +178,15 @@ TEST_F(DesktopServicesTest, F9ShowsTheTabletsCoordinatesWhichFollowItAndF9AgainB
     EXPECT_EQ(pc.PicMask() & 0x10, 0x10) << "the port is closed";
     ResetSerialDriver();
 }
+
+TEST_F(DesktopServicesTest, AfterAModalBoxOverAViewerTheWindowKeysStillWork) {
+    int windows = -1;
+    driver.Then([&] { OpenViewerWindow((dir / "notes.txt").string()); })
+        .Key(kbF1)
+        .Key(kbEsc)
+        .Key(kbF3)
+        .Then([&] { windows = Windows(); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(windows, 0) << "the help window's end gave the viewer its commands back";
+}

@@ -60,14 +60,64 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
     EXPECT_NE(screen.find("F10 Menu"), std::string::npos);
     EXPECT_NE(screen.find("▓▓▓▓"), std::string::npos);
     s.Keys("F10");
+    ASSERT_TRUE(s.WaitFor("File options...")) << s.Capture();
+    s.Keys("Down");
     ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
-    EXPECT_TRUE(s.WaitFor("File options..."));
+    EXPECT_TRUE(s.WaitFor("View a file on screen.")) << "the hint follows the highlighted item";
     s.Keys("Right");
     ASSERT_TRUE(s.WaitFor("Calibrate")) << s.Capture();
     s.Keys("Escape");
+    s.Pause();
     s.Keys("Escape");
+    s.Pause();
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_EQ(s.ExitStatus(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no configuration file is written";
+}
+
+TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
+    TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Binary()));
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off"));
+    s.Keys("M-f");
+    ASSERT_TRUE(s.WaitFor("Dos Shell"));
+    s.Keys("d");
+    ASSERT_TRUE(s.WaitFor("Type EXIT to return to Vornel...")) << s.Capture();
+    s.Keys(TTmuxSession::Quote(Binary()) + " Enter");
+    ASSERT_TRUE(s.WaitFor("Program already resident!  Type EXIT to return...")) << s.Capture();
+    s.Keys("exit Enter");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(screen.find("Type EXIT"), std::string::npos) << "redrawn whole: " << screen;
+    EXPECT_NE(screen.find("▓▓▓▓"), std::string::npos);
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead());
+    EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
+    std::ofstream(dir / "notes.txt") << "line one of the notes\n";
+    std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "VORNEL.HLP");
+    TTmuxSession s(InDir(Binary()));
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    s.Keys("M-f");
+    ASSERT_TRUE(s.WaitFor("View A File..."));
+    s.Keys("v");
+    ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
+    s.Keys("notes.txt Enter");
+    ASSERT_TRUE(s.WaitFor("line one of the notes")) << s.Capture();
+    EXPECT_TRUE(s.WaitFor("F5 Zoom"));
+    s.Keys("F1");
+    ASSERT_TRUE(s.WaitFor("Help")) << s.Capture();
+    EXPECT_TRUE(s.WaitFor("The window shows a text file.")) << s.Capture();
+    s.Keys("Escape");
+    s.Pause();
+    s.Keys("F3");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead());
+    EXPECT_EQ(s.ExitStatus(), 0);
 }

@@ -21,6 +21,10 @@ public:
     ~TTmuxSession() { Run("kill-server"); }
 
     void Keys(const std::string& keys) { Run("send-keys -t t " + keys); }
+    // Lets the program take what was typed before the next keys, as a
+    // person's pause would: an Esc followed at once by another key's
+    // sequence reads as one Alt key.
+    static void Pause(int ms = 150) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     std::string Capture() { return Output("capture-pane -p -t t"); }
     bool Dead() { return Output("display-message -p -t t '#{pane_dead}'").find('1') == 0; }
     int ExitStatus() {

@@ -1,3 +1,4 @@
+#include <sys/mman.h>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <poll.h>
@@ -72,8 +73,10 @@ TEST(TerminalSignals, ARealCrashRestoresTheTerminal) {
     TChildResult r = RunChild([] {
         signal(SIGSEGV, SIG_DFL);
         InstallWithReset();
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A page that may not be touched: a real fault, not undefined
+        // behaviour that a sanitizer would stop first.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
     });
     ASSERT_TRUE(WIFSIGNALED(r.status));
     EXPECT_EQ(WTERMSIG(r.status), SIGSEGV);
