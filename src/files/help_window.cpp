@@ -54,14 +54,7 @@ THelpWindow::THelpWindow(const std::string& fileName, uint16_t ctx)
 }
 
 const TPalette& THelpWindow::GetPalette() const {
-    static const TPalette p = [] {
-        TPalette q = DialogPalette();
-        q[1] = char(68);
-        q[2] = char(69);
-        q[5] = char(70);
-        q[14] = char(71);
-        return q;
-    }();
+    static const TPalette p = DialogPaletteWith({{2, 68}, {3, 69}, {6, 70}, {15, 71}});
     return p;
 }
 

@@ -6,6 +6,13 @@
 constexpr uint8_t bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02;
 constexpr uint8_t bfBroadcast = 0x04, bfGrabFocus = 0x08;
 
+// A button a dialog shows when an option bit asks for it.
+struct TButtonKind {
+    uint16_t option;
+    const char* text;
+    uint16_t command;
+};
+
 // A button with its shadow. It is pressed by a click (press and release on
 // it), by Space while focused, by its hot letter, or, as the default button,
 // by the cmDefault broadcast that Enter gives in a dialog. A focused normal

@@ -21,21 +21,19 @@ void TDialog::HandleEvent(TEvent& event) {
             ClearEvent(event);
             Message(this, evBroadcast, cmDefault, nullptr);
         }
-    } else if (event.what == evCommand) {
-        switch (event.message.command) {
-        case cmOK:
-        case cmCancel:
-        case cmYes:
-        case cmNo:
-            if (state & sfModal) {
-                EndModal(event.message.command);
-                ClearEvent(event);
-            }
-            break;
-        default:
-            break;
-        }
+    } else {
+        EndModalOn(event, {cmOK, cmCancel, cmYes, cmNo});
     }
+}
+
+void TDialog::EndModalOn(TEvent& event, std::initializer_list<uint16_t> commands) {
+    if (event.what != evCommand || !(state & sfModal)) return;
+    for (uint16_t c : commands)
+        if (event.message.command == c) {
+            EndModal(c);
+            ClearEvent(event);
+            return;
+        }
 }
 
 bool TDialog::Valid(uint16_t command) { return command == cmCancel || TWindow::Valid(command); }

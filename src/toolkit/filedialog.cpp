@@ -14,11 +14,6 @@ constexpr const char* invalidFileName = "Invalid file name.";
 constexpr size_t maxTitleLength = 255;
 constexpr size_t maxNameBytes = 255;
 
-struct TButtonKind {
-    uint16_t option;
-    const char* text;
-    uint16_t command;
-};
 constexpr TButtonKind buttonKinds[] = {
     {fdOpenButton, "O~p~en", cmFileOpen},
     {fdOkButton, "~O~K", cmFileOpen},
@@ -110,18 +105,7 @@ void TFileDialog::GetFileName(std::string& s) {
 void TFileDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
     if (event.what == evCommand) {
-        switch (event.message.command) {
-        case cmFileOpen:
-        case cmFileReplace:
-        case cmFileClear:
-            if (state & sfModal) {
-                EndModal(event.message.command);
-                ClearEvent(event);
-            }
-            break;
-        default:
-            break;
-        }
+        EndModalOn(event, {cmFileOpen, cmFileReplace, cmFileClear});
     } else if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
         // The name line already shows the entry: opening checks it as typed.
         TEvent e;

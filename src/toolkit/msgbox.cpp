@@ -8,11 +8,6 @@
 namespace {
 constexpr const char* titles[] = {"Warning", "Error", "Information", "Confirm"};
 
-struct TButtonKind {
-    uint16_t option;
-    const char* text;
-    uint16_t command;
-};
 constexpr TButtonKind buttonKinds[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},

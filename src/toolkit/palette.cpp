@@ -42,6 +42,12 @@ const TPalette& AppPalette(TAppPaletteKind kind) {
 }
 
 const TPalette& DialogPalette() { static const TPalette p = Range(32, 32); return p; }
+
+TPalette DialogPaletteWith(std::initializer_list<std::pair<int, uint8_t>> changes) {
+    TPalette p = DialogPalette();
+    for (auto [entry, target] : changes) p[entry - 1] = char(target);
+    return p;
+}
 const TPalette& BlueWindowPalette() { static const TPalette p = Range(8, 8); return p; }
 const TPalette& CyanWindowPalette() { static const TPalette p = Range(16, 8); return p; }
 const TPalette& GrayWindowPalette() { static const TPalette p = Range(24, 8); return p; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // A palette maps a view's colour index (1-based) to an index of its owner's
 // palette; the application's palette finally gives the attribute byte.
@@ -16,6 +18,8 @@ inline TPalette MakePalette(std::initializer_list<uint8_t> bytes) {
 enum TAppPaletteKind { apColor = 0, apBlackWhite = 1, apMonochrome = 2 };
 const TPalette& AppPalette(TAppPaletteKind kind);
 const TPalette& DialogPalette();     // 32 entries, application entries 32..63
+// The dialog palette with some entries pointed at other application entries.
+TPalette DialogPaletteWith(std::initializer_list<std::pair<int, uint8_t>> changes);
 const TPalette& BlueWindowPalette(); // application entries 8..15
 const TPalette& CyanWindowPalette(); // 16..23
 const TPalette& GrayWindowPalette(); // 24..31

@@ -68,36 +68,37 @@ void TProgram::TrackMouse(TEvent& event) {
     }
 }
 
+// A waiting event: one put back by the program, else one from the terminal.
+bool TProgram::TakeEvent(TEvent& event) {
+    if (havePending) {
+        event = pending;
+        havePending = false;
+        return true;
+    }
+    if (!driver->PollEvent(event)) return false;
+    TrackMouse(event);
+    return true;
+}
+
 void TProgram::GetEvent(TEvent& event) {
     TPoint newSize;
     if (driver->TakeResize(newSize)) Relayout(newSize);
     event = TEvent{};
-    if (havePending) {
-        event = pending;
-        havePending = false;
-    } else if (driver->PollEvent(event)) {
-        TrackMouse(event);
-    } else {
+    if (!TakeEvent(event)) {
         Idle();
-        if (havePending) {
-            event = pending;
-            havePending = false;
-        } else if (driver->PollEvent(event)) {
-            TrackMouse(event);
-        } else {
+        if (!TakeEvent(event)) {
             Flush();
             driver->Wait(Host().ticks->MillisecondsToNextTick());
             if (driver->TakeResize(newSize)) Relayout(newSize);
-            if (driver->PollEvent(event)) {
-                TrackMouse(event);
-            } else if (mouseButtons && Host().ticks->Ticks() != lastAutoTick) {
-                // A button held without moving repeats, as scroll arrows expect.
-                lastAutoTick = Host().ticks->Ticks();
-                event.what = evMouseAuto;
-                event.mouse.where = lastMouse;
-                event.mouse.buttons = mouseButtons;
-            } else {
-                event.what = evNothing;
+            if (!TakeEvent(event)) {
+                event = TEvent{};
+                if (mouseButtons && Host().ticks->Ticks() != lastAutoTick) {
+                    // A button held without moving repeats, as scroll arrows expect.
+                    lastAutoTick = Host().ticks->Ticks();
+                    event.what = evMouseAuto;
+                    event.mouse.where = lastMouse;
+                    event.mouse.buttons = mouseButtons;
+                }
             }
         }
     }

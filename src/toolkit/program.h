@@ -53,6 +53,7 @@ public:
 private:
     void Relayout(TPoint newSize);
     void TrackMouse(TEvent& event);
+    bool TakeEvent(TEvent& event);
     TDriver* driver;
     TEvent pending;
     bool havePending = false;

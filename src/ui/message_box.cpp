@@ -9,12 +9,6 @@
 TNoteLines NoteLines;
 
 namespace {
-TPalette Repointed(std::initializer_list<std::pair<int, uint8_t>> changes) {
-    TPalette p = DialogPalette();
-    for (auto [entry, target] : changes) p[entry - 1] = char(target);
-    return p;
-}
-
 int Cells(const std::string& s) { return int(TextWidth(s)); }
 }
 
@@ -33,7 +27,7 @@ TMessageDialog::TMessageDialog(const TRect& bounds, const std::string& title, ui
     : TDialog(bounds, CutUtf8(title, maxMessageLength)), ButtonCommand(buttonCommand), AlertColors(alertColors) {}
 
 const TPalette& TMessageDialog::GetPalette() const {
-    static const TPalette alert = Repointed({{2, 64}, {3, 65}, {6, 66}, {15, 67}});
+    static const TPalette alert = DialogPaletteWith({{2, 64}, {3, 65}, {6, 66}, {15, 67}});
     return AlertColors ? alert : DialogPalette();
 }
 

@@ -7,13 +7,7 @@ TPromptWindow::TPromptWindow(const TRect& bounds, const std::string& title)
     : TMessageDialog(bounds, title, 0, false) {}
 
 const TPalette& TPromptWindow::GetPalette() const {
-    static const TPalette p = [] {
-        TPalette q = DialogPalette();
-        q[0] = char(41);
-        q[1] = char(43);
-        q[5] = char(41);
-        return q;
-    }();
+    static const TPalette p = DialogPaletteWith({{1, 41}, {2, 43}, {6, 41}});
     return p;
 }
 
