@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "toolkit/exposure.h"
 #include "toolkit/modal.h"
+#include "toolkit/program.h"
+#include <new>
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     options |= ofSelectable | ofBuffered;
@@ -255,7 +257,13 @@ uint16_t TGroup::Execute() {
         do {
             TEvent e;
             GetEvent(e);
-            HandleEvent(e);
+            try {
+                HandleEvent(e);
+            } catch (const std::bad_alloc&) {
+                // What could not be built is not there; the program goes on.
+                if (TProgram::application) TProgram::application->OutOfMemory();
+                continue;
+            }
             if (e.what != evNothing) EventError(e);
         } while (endState == 0);
     } while (!Valid(endState));

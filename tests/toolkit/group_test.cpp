@@ -110,3 +110,35 @@ TEST_F(GroupTest, MessageReturnsTheViewThatHandledTheEvent) {
     EXPECT_EQ(Message(&g, evBroadcast, cmOK, nullptr), nullptr) << "nobody takes this broadcast";
     EXPECT_EQ(Message(nullptr, evBroadcast, cmOK, nullptr), nullptr);
 }
+
+namespace {
+// A program that counts its out-of-memory warnings.
+class TCountingProgram : public TProgram {
+public:
+    using TProgram::TProgram;
+    void OutOfMemory() override { ++warnings; }
+    int warnings = 0;
+};
+
+// A view whose work cannot get the memory it needs.
+class TGreedyView : public TView {
+public:
+    TGreedyView() : TView(TRect(0, 0, 1, 1)) { options |= ofSelectable; }
+    void HandleEvent(TEvent& e) override {
+        if (e.what == evKeyDown && e.keyDown.keyCode == 'm') throw std::bad_alloc();
+    }
+};
+}
+
+TEST_F(GroupTest, AFailedAllocationWarnsAndTheProgramGoesOn) {
+    TCountingProgram app(driver);
+    app.Insert(new TGreedyView);
+    driver.Key('m').Key('m').Key(kbAltX).Then([&] {
+        TEvent quit;
+        quit.what = evCommand;
+        quit.message.command = cmQuit;
+        app.PutEvent(quit);
+    });
+    app.Run();
+    EXPECT_EQ(app.warnings, 2);
+}
