@@ -190,3 +190,15 @@ TEST_F(DesktopServicesTest, AfterAModalBoxOverAViewerTheWindowKeysStillWork) {
     app.Run();
     EXPECT_EQ(windows, 0) << "the help window's end gave the viewer its commands back";
 }
+
+#include "ui/entry_dialog.h"
+
+TEST_F(DesktopServicesTest, F1InADialogShowsTheTopicOfTheCommandThatOpenedIt) {
+    std::string shown;
+    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 10), "Comm", hcCommDialog);
+    ASSERT_NE(d, nullptr);
+    driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
+    EXPECT_FALSE(d->ExecuteOkCancel());
+    delete d;
+    EXPECT_NE(shown.find("TOPIC COMM"), std::string::npos) << "0x3110 arrives as 0x1110: " << shown;
+}
