@@ -91,6 +91,9 @@ constexpr uint16_t cmFileDoubleClicked = 807;
 constexpr uint16_t hcNoContext = 0;
 constexpr uint16_t hcDragging = 1;
 
+// A key-down event, as a terminal driver or a test makes one.
+TEvent KeyDownEvent(uint16_t keyCode, uint8_t shift = 0, char32_t unicode = 0);
+
 // Key helpers.
 uint16_t GetAltCode(char c);     // Alt+letter or digit -> key code, 0 for none
 char GetAltChar(uint16_t keyCode); // the letter of an Alt key code, 0 for none

@@ -43,3 +43,12 @@ std::string TEvent::Key::Text() const {
     if (c >= 32 && c < 127) return std::string(1, char(c));
     return {};
 }
+
+TEvent KeyDownEvent(uint16_t keyCode, uint8_t shift, char32_t unicode) {
+    TEvent e;
+    e.what = evKeyDown;
+    e.keyDown.keyCode = keyCode;
+    e.keyDown.shift = shift;
+    e.keyDown.unicode = unicode;
+    return e;
+}

@@ -21,10 +21,7 @@ protected:
         Show(d);
     }
     void Send(uint16_t code, uint8_t shift = 0) {
-        TEvent e;
-        e.what = evKeyDown;
-        e.keyDown.keyCode = code;
-        e.keyDown.shift = shift;
+        TEvent e = KeyDownEvent(code, shift);
         app.HandleEvent(e);
     }
     TDialog d{TRect(0, 0, 60, 12), "Clusters"};

@@ -23,11 +23,7 @@ protected:
         line->Select();
     }
     void Send(uint16_t code, uint8_t shift = 0, char32_t unicode = 0) {
-        TEvent e;
-        e.what = evKeyDown;
-        e.keyDown.keyCode = code;
-        e.keyDown.shift = shift;
-        e.keyDown.unicode = unicode;
+        TEvent e = KeyDownEvent(code, shift, unicode);
         app.HandleEvent(e);
     }
     void Type(const std::string& utf8) {

@@ -52,12 +52,7 @@ THeadlessDriver& THeadlessDriver::Then(TStep step) {
 }
 
 void THeadlessDriver::QueueKey(uint16_t keyCode, uint8_t shift, char32_t unicode) {
-    TEvent e;
-    e.what = evKeyDown;
-    e.keyDown.keyCode = keyCode;
-    e.keyDown.shift = shift;
-    e.keyDown.unicode = unicode;
-    events.push_back(e);
+    events.push_back(KeyDownEvent(keyCode, shift, unicode));
 }
 
 void THeadlessDriver::QueueMouse(uint16_t what, TPoint where, uint8_t buttons, bool doubleClick) {
