@@ -1,4 +1,5 @@
 #include "app/about.h"
+#include "app/startup.h"
 #include "host/host.h"
 #include "toolkit/statictext.h"
 #include "ui/commands.h"
@@ -14,7 +15,6 @@ const char* const letters[6][letterHeight] = {
     {"##     ", "##     ", "##     ", "##     ", "##     ", "##     ", "##     ", "#######"},
 };
 const char* const tagLine = "A quick and easy digitizing program for geologists.";
-const char* const versionLine = "Version 2.06";
 constexpr int boxWidth = 61, boxHeight = 19, innerWidth = boxWidth - 2;
 
 std::string Centred(const std::string& s, int width) {
@@ -67,7 +67,8 @@ TAboutDialog* NewAboutDialog(uint32_t ticks) {
         d->Insert(new TStaticText(TRect(1, row, boxWidth - 1, row + 1), std::string(indent, ' ') + line));
         ++row;
     }
-    d->Insert(new TStaticText(TRect(1, 11, boxWidth - 1, 12), Centred(versionLine, innerWidth)));
+    std::string banner = "Version " + std::string(ProgramVersionText) + BannerText;
+    d->Insert(new TStaticText(TRect(1, 11, boxWidth - 1, 12), Centred(banner, innerWidth)));
     d->Insert(new TStaticText(TRect(1, 13, boxWidth - 1, 14), Centred(tagLine, innerWidth)));
     return d;
 }
