@@ -177,6 +177,13 @@ void TDigitizerApp::Idle() {
     if (MemoryView) MemoryView->Update();
 }
 
+// Bytes the tablet sent that no poll has read yet: a burst is read record
+// by record without sleeping between them, so the ring buffer cannot fill.
+// (A format the readers do not know reads nothing, so it never counts.)
+bool TDigitizerApp::IdleWorkPending() {
+    return CoordView && Settings.Format <= dfUIOFBinary && SerialDriver.ReceiveCount > 0;
+}
+
 void TDigitizerApp::OutOfMemory() {
     AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox);
 }

@@ -19,6 +19,7 @@ public:
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;
+    bool IdleWorkPending() override;
     TDesktop* InitDesktop(const TRect& r) override;
     TStatusLine* InitStatusLine(const TRect& r) override;
     TView* InitMenuBar(const TRect& r) override;

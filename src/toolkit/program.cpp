@@ -88,7 +88,7 @@ void TProgram::GetEvent(TEvent& event) {
         Idle();
         if (!TakeEvent(event)) {
             Flush();
-            driver->Wait(Host().ticks->MillisecondsToNextTick());
+            if (!IdleWorkPending()) driver->Wait(Host().ticks->MillisecondsToNextTick());
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {
                 event = TEvent{};

@@ -28,6 +28,9 @@ public:
     void ChangeBounds(const TRect& bounds) override;
     void Draw() override;
     virtual void Idle();
+    // Idle has more to do at once (input already received that it has not
+    // read yet): the loop then goes round again instead of sleeping.
+    virtual bool IdleWorkPending() { return false; }
     virtual void OutOfMemory();
     void Run();
     // A view that memory allowed to build and that is valid, or null (the
