@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string InDir(const std::string& command) {
-        return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT TERM=xterm-256color " + command;
+        return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
 };

@@ -54,12 +54,12 @@ public:
 
 private:
     void Run(const std::string& args) {
-        std::string cmd = "tmux -L " + socket + " " + args + " >/dev/null 2>&1";
+        std::string cmd = "LANG=C.UTF-8 tmux -u -L " + socket + " " + args + " >/dev/null 2>&1";
         int ignored = std::system(cmd.c_str());
         (void)ignored;
     }
     std::string Output(const std::string& args) {
-        std::string cmd = "tmux -L " + socket + " " + args + " 2>/dev/null";
+        std::string cmd = "LANG=C.UTF-8 tmux -u -L " + socket + " " + args + " 2>/dev/null";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {
             char buf[4096];
