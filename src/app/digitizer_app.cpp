@@ -145,11 +145,11 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmCalibrateLog: NotImplemented(); return true;
     case cmTile:
         TileMode = true;
-        if (deskTop) deskTop->Tile(deskTop->GetExtent());
+        Tile();
         return true;
     case cmCascade:
         TileMode = false;
-        if (deskTop) deskTop->Cascade(deskTop->GetExtent());
+        Cascade();
         return true;
     default: return false;
     }

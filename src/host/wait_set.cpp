@@ -36,8 +36,3 @@ bool TWaitSet::Wait(int timeoutMs) {
     }
     return true;
 }
-
-bool TWaitSet::Readable(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}

@@ -14,8 +14,6 @@ public:
     void Remove(int fd);
     // Returns true when a descriptor woke the wait before the timeout.
     bool Wait(int timeoutMs);
-    // True when the descriptor is readable now, without waiting.
-    static bool Readable(int fd);
 private:
     struct Entry { int fd; bool drain; };
     std::vector<Entry> entries;

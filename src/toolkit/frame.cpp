@@ -128,6 +128,15 @@ void TFrame::DragWindow(TEvent& event, uint8_t mode) {
     ClearEvent(event);
 }
 
+// The icon's command goes to its window only, after the click is over.
+void TFrame::PostWindowCommand(uint16_t command, TWindow* w) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    e.message.infoPtr = w;
+    PutEvent(e);
+}
+
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     TWindow* w = Window();
@@ -136,24 +145,11 @@ void TFrame::HandleEvent(TEvent& event) {
     bool active = state & sfActive;
     if (p.y == 0) {
         if (active && (w->flags & wfClose) && p.x >= closeIconX && p.x < closeIconX + 3) {
-            if (TrackIcon(event, closeIconX)) {
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = cmClose;
-                e.message.infoPtr = w;
-                PutEvent(e);
-            }
+            if (TrackIcon(event, closeIconX)) PostWindowCommand(cmClose, w);
             ClearEvent(event);
         } else if (active && (w->flags & wfZoom) &&
                    (event.mouse.doubleClick || (p.x >= ZoomIconX() && p.x < ZoomIconX() + 3))) {
-            bool fire = event.mouse.doubleClick || TrackIcon(event, ZoomIconX());
-            if (fire) {
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = cmZoom;
-                e.message.infoPtr = w;
-                PutEvent(e);
-            }
+            if (event.mouse.doubleClick || TrackIcon(event, ZoomIconX())) PostWindowCommand(cmZoom, w);
             ClearEvent(event);
         } else if (w->flags & wfMove) {
             DragWindow(event, dmDragMove);

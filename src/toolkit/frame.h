@@ -20,6 +20,7 @@ public:
     int ZoomIconX() const { return size.x - 5; }
 
 private:
+    void PostWindowCommand(uint16_t command, TWindow* w);
     TWindow* Window() const;
     bool Zoomed() const;
     void DragWindow(TEvent& event, uint8_t mode);

@@ -26,8 +26,6 @@ void TGroup::Draw() {
     for (TView* c : copy) c->DrawView();
 }
 
-void TGroup::Redraw() { Draw(); }
-
 int TGroup::IndexOf(const TView* p) const {
     auto it = std::find(children.begin(), children.end(), p);
     return it == children.end() ? -1 : int(it - children.begin());

@@ -38,7 +38,6 @@ public:
     void Lock();
     void Unlock();
     bool Locked() const { return lockFlag > 0; }
-    void Redraw();
 
     TView* Current() const { return current; }
     const std::vector<TView*>& Children() const { return children; }

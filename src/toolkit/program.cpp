@@ -175,19 +175,6 @@ TView* TProgram::ValidView(TView* p) {
     return p;
 }
 
-TView* TProgram::InsertWindow(TView* window) {
-    if (!(window = ValidView(window))) return nullptr;
-    deskTop->Insert(window);
-    return window;
-}
-
-uint16_t TProgram::ExecuteDialog(TView* dialog) {
-    if (!(dialog = ValidView(dialog))) return cmCancel;
-    uint16_t result = deskTop->ExecView(dialog);
-    delete dialog;
-    return result;
-}
-
 void TProgram::Relayout(TPoint newSize) {
     if (newSize.x < minScreenWidth || newSize.y < minScreenHeight) {
         Flush();

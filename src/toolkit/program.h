@@ -36,8 +36,6 @@ public:
     // A view that memory allowed to build and that is valid, or null (the
     // view is then deleted and, for low memory, OutOfMemory shown).
     TView* ValidView(TView* p);
-    TView* InsertWindow(TView* window);
-    uint16_t ExecuteDialog(TView* dialog);
     // Shows what changed on the terminal now.
     void Flush();
     // Gives the terminal back (for a shell) and takes it again, redrawing all.

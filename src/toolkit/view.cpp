@@ -219,26 +219,12 @@ void TView::NormalCursor() { SetState(sfCursorIns, false); }
 void TView::ShowCursor() { SetState(sfCursorVis, true); }
 void TView::HideCursor() { SetState(sfCursorVis, false); }
 void TView::SetCursor(int x, int y) { cursor = {x, y}; }
-void TView::ResetCursor() {}
 
 TView* TView::TopView() {
     if (TView* top = ModalTop()) return top;
     TView* p = this;
     while (p && !(p->state & sfModal)) p = p->owner;
     return p;
-}
-
-TView* TView::NextView() const {
-    if (!owner) return nullptr;
-    int i = owner->IndexOf(this);
-    const auto& c = owner->Children();
-    return i >= 0 && i + 1 < int(c.size()) ? c[i + 1] : nullptr;
-}
-
-TView* TView::PrevView() const {
-    if (!owner) return nullptr;
-    int i = owner->IndexOf(this);
-    return i > 0 ? owner->Children()[i - 1] : nullptr;
 }
 
 void TView::DrawView() {
@@ -330,8 +316,6 @@ void TView::ClearEvent(TEvent& event) {
     event.what = evNothing;
     event.message.infoPtr = this;
 }
-
-bool TView::EventAvail() { return EventWaiting(); }
 
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     do {

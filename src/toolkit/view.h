@@ -93,8 +93,6 @@ public:
     void HideCursor();
     void SetCursor(int x, int y);
     TView* TopView();
-    TView* NextView() const;       // the next in the owner's insertion order, or null
-    TView* PrevView() const;
 
     // Drawing.
     void DrawView();
@@ -108,7 +106,6 @@ public:
 
     // Events.
     void ClearEvent(TEvent& event);
-    bool EventAvail();
     bool MouseEvent(TEvent& event, uint16_t mask);
     void KeyEvent(TEvent& event);
     void DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
@@ -133,7 +130,6 @@ public:
 
 protected:
     void WriteCells(int x, int y, int w, const TScreenCell* cells);
-    void ResetCursor();
 private:
     void Moved();
 };
