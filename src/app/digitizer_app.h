@@ -29,6 +29,7 @@ public:
 
     bool ShowCoords() override;
     void HideCoords() override;
+    bool CoordsShown() override;
     void Broadcast(uint16_t command) override;
     TDesktop* Desktop() override;
 
@@ -39,7 +40,6 @@ public:
     void MakeCoordView();
     void ShowNotConfigured();
     void DosShell();
-    void NotImplemented();
 private:
     bool Dispatch(uint16_t command);
 };
