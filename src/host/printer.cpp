@@ -204,8 +204,9 @@ public:
         if (errors >= 0) close(errors);
     }
     bool Write(std::string_view bytes, size_t& written, std::string& reason) override {
-        int error = 0;
-        if (WriteAll(input, true, timeoutMs, bytes, written, error)) return true;
+        written = 0;
+        int error = ended ? EPIPE : 0;
+        if (!ended && WriteAll(input, true, timeoutMs, bytes, written, error)) return true;
         if (error == EPIPE) {
             // The command stopped reading: what it said is the reason.
             Finish();

@@ -124,3 +124,25 @@ TEST_F(SetupTest, CalibrationToALogIsANoticeOnly) {
     EXPECT_NE(shown.find("Sorry, this feature not implemented yet."), std::string::npos) << shown;
     EXPECT_TRUE(Settings == before);
 }
+
+TEST_F(SetupTest, WithMemoryLowEverySetupDialogWarnsAndChangesNothing) {
+    for (uint16_t command : {cmCommSettings, cmDataFormat, cmPrinterPort, cmPrecision}) {
+        memory.low = true;
+        std::string shown;
+        TSettings before = Settings;
+        Command(command);
+        driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; });
+        Run();
+        EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << command << "\n" << shown;
+        EXPECT_TRUE(Settings == before) << command;
+        EXPECT_TRUE(NotConfigured) << command;
+    }
+}
+
+TEST_F(SetupTest, PrintAFileAsksForTheFileToPrint) {
+    std::string shown;
+    Command(cmPrintFile);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEsc);
+    Run();
+    EXPECT_NE(shown.find("Select file to print:"), std::string::npos) << shown;
+}

@@ -251,3 +251,12 @@ TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd)
     EXPECT_NE(question.find("Cannot write to LPT1: the print command took no more"), std::string::npos) << question;
     EXPECT_NE(shown.find("Printing stopped: the print command took no more"), std::string::npos) << shown;
 }
+
+TEST_F(PrintFileTest, WithMemoryLowNothingIsAskedOrPrinted) {
+    UseRecordingPrinter();
+    memory.low = true;
+    PrintFile("*.*");
+    EXPECT_EQ(outOfMemory, 1);
+    EXPECT_TRUE(recorder.asked.empty());
+    EXPECT_TRUE(recorder.opened.empty());
+}

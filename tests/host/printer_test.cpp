@@ -143,6 +143,10 @@ TEST_F(PrinterTest, ACommandThatStopsReadingGivesAFailedWriteAndTheProgramGoesOn
     EXPECT_FALSE(device->Write(std::string(300000, 'x'), written, reason));
     EXPECT_LT(written, 300000u);
     EXPECT_EQ(reason, "no default destination") << "the command's own word";
+    reason.clear();
+    EXPECT_FALSE(device->Write("again", written, reason)) << "a retry cannot reach a command that has ended";
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(reason, "no default destination");
     EXPECT_FALSE(device->Close(reason));
 }
 
