@@ -29,6 +29,15 @@ protected:
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
+    // Closes the About box, then the note that there is no configuration
+    // file yet.
+    static void PastTheStart(TTmuxSession& s) {
+        ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+        s.Keys("Space");
+        ASSERT_TRUE(s.WaitFor("The program has not been configured for your")) << s.Capture();
+        s.Keys("Enter");
+        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
 };
 }
@@ -52,9 +61,8 @@ TEST(Usage, ResidentCopyRefusesToStart) {
 
 TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithAltX) {
     TTmuxSession s(InDir(Binary() + " x ?"));  // "?" after another argument is ignored
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    PastTheStart(s);
+    if (HasFatalFailure()) return;
     std::string screen = s.Capture();
     EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_NE(screen.find("F10 Menu"), std::string::npos);
@@ -78,9 +86,8 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
 
 TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
     TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Binary()));
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off"));
+    PastTheStart(s);
+    if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Dos Shell"));
     s.Keys("d");
@@ -101,8 +108,8 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     std::ofstream(dir / "notes.txt") << "line one of the notes\n";
     std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "VORNEL.HLP");
     TTmuxSession s(InDir(Binary()));
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
+    PastTheStart(s);
+    if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("View A File..."));
     s.Keys("v");
