@@ -78,6 +78,7 @@ TEST_F(AppTest, AltXQuitsAndNoConfigurationFileIsWritten) {
     Start();
     driver.Key(kbAltX);
     app.Run();
+    app.Done();
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
