@@ -17,7 +17,7 @@ namespace {
 
 bool AtStartWithDefaultName() { return NotConfigured && !UserConfigName; }
 
-void ShowNotConfigured()
+void SendNotConfigured()
 {
     if (AppServices()) AppServices()->Broadcast(cmNotConfigured);
 }
@@ -37,7 +37,7 @@ bool LoadConfig()
         ConfigNotFound = true;
         if (AtStartWithDefaultName()) {
             ConfigFileName = defaultName;
-            ShowNotConfigured();
+            SendNotConfigured();
         } else {
             AlertBox("WARNING!", "Cannot find the file " + ConfigFileName, cmOK, hcMessageBox);
         }
