@@ -7,6 +7,7 @@
 #include "ui/app_services.h"
 #include "ui/commands.h"
 #include "ui/entry_dialog.h"
+#include "ui/dialog_placement.h"
 #include "ui/setup_dialog.h"
 
 namespace {
@@ -48,7 +49,7 @@ void ApplyCommChoices() {
 void CommSettingsDialog() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 40, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
-    PlaceSetupDialog(d, 0);
+    PlaceDialogTop(d, 0);
     TRadioButtons* baud = Cluster(d, TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
     d->Insert(new TLabel(TRect(2, 2, 12, 3), "~B~aud Rate", baud));
     Cluster(d, TRect(15, 3, 25, 6), {"~N~ONE", "~E~VEN", "O~D~D"});

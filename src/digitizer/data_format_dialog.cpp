@@ -9,6 +9,7 @@
 #include "ui/entry_dialog.h"
 #include "ui/integer_text.h"
 #include "ui/message_box.h"
+#include "ui/dialog_placement.h"
 #include "ui/setup_dialog.h"
 
 std::array<std::string, 5> AsciiLayoutTexts;
@@ -36,7 +37,7 @@ void FillAsciiLayoutTexts() {
 bool RunFormatDialog() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
     if (!d) return false;
-    PlaceSetupDialog(d, 2);
+    PlaceDialogTop(d, 2);
     auto* choice = new TRadioButtons(TRect(5, 2, 29, 7), {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary",
                                                            "~M~M Format Binary", "~U~IOF Format Binary"});
     choice->helpCtx = hcDataFormatDialog;
@@ -66,7 +67,7 @@ TAsciiOutcome AsciiFormatDialog() {
     for (;;) {
         TEntryDialog* d = NewDialog(TRect(0, 0, 44, 13), "ASCII Format Parameters", hcDataFormatDialog);
         if (!d) return TAsciiOutcome::NoDialog;
-        PlaceSetupDialog(d, 0);
+        PlaceDialogTop(d, 0);
         InsertLayoutRow(d, 2, "Button Character Positon:");
         InsertLayoutRow(d, 4, "X Coordinate Start Positon:");
         InsertLayoutRow(d, 5, "X Coordinate Length:");

@@ -10,6 +10,7 @@
 #include "ui/entry_dialog.h"
 #include "ui/integer_text.h"
 #include "ui/message_box.h"
+#include "ui/dialog_placement.h"
 #include "ui/setup_dialog.h"
 
 namespace {
@@ -43,7 +44,7 @@ void InsertPrecisionField(TEntryDialog* d, int y, const std::string& label, int 
 bool RunPrecisionDialog() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 32, 9), "Output Precision", hcPrecisionDialog);
     if (!d) return false;
-    PlaceSetupDialog(d, 3);
+    PlaceDialogTop(d, 3);
     InsertPrecisionField(d, 2, "~W~idth:", 12);
     InsertPrecisionField(d, 4, "~P~recision:", 16);
     TNoteLines lines;
@@ -74,7 +75,7 @@ TPrecisionCheck CheckPrecision(const std::string& widthText, const std::string& 
 void PrinterPortDialog() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 30, 11), "Printer", hcPrinterDialog);
     if (!d) return;
-    PlaceSetupDialog(d, 2);
+    PlaceDialogTop(d, 2);
     auto* ports = new TRadioButtons(TRect(10, 3, 20, 7), {"LPT~1~", "LPT~2~", "LPT~3~", "LPT~4~"});
     ports->helpCtx = hcPrinterDialog;
     d->Insert(ports);
