@@ -1,11 +1,11 @@
 #include "toolkit/msgbox.h"
+#include <algorithm>
 #include "toolkit/button.h"
 #include "toolkit/desktop.h"
 #include "toolkit/dialog.h"
 #include "toolkit/program.h"
 #include "toolkit/statictext.h"
 #include "toolkit/text.h"
-#include <algorithm>
 
 namespace {
 constexpr const char* titles[] = {"Warning", "Error", "Information", "Confirm"};
