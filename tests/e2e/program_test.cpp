@@ -170,8 +170,7 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     std::string withPort = "VORNEL_COM2=" + TTmuxSession::Quote((dir / "tablet").string()) + " " + Program();
     {
         TTmuxSession s(InDir(withPort));
-        PastTheStart(s);
-        if (HasFatalFailure()) return;
+        ASSERT_TRUE(s.PastTheStart()) << "the note appears: " << s.Capture();
         s.Keys("M-s");
         ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
         s.Keys("a");
