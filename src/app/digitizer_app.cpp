@@ -12,6 +12,7 @@
 #include "files/file_viewer.h"
 #include "files/help_window.h"
 #include "host/host.h"
+#include "hpgl/convert_to_hpgl.h"
 #include "settings/settings.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
@@ -139,6 +140,7 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
+    case cmConvertHpgl: ConvertToHpgl(); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
     case cmCommonLogs:
     case cmDipmeterLogs:
