@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <ostream>
 #include <vector>
 #include "hpgl/line_file.h"
@@ -43,22 +46,35 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"InnerBlank", "1 2", false, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
-TEST(ReadNumber, TheLocaleHasNoSay) {
-    // Under a locale with a decimal comma, if the machine has one, a point
-    // still reads as the decimal point and a comma does not.
-    const char* chosen = nullptr;
+namespace {
+// Makes a locale with a decimal comma current for numbers: an installed one,
+// or one compiled for the test into dir. False when there is none to have.
+bool UseDecimalCommaLocale(const std::filesystem::path& dir) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            chosen = name;
-            break;
-        }
+        if (std::setlocale(LC_NUMERIC, name)) return true;
+    std::filesystem::create_directories(dir);
+    std::string make = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+}
+
+TEST(ReadNumber, TheLocaleHasNoSay) {
+    auto dir = std::filesystem::temp_directory_path() / ("vornel-locale-" + std::to_string(::getpid()));
+    bool comma = UseDecimalCommaLocale(dir);
+    char* end = nullptr;
+    double c = std::strtod("2,5", &end);  // read the locale's way
     auto point = ReadNumber("2.5");
-    auto comma = ReadNumber("2,5");
+    auto withComma = ReadNumber("2,5");
     std::setlocale(LC_NUMERIC, "C");
-    if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed, and localedef cannot make one";
+    ASSERT_EQ(c, 2.5) << "the locale reads a decimal comma";
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(*point, 2.5);
-    EXPECT_FALSE(comma.has_value());
+    EXPECT_FALSE(withComma.has_value());
 }
 
 namespace {
