@@ -183,6 +183,13 @@ inline std::vector<PlotCase> PlotCases() {
         {"EndlineWithBlanksAroundIt",
          Lines({"0 0", "100 0", "100 100", "0 100", "0 0", "  ENDLINE  ", "10 20", "ENDLINE\t"}), A4FromData(), false,
          THpglOutcome::Done, SquarePlot()},
+        {"OneVeryLongLine", std::string(1 << 20, '7'), A4FromData(), false, THpglOutcome::NoCoordinates, "", 1},
+        // A megabyte of text is one skipped line; numbers followed by a
+        // megabyte of blanks or of text are still a point.
+        {"VeryLongLinesAmongTheSquare",
+         Lines({"0 0", "100 0"}) + std::string(1 << 20, 'x') + "\n" + "100 100" + std::string(1 << 20, ' ') + "\n" +
+             "0 100  " + std::string(1 << 20, '9') + "\n" + Lines({"0 0", "ENDLINE", "10 20", "ENDLINE"}),
+         A4FromData(), false, THpglOutcome::Done, SquarePlot(), 1},
         // All points the same: a window of one point.
         {"OnePointWindow", Lines({"5 5", "5 5", "ENDLINE", "5 5", "ENDLINE"}), A4FromData(), false,
          THpglOutcome::Done, Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 400,400;", "PU 400,400;", "PD;", "PU;", "SP0;"})},
