@@ -58,6 +58,9 @@ TNext Report(const THpglResult& result, const std::string& dataName, const std::
     case THpglOutcome::WriteFailed:
         AlertBox("OUTPUT ERROR!", "Disk possibly full.", cmOK, hcMessageBox);
         return TNext::BackToDialog;
+    case THpglOutcome::OutOfMemory:
+        if (AppServices()) AppServices()->OutOfMemory();
+        return TNext::End;
     }
     return TNext::End;
 }

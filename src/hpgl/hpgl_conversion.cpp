@@ -1,16 +1,10 @@
 #include "hpgl/hpgl_conversion.h"
 #include <algorithm>
+#include <new>
+#include "host/binary_file.h"
 #include "hpgl/line_file.h"
-#include "host/replace_file.h"
 
 namespace {
-class TReplacementOutput : public TPlotOutput {
-public:
-    explicit TReplacementOutput(TReplacementFile& file) : file(file) {}
-    bool Write(std::string_view bytes) override { return file.Write(bytes); }
-private:
-    TReplacementFile& file;
-};
 
 // The second reading: every segment through the plotter.
 THpglResult Plot(TByteSource& data, const TPlotParams& params, const TMapWindow& window, TPlotOutput& output) {
@@ -89,14 +83,22 @@ THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const st
     THpglResult result;
     TMapWindow window;
     if (!FirstReading(data, params, window, result)) return result;
-    TReplacementFile file;
-    if (!file.Open(outputName)) {
+    if (outputName.empty()) {
         result.Outcome = THpglOutcome::CannotCreate;
         return result;
     }
-    TReplacementOutput output(file);
-    result = Plot(data, params, window, output);
-    if (result.Outcome != THpglOutcome::Done) return result;  // the file abandons itself
-    if (!file.Commit()) result.Outcome = THpglOutcome::WriteFailed;
+    // The plot is made whole in memory and only then put in the file's place.
+    try {
+        TStringPlotOutput plot;
+        result = Plot(data, params, window, plot);
+        if (result.Outcome != THpglOutcome::Done) return result;
+        switch (ReplaceFile(outputName, plot.text)) {
+        case TReplaceResult::Replaced: break;
+        case TReplaceResult::NotCreated: result.Outcome = THpglOutcome::CannotCreate; break;
+        case TReplaceResult::WriteFailed: result.Outcome = THpglOutcome::WriteFailed; break;
+        }
+    } catch (const std::bad_alloc&) {
+        result.Outcome = THpglOutcome::OutOfMemory;
+    }
     return result;
 }

@@ -13,8 +13,9 @@ enum class THpglOutcome {
     NoCoordinates,    // the file holds no coordinate line; nothing written
     NothingInWindow,  // no point of the file lies in the window
     ReadFailed,       // the line file could not be read to its end
-    CannotCreate,     // the output file could not be created
+    CannotCreate,     // the output file could not be created, or is read-only
     WriteFailed,      // the output file could not be written (a full disk)
+    OutOfMemory,      // the plot is too large for the memory there is
 };
 
 struct THpglResult {
@@ -39,6 +40,7 @@ TLineFileSummary ScanLineFile(TByteSource& data, bool yFirst);
 THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotOutput& output);
 
 // The same into the file outputName, which is replaced only by a complete
-// plot: on any other outcome an earlier file of that name is left whole and
-// no new file is made.
+// plot (written beside it, flushed to the disk and renamed over it): on any
+// other outcome an earlier file of that name is left whole and no new file
+// is made.
 THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName);

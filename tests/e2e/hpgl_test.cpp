@@ -16,8 +16,12 @@ class HpglProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        fs::create_directories(dir);
+        // A copy of its own, so that no configuration file left beside the
+        // built program changes what it does.
+        fs::create_directories(dir / "bin");
+        fs::copy_file(Binary(), Program());
     }
+    std::string Program() const { return (dir / "bin" / "vornel").string(); }
     void TearDown() override { fs::remove_all(dir); }
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) +
@@ -36,9 +40,11 @@ TEST_F(HpglProgramTest, ConvertToHpglPlotsTheStrokesOfALineFileOnA4) {
                                                           "    150.00      250.00\r\n"
                                                           "    250.00      350.00\r\n"
                                                           "ENDLINE\r\n";
-    TTmuxSession s(InDir(Binary()));
+    TTmuxSession s(InDir(Program()));
     ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
     s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("The program has not been configured for your")) << s.Capture();
+    s.Keys("Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Convert To HPGL...")) << s.Capture();

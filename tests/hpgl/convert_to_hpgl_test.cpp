@@ -40,7 +40,7 @@ protected:
         std::ofstream(dir / "VORNEL.HLP") << "  4864\r\nTOPIC CONVERT\r\n\x01\r\n  4880\r\nTOPIC PAPER\r\n\x01\r\n"
                                              "  4960\r\nTOPIC OUTPUT\r\n\x01\r\n";
         std::ofstream(dir / "square.lin", std::ios::binary) << SquareWithDot("\r\n");
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
     ~ConvertToHpglTest() override {
