@@ -30,10 +30,11 @@ bool EditParameters() {
     return ok;
 }
 
-// Something already there that a plot would replace; a directory is not.
+// A file already there that the plot would replace. A directory or a device
+// is no such file: it cannot be replaced, which the attempt then says.
 bool OutputExists(const std::string& name) {
     struct stat st;
-    return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 enum class TNext { End, BackToDialog };
