@@ -26,7 +26,9 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         DeriveProgramNames((dir / "vornel").string());
-        driver.Key(kbEsc);
+        // A key closes the About box, Enter the not-configured note (there
+        // is no configuration file here).
+        driver.Key(kbEsc).Key(kbEnter);
         app.Init({});
     }
     ~LongPathsTest() override {

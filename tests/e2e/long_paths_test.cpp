@@ -70,9 +70,7 @@ TEST_F(LongPathsProgramTest, MessagesTitlesAndTheFileDialogTakeLongAndOddNames) 
     Write(longName, "the long one\n");
     Write("bad\xff\xfename.txt", "bytes kept\n");
     TTmuxSession s(Command());
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
 
     // F1 without a help file: the whole name, wrapped inside the screen.
     s.Keys("F1");

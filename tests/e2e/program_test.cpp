@@ -35,15 +35,6 @@ protected:
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
-    // Closes the About box, then the note that there is no configuration
-    // file yet.
-    static void PastTheStart(TTmuxSession& s) {
-        ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-        s.Keys("Space");
-        ASSERT_TRUE(s.WaitFor("The program has not been configured for your")) << s.Capture();
-        s.Keys("Enter");
-        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
-    }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
 };
 }
@@ -67,7 +58,7 @@ TEST(Usage, ResidentCopyRefusesToStart) {
 
 TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithAltX) {
     TTmuxSession s(InDir(Program() + " x ?"));  // "?" after another argument is ignored
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     std::string screen = s.Capture();
     EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
@@ -93,7 +84,7 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
 
 TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
     TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Program()));
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Dos Shell"));
@@ -114,7 +105,7 @@ TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
 TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     std::ofstream(dir / "notes.txt") << "line one of the notes\n";
     TTmuxSession s(InDir(Program()));
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("View A File..."));
@@ -138,7 +129,7 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
 TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
     {
         TTmuxSession s(InDir(Program()));
-        PastTheStart(s);
+        ASSERT_TRUE(s.PastTheStart()) << s.Capture();
         if (HasFatalFailure()) return;
         s.Keys("M-s");
         ASSERT_TRUE(s.WaitFor("Save Setup...")) << s.Capture();
