@@ -41,11 +41,7 @@ TEST_F(HpglProgramTest, ConvertToHpglPlotsTheStrokesOfALineFileOnA4) {
                                                           "    250.00      350.00\r\n"
                                                           "ENDLINE\r\n";
     TTmuxSession s(InDir(Program()));
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("The program has not been configured for your")) << s.Capture();
-    s.Keys("Enter");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Convert To HPGL...")) << s.Capture();
     s.Keys("Down Down");
