@@ -55,8 +55,10 @@ inline void PrintTo(const PlotCase& c, std::ostream* os) {
     *os << c.name << " (paper " << c.params.PaperSize << ", extents " << c.params.MinX << " " << c.params.MinY
         << " " << c.params.MaxX << " " << c.params.MaxY << ", rotate " << c.params.Rotate << ", scale "
         << c.params.Scale << ", delete " << c.params.DeleteClose << " " << c.params.Tolerance
-        << (c.yFirst ? ", Y first" : "") << ")\nline file:\n"
-        << c.lineFile.substr(0, 2000);
+        << (c.yFirst ? ", Y first" : "") << "), line file of " << c.lineFile.size() << " bytes: \"";
+    // The file's start, with its line ends shown.
+    for (char ch : c.lineFile.substr(0, 60)) *os << (ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : std::string(1, ch));
+    *os << (c.lineFile.size() > 60 ? "...\"" : "\"");
 }
 
 // A 100 x 100 square from the origin, then a dot at (10, 20) that shows
