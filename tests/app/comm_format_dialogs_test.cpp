@@ -174,7 +174,8 @@ TEST_F(SetupTest, AnInvalidLayoutSaysSoAndTheAsciiDialogComesBackWithTheTextsUnd
         .Key(kbEsc);
     Run();
     EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
-    EXPECT_EQ(notesWithError, 0) << "the ASCII dialog and its note are gone while the error shows";
+    EXPECT_EQ(error.find("ASCII Format Parameters"), std::string::npos) << "the dialog is gone: " << error;
+    EXPECT_EQ(notesWithError, 1) << "its instruction stays under the error: " << error;
     EXPECT_EQ(notesAgain, 1) << again;
     EXPECT_NE(again.find("Button Character Positon:      x   ▐↓▌"), std::string::npos) << again;
     EXPECT_NE(again.find("X Coordinate Start Positon:        ▐↓▌"), std::string::npos) << again;
