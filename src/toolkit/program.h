@@ -27,6 +27,9 @@ public:
     // stops at a key. It stays waiting; mouse events before it are dropped,
     // as nothing serves the mouse meanwhile.
     bool KeyWaiting();
+    // Takes the waiting key press away, when there is one, so that a key
+    // that stopped such work does nothing more.
+    void DropWaitingKey();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void ChangeBounds(const TRect& bounds) override;
