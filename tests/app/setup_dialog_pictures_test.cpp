@@ -219,3 +219,56 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupHotKeyTest, ::testing::Values(
     HotKeyCase{"AsciiAfterUiofThenItsLayout", cmDataFormat, {'u', 'a', kbF9, '7', kbEnter, '1'},
                "comm 0 0 0 0 0, format 0/0, ascii 7 1 6 9 6, printer 0, precision 10.2"}
 ), [](const ::testing::TestParamInfo<HotKeyCase>& info) { return std::string(info.param.name); });
+
+namespace {
+struct PlacementCase {
+    const char* name;
+    uint16_t command;
+    std::vector<uint16_t> keysBefore;
+    const char* title;
+    int screenRows;
+    int titleRow;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name << ": \"" << c.title << "\" on " << c.screenRows << " rows -> row " << c.titleRow;
+}
+
+class SetupDialogPlacementTest : public SetupTest, public ::testing::WithParamInterface<PlacementCase> {};
+}
+
+// Below 43 screen rows a dialog stands near the top of the desktop, from 43
+// rows on it is centred; the note keeps two desktop rows free below it.
+TEST_P(SetupDialogPlacementTest, TheDialogIsCentredOnlyOnATallScreen) {
+    const PlacementCase& c = GetParam();
+    TPoint title{-1, -1};
+    int noteBottom = -1;
+    driver.ResizeTo(80, c.screenRows).Then([&] { Command(c.command); });
+    for (uint16_t k : c.keysBefore) driver.Key(k);
+    driver.Then([&] {
+            title = Find(c.title);
+            // The note's lower frame edge: the last row that ends a single-line frame.
+            for (int y = 0; y < c.screenRows; ++y)
+                if (Row(y).find("└") != std::string::npos) noteBottom = y;
+        })
+        .Key(kbEsc)
+        .Key(kbEsc);
+    Run();
+    EXPECT_EQ(title.y, c.titleRow);
+    EXPECT_EQ(noteBottom, c.screenRows - 4) << "two desktop rows stay free below the note, above the status line";
+}
+
+// A desktop of screen rows - 2 below the menu bar; a centred dialog of
+// height H has its top at desktop row (rows - 2 - H) / 2, one screen row lower.
+INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPlacementTest, ::testing::Values(
+    PlacementCase{"PrinterPortOn42Rows", cmPrinterPort, {}, "Printer", 42, 4},
+    PlacementCase{"PrinterPortOn43Rows", cmPrinterPort, {}, "Printer", 43, 16},
+    PlacementCase{"PrecisionOn42Rows", cmPrecision, {}, "Output Precision", 42, 5},
+    PlacementCase{"PrecisionOn43Rows", cmPrecision, {}, "Output Precision", 43, 17},
+    PlacementCase{"CommunicationOn42Rows", cmCommSettings, {}, "Communication Parameters", 42, 2},
+    PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 18},
+    PlacementCase{"DataFormatOn42Rows", cmDataFormat, {}, "Data Format", 42, 4},
+    PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 16},
+    PlacementCase{"AsciiFormatOn42Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 42, 2},
+    PlacementCase{"AsciiFormatOn43Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 43, 15}
+), [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
