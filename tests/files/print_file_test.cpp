@@ -211,6 +211,16 @@ TEST_F(PrintFileTest, RetryAfterAFailedWriteSendsTheRest) {
     EXPECT_TRUE(driver.ScriptDone()) << "no box after the retry";
 }
 
+TEST_F(PrintFileTest, RetryAfterAWriteThatTookPartOfALineSendsOnlyTheRestOfIt) {
+    UseRecordingPrinter();
+    recorder.failWrites = 1;
+    recorder.takenOnFailure = 3;
+    std::string name = Write("notes.txt", "alpha\nbeta\n");
+    Choose(name).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "alpha\r\nbeta\r\n\f");
+}
+
 TEST_F(PrintFileTest, CancelAfterAFailedWriteStopsPrintingTriesTheFormFeedAndSaysWhy) {
     UseRecordingPrinter();
     recorder.failWrites = 100;
