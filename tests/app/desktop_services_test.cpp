@@ -223,3 +223,22 @@ TEST_F(DesktopServicesTest, ABurstOfRecordsIsReadWithoutWaitingBetweenThem) {
     EXPECT_EQ(left, 0) << "all three records were read before the program slept";
     EXPECT_EQ(shown, "     555.00      666.00 ");
 }
+
+#include "toolkit/menu.h"
+
+TEST_F(DesktopServicesTest, F1InAnOpenMenuShowsTheTopicOfTheHighlightedItem) {
+    std::ofstream(dir / "VORNEL.HLP", std::ios::app) << "  1296\r\nTOPIC VIEW A FILE\r\n\x01\r\n";
+    std::string onViewItem, onCommItem;
+    bool menuBackAfterHelp = false;
+    // F10, Enter opens the File box on "View A File...".
+    driver.Key(kbF10).Key(kbEnter).Key(kbF1).Then([&] { onViewItem = Rows(0, 24); }).Key(kbEsc).Then([&] {
+        menuBackAfterHelp = dynamic_cast<TMenuBox*>(app.TopView()) != nullptr && Find("Dos Shell").x >= 0;
+    });
+    // Setup > Advanced Setup > Comm Settings..., a submenu's item.
+    driver.Key(kbEsc).Key(kbEsc).Key(GetAltCode('S')).Key('a').Key(kbF1).Then([&] { onCommItem = Rows(0, 24); });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(onViewItem.find("TOPIC VIEW A FILE"), std::string::npos) << onViewItem;
+    EXPECT_TRUE(menuBackAfterHelp) << "the menu is still open after the help window";
+    EXPECT_NE(onCommItem.find("TOPIC COMM"), std::string::npos) << onCommItem;
+}
