@@ -53,6 +53,8 @@ public:
 
 private:
     void Relayout(TPoint newSize);
+    // The terminal is smaller than the program can be shown in.
+    bool TooSmall();
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);
     TDriver* driver;

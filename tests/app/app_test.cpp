@@ -165,3 +165,20 @@ TEST_F(AppTest, NotConfiguredAndOutputErrorBroadcastsShowTheirNotes) {
     EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
     EXPECT_NE(error.find("Disk possibly full."), std::string::npos);
 }
+
+TEST_F(AppTest, AResizeKeepsTheClockAtTheRightEdgeAndTheStatusLineAtTheBottom) {
+    Start();
+    std::string top, bottom;
+    TScreenCell corner;
+    driver.ResizeTo(100, 30).Idle().Then([&] {
+        top = Region(88, 0, 12, 1);
+        bottom = Row(29);
+        corner = TheScreen().At(99, 28);
+    });
+    driver.Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(top, "12:30:05pm  ");
+    EXPECT_EQ(bottom.rfind(" F10 Menu  F9 Coords on/off ", 0), 0u) << bottom;
+    EXPECT_EQ(corner.ch, U'▓') << "the pattern fills the grown desktop";
+    EXPECT_EQ(corner.attr, 0x18);
+}

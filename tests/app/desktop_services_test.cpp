@@ -242,3 +242,16 @@ TEST_F(DesktopServicesTest, F1InAnOpenMenuShowsTheTopicOfTheHighlightedItem) {
     EXPECT_TRUE(menuBackAfterHelp) << "the menu is still open after the help window";
     EXPECT_NE(onCommItem.find("TOPIC COMM"), std::string::npos) << onCommItem;
 }
+
+TEST_F(DesktopServicesTest, TheHelpWindowStaysInSightWhenTheTerminalShrinks) {
+    TPoint topicAt{-1, -1};
+    std::string screen;
+    driver.ResizeTo(200, 60).Idle().Key(kbF1).ResizeTo(80, 24).Idle().Then([&] {
+        topicAt = Find("TOPIC ZERO");
+        screen = Rows(0, 23);
+    });
+    driver.Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_TRUE(topicAt.x >= 0 && topicAt.y >= 1 && topicAt.y < 23) << screen;
+    EXPECT_NE(screen.find("═ Help ═"), std::string::npos) << "the frame shows: " << screen;
+}
