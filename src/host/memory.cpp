@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-uint32_t THostMemory::FreeBytes() {
+// When the system does not say, memory counts as plentiful.
+uint64_t THostMemory::FreeBytes() {
     std::FILE* f = std::fopen("/proc/meminfo", "r");
     if (!f) return 0xFFFFFFFFu;
     char line[128];
@@ -13,8 +14,7 @@ uint32_t THostMemory::FreeBytes() {
     }
     std::fclose(f);
     if (!found) return 0xFFFFFFFFu;
-    unsigned long long bytes = kb * 1024ull;
-    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes);
+    return uint64_t(kb) * 1024u;
 }
 
 bool THostMemory::LowMemory() { return FreeBytes() < threshold; }

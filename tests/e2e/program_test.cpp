@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include "tmux_session.h"
 
@@ -121,3 +124,71 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     ASSERT_TRUE(s.WaitDead());
     EXPECT_EQ(s.ExitStatus(), 0);
 }
+
+namespace {
+// Runs a shell command on a pseudo-terminal of its own, so that it has a
+// terminal to refuse, and gives back what it wrote there and its exit code
+// (-1 when it had to be stopped after 10 s).
+std::string RunOnTerminal(const std::string& command, int& exitCode) {
+    int master = -1;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 24;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return "forkpty failed";
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string out;
+    for (int waited = 0; waited < 10000;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            waited += 100;
+            continue;
+        }
+        char buf[512];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // the other side closed: the program ended
+        out.append(buf, size_t(n));
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        exitCode = -1;
+    } else {
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(master);
+    return out;
+}
+
+// A terminal type the program cannot draw on, and what its refusal names.
+struct TTerminalTypeCase {
+    const char* name;
+    const char* term;
+    const char* named;
+};
+
+void PrintTo(const TTerminalTypeCase& c, std::ostream* os) { *os << "TERM=" << c.term; }
+
+class TerminalTypeTest : public ::testing::TestWithParam<TTerminalTypeCase> {};
+}
+
+TEST_P(TerminalTypeTest, AnUnusableTerminalIsRefusedInOneLineWithExitCodeOne) {
+    int exitCode = -2;
+    std::string shown = RunOnTerminal("env -u VORNEL_RESIDENT LANG=C.UTF-8 TERM=" + std::string(GetParam().term) + " " +
+                                          TTmuxSession::Quote(Binary()),
+                                      exitCode);
+    EXPECT_EQ(exitCode, 1) << shown;
+    EXPECT_EQ(shown.rfind("vornel: ", 0), 0u) << "nothing drawn before it: " << shown;
+    EXPECT_EQ(shown.find('\n'), shown.size() - 1) << "one line: " << shown;
+    EXPECT_NE(shown.find(GetParam().named), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TerminalTypeTest,
+                         ::testing::Values(TTerminalTypeCase{"Dumb", "dumb", "no cursor addressing"},
+                                           TTerminalTypeCase{"Unknown", "no-such-terminal", "\"no-such-terminal\""},
+                                           TTerminalTypeCase{"Unset", "", "TERM is not set"}),
+                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& info) { return info.param.name; });
