@@ -255,3 +255,50 @@ TEST_F(DesktopServicesTest, TheHelpWindowStaysInSightWhenTheTerminalShrinks) {
     EXPECT_TRUE(topicAt.x >= 0 && topicAt.y >= 1 && topicAt.y < 23) << screen;
     EXPECT_NE(screen.find("═ Help ═"), std::string::npos) << "the frame shows: " << screen;
 }
+
+// The status line's items work by mouse as by their keys. The clicks fall
+// on column 1 of row 24: inside the first shown item, and where an unshown
+// key item would lie if it took room.
+TEST_F(DesktopServicesTest, ClickingF10MenuOpensTheMenuBar) {
+    bool barOpen = false;
+    driver.Click(1, 24).Then([&] { barOpen = app.TopView() == app.menuBar; }).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_TRUE(barOpen);
+}
+
+TEST_F(DesktopServicesTest, ClickingAltXExitProgramInAnOpenMenuQuits) {
+    std::string status;
+    driver.Key(kbF10).Key(kbDown).Then([&] { status = Row(24); }).Click(1, 24);
+    app.Run();  // returns only when the click quit the program
+    EXPECT_EQ(status.rfind(" Alt-X Exit program ", 0), 0u) << status;
+    EXPECT_EQ(app.TopView(), &app) << "the menus closed on the way out";
+}
+
+TEST_F(DesktopServicesTest, ClickingF3CloseClosesTheViewer) {
+    int before = -1, after = -1;
+    std::string status;
+    driver.Then([&] {
+              OpenViewerWindow((dir / "notes.txt").string());
+              before = Windows();
+          })
+        .Idle()
+        .Then([&] { status = Row(24); })
+        .Click(1, 24)
+        .Then([&] { after = Windows(); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(status.rfind(" F3 Close  F5 Zoom", 0), 0u) << status;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0);
+}
+
+TEST_F(DesktopServicesTest, ClickingF1HelpInADialogShowsItsTopic) {
+    std::ofstream(dir / "VORNEL.HLP", std::ios::app) << "  8208\r\nTOPIC FILE DIALOG\r\n\x01\r\n";
+    std::string status, shown;
+    Command(cmViewFile);
+    driver.Then([&] { status = Row(24); }).Click(1, 24).Then([&] { shown = Rows(0, 24); });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(status.rfind(" F1 Help  F3 Close window ", 0), 0u) << status;
+    EXPECT_NE(shown.find("TOPIC FILE DIALOG"), std::string::npos) << shown;
+}
