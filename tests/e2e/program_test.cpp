@@ -126,6 +126,67 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
 }
 
 namespace {
+// scripts/demo as a newcomer starts it, in a terminal of the given size
+// (outside any tmux), with the programs of this build.
+std::string DemoCommand() {
+    return "env -u TMUX -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 VORNEL_DEMO_PROGRAMS=" +
+           TTmuxSession::Quote(VORNEL_BINARY_DIR) + " " + TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
+}
+
+std::string Line(const std::string& screen, int row) {
+    size_t at = 0;
+    for (int i = 0; i < row && at != std::string::npos; ++i) {
+        at = screen.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return {};
+    return screen.substr(at, screen.find('\n', at) - at);
+}
+}
+
+TEST_F(ProgramTest, TheDemoInAnEightyByTwentyFourTerminalGivesVornelTheWholeScreen) {
+    TTmuxSession s(DemoCommand(), 80, 24);
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
+    EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u) << "the status line is the last row: " << screen;
+    EXPECT_EQ(screen.find("Vornel needs"), std::string::npos) << screen;
+    // The tablet has a window of its own; F12 goes there and back.
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("F12 switches between Vornel and the tablet.")) << s.Capture();
+    ASSERT_TRUE(s.WaitFor("100,100 step 10 ascii")) << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    s.Keys("F9");
+    ASSERT_TRUE(s.WaitFor("0.00        0.00")) << "the coordinates replace the clock: " << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("step 10 ascii stream off open")) << "Vornel opened the tablet: " << s.Capture();
+    s.Keys("Right Right Up");
+    ASSERT_TRUE(s.WaitFor("120,110 step 10")) << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("120.00      110.00")) << "Vornel shows the tablet's position: " << s.Capture();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+TEST_F(ProgramTest, TheDemoInATallTerminalShowsTheTabletBelowVornel) {
+    TTmuxSession s(DemoCommand(), 90, 40);
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
+    EXPECT_EQ(Line(screen, 32).rfind(" F10 Menu", 0), 0u) << "Vornel takes the rows the tablet leaves: " << screen;
+    EXPECT_EQ(Line(screen, 34), "F12 switches between Vornel and the tablet.") << screen;
+    EXPECT_NE(screen.find("100,100 step 10 ascii"), std::string::npos) << screen;
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+}
+
+namespace {
 // Runs a shell command on a pseudo-terminal of its own, so that it has a
 // terminal to refuse, and gives back what it wrote there and its exit code
 // (-1 when it had to be stopped after 10 s).
