@@ -1,9 +1,15 @@
 #include "host/memory.h"
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+namespace {
+// The system's figure changes slowly; callers that ask before every line of
+// a long file (the viewer, the help window) read it once per timer tick.
+constexpr std::chrono::milliseconds figureLifetime{55};
+
 // When the system does not say, memory counts as plentiful.
-uint64_t THostMemory::FreeBytes() {
+uint64_t ReadAvailableBytes() {
     std::FILE* f = std::fopen("/proc/meminfo", "r");
     if (!f) return 0xFFFFFFFFu;
     char line[128];
@@ -15,6 +21,17 @@ uint64_t THostMemory::FreeBytes() {
     std::fclose(f);
     if (!found) return 0xFFFFFFFFu;
     return uint64_t(kb) * 1024u;
+}
+}
+
+uint64_t THostMemory::FreeBytes() {
+    auto now = std::chrono::steady_clock::now();
+    if (!haveFigure || now - figureTime >= figureLifetime) {
+        figure = ReadAvailableBytes();
+        figureTime = now;
+        haveFigure = true;
+    }
+    return figure;
 }
 
 bool THostMemory::LowMemory() { return FreeBytes() < threshold; }

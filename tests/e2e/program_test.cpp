@@ -26,8 +26,14 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(dir / "bin");
+        // A copy of its own, so that a configuration file left beside the
+        // built program (where it looks when the current folder has none)
+        // cannot change what the test sees.
+        std::filesystem::copy_file(Binary(), Program());
+        std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
     }
+    std::string Program() const { return (dir / "bin" / "vornel").string(); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
@@ -54,10 +60,9 @@ TEST(Usage, ResidentCopyRefusesToStart) {
 }
 
 TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithAltX) {
-    TTmuxSession s(InDir(Binary() + " x ?"));  // "?" after another argument is ignored
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    TTmuxSession s(InDir(Program() + " x ?"));  // "?" after another argument is ignored
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    if (HasFatalFailure()) return;
     std::string screen = s.Capture();
     EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_NE(screen.find("F10 Menu"), std::string::npos);
@@ -76,19 +81,19 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_EQ(s.ExitStatus(), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no configuration file is written";
+    EXPECT_FALSE(std::filesystem::exists(dir / "VORNEL.DEF")) << "no configuration file is written";
+    EXPECT_FALSE(std::filesystem::exists(dir / "bin" / "VORNEL.DEF"));
 }
 
 TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
-    TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Binary()));
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off"));
+    TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Program()));
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Dos Shell"));
     s.Keys("d");
     ASSERT_TRUE(s.WaitFor("Type EXIT to return to Vornel...")) << s.Capture();
-    s.Keys(TTmuxSession::Quote(Binary()) + " Enter");
+    s.Keys(TTmuxSession::Quote(Program()) + " Enter");
     ASSERT_TRUE(s.WaitFor("Program already resident!  Type EXIT to return...")) << s.Capture();
     s.Keys("exit Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
@@ -102,10 +107,9 @@ TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
 
 TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     std::ofstream(dir / "notes.txt") << "line one of the notes\n";
-    std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "VORNEL.HLP");
-    TTmuxSession s(InDir(Binary()));
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
+    TTmuxSession s(InDir(Program()));
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("View A File..."));
     s.Keys("v");
@@ -125,13 +129,48 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     EXPECT_EQ(s.ExitStatus(), 0);
 }
 
+TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
+    {
+        TTmuxSession s(InDir(Program()));
+        ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+        if (HasFatalFailure()) return;
+        s.Keys("M-s");
+        ASSERT_TRUE(s.WaitFor("Save Setup...")) << s.Capture();
+        s.Keys("s");
+        ASSERT_TRUE(s.WaitFor("Setup File Name")) << s.Capture();
+        s.Keys("site Enter");
+        s.Pause();
+        s.Keys("M-x");
+        ASSERT_TRUE(s.WaitDead()) << s.Capture();
+        EXPECT_EQ(s.ExitStatus(), 0);
+    }
+    ASSERT_EQ(std::filesystem::file_size(dir / "site.DEF"), 493u);
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(dir / "site.DEF", longAgo);
+    TTmuxSession s(InDir(Program() + " /c site.DEF"));
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    s.Pause(300);
+    EXPECT_EQ(s.Capture().find("has not been configured"), std::string::npos) << s.Capture();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_GT(std::filesystem::last_write_time(dir / "site.DEF"), longAgo) << "saved again at exit";
+    EXPECT_EQ(std::filesystem::file_size(dir / "site.DEF"), 493u);
+}
+
 namespace {
 // scripts/demo as a newcomer starts it, in a terminal of the given size
-// (outside any tmux), with the programs of this build.
-std::string DemoCommand() {
-    return "env -u TMUX -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 VORNEL_DEMO_PROGRAMS=" +
-           TTmuxSession::Quote(VORNEL_BINARY_DIR) + " " + TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
-}
+// (outside any tmux), with the test's copy of the programs of this build.
+class DemoTest : public ProgramTest {
+protected:
+    std::string DemoCommand() {
+        std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/tablet-sim", dir / "bin" / "tablet-sim");
+        return "env -u TMUX -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 VORNEL_DEMO_PROGRAMS=" +
+               TTmuxSession::Quote((dir / "bin").string()) + " " +
+               TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
+    }
+};
 
 std::string Line(const std::string& screen, int row) {
     size_t at = 0;
@@ -144,11 +183,9 @@ std::string Line(const std::string& screen, int row) {
 }
 }
 
-TEST_F(ProgramTest, TheDemoInAnEightyByTwentyFourTerminalGivesVornelTheWholeScreen) {
+TEST_F(DemoTest, InAnEightyByTwentyFourTerminalVornelGetsTheWholeScreen) {
     TTmuxSession s(DemoCommand(), 80, 24);
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     std::string screen = s.Capture();
     EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u) << "the status line is the last row: " << screen;
@@ -172,11 +209,9 @@ TEST_F(ProgramTest, TheDemoInAnEightyByTwentyFourTerminalGivesVornelTheWholeScre
     EXPECT_EQ(s.ExitStatus(), 0);
 }
 
-TEST_F(ProgramTest, TheDemoInATallTerminalShowsTheTabletBelowVornel) {
+TEST_F(DemoTest, InATallTerminalTheTabletShowsBelowVornel) {
     TTmuxSession s(DemoCommand(), 90, 40);
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     std::string screen = s.Capture();
     EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_EQ(Line(screen, 32).rfind(" F10 Menu", 0), 0u) << "Vornel takes the rows the tablet leaves: " << screen;
@@ -202,7 +237,8 @@ std::string RunOnTerminal(const std::string& command, int& exitCode) {
         _exit(127);
     }
     std::string out;
-    for (int waited = 0; waited < 10000;) {
+    bool ended = false;
+    for (int waited = 0; waited < 10000 && !ended;) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) {
             waited += 100;
@@ -210,17 +246,13 @@ std::string RunOnTerminal(const std::string& command, int& exitCode) {
         }
         char buf[512];
         ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) break;  // the other side closed: the program ended
-        out.append(buf, size_t(n));
+        if (n <= 0) ended = true;  // the other side closed: the program is ending
+        else out.append(buf, size_t(n));
     }
+    if (!ended) kill(pid, SIGKILL);
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        exitCode = -1;
-    } else {
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    waitpid(pid, &status, 0);
+    exitCode = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     close(master);
     return out;
 }
