@@ -133,7 +133,10 @@ bool TProgram::EventWaiting() {
 
 bool TProgram::KeyWaiting() {
     while (EventWaiting()) {
-        if (pending.what == evKeyDown) return true;
+        if (pending.what == evKeyDown && !TooSmall()) return true;
+        // A key typed while the terminal is too small to show the work is
+        // refused, as the event loop refuses it.
+        if (pending.what == evKeyDown) driver->Bell();
         havePending = false;
     }
     return false;

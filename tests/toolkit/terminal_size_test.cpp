@@ -174,3 +174,20 @@ TEST_F(ShrinkTest, TheRunningDialogStaysInSightAndKeepsTheKeys) {
     EXPECT_NE(title, (TPoint{-1, -1})) << "its frame shows";
     EXPECT_EQ(result, cmCancel) << "Esc reached the dialog";
 }
+
+TEST_F(TerminalSizeTest, WorkThatStopsAtAKeyIgnoresKeysWhileTooSmall) {
+    Start(true);
+    bool whileSmall = true, whenLarge = false;
+    driver.ResizeTo(70, 20).Idle().Then([&] {
+        driver.QueueKey(kbEsc);
+        whileSmall = app->KeyWaiting();
+    });
+    driver.ResizeTo(80, 24).Idle().Then([&] {
+        driver.QueueKey(kbEsc);
+        whenLarge = app->KeyWaiting();
+    });
+    Run();
+    EXPECT_FALSE(whileSmall);
+    EXPECT_EQ(driver.bells, 1);
+    EXPECT_TRUE(whenLarge);
+}
