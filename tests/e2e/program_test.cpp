@@ -243,6 +243,23 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     EXPECT_EQ(s.ExitStatus(), 0);
 }
 
+TEST_F(ProgramTest, F1InTheOpenFileMenuShowsTheTopicOfViewAFile) {
+    TTmuxSession s(InDir(Program()));
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    s.Keys("F10");
+    ASSERT_TRUE(s.WaitFor("File options...")) << s.Capture();
+    s.Keys("Enter");
+    ASSERT_TRUE(s.WaitFor("View a file on screen.")) << s.Capture();
+    s.Keys("F1");
+    ASSERT_TRUE(s.WaitFor("Choose a text file in the file dialog")) << "topic 1296: " << s.Capture();
+    EXPECT_NE(s.Capture().find("Vornel Help Screen"), std::string::npos) << s.Capture();
+    s.Keys("Escape");
+    ASSERT_TRUE(s.WaitFor("View a file on screen.")) << "back in the open menu: " << s.Capture();
+    s.Pause();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+}
+
 namespace {
 // scripts/demo as a newcomer starts it, in a terminal of the given size
 // (outside any tmux), with the test's copy of the programs of this build.
