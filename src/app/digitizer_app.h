@@ -37,6 +37,7 @@ public:
     void InsertMemoryView();
     void ToggleCoords();
     void MakeCoordView();
+    void PollTablet();
     void ShowNotConfigured();
     void DosShell();
     void NotImplemented();

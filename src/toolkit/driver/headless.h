@@ -48,6 +48,8 @@ public:
     void QueueMouse(uint16_t what, TPoint where, uint8_t buttons, bool doubleClick = false);
 
     bool ScriptDone() const { return steps.empty() && events.empty(); }
+    // What the terminal shows: the screen as the last flush left it.
+    const TScreen& Shown() const { return lastFlushed; }
     size_t waits = 0;
     int suspends = 0, resumes = 0, bells = 0;
     TAppPaletteKind paletteKind = apColor;
