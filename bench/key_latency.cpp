@@ -235,10 +235,13 @@ TResult Run(const TScenario& s, int letters, double cpuSeconds, const std::files
     close(report[1]);
     if (pid < 0) return r;
 
-    // The About box is up once the first screen has come; a key ends it.
+    // The About box is up once the first screen has come; a key ends it,
+    // and Enter the note that there is no configuration file.
     term.WaitFor("\xE2\x96\x93", 0, 5000);
     term.ReadFor(200);
     term.Send(" ");
+    term.ReadFor(300);
+    term.Send("\r");
     term.ReadFor(300);
     if (s.coordsOn) {
         term.Send("\x1b[20~");  // F9

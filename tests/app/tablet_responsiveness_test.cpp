@@ -85,7 +85,7 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         DeriveProgramNames((dir / "vornel").string());
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
     ~TabletAppTest() override {

@@ -52,9 +52,7 @@ TEST(TabletStream, KeysActAndTheScreenFollowsWhileTheTabletSendsNoRecord) {
     TTmuxSession s("cd " + TTmuxSession::Quote(dir.string()) +
                    " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
                    TTmuxSession::Quote(tablet.path) + " " + std::string(VORNEL_BINARY_DIR) + "/vornel");
-    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-    s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     tablet.Start();
     s.Keys("F9");
     EXPECT_TRUE(s.WaitFor("0.00        0.00")) << "the coordinates come on: " << s.Capture();
