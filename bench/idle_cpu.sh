@@ -24,6 +24,9 @@ pid=$(cat "$work/pid")
 sleep 1
 tmux -L $sock send-keys -t b Space
 sleep 0.5
+# The note that there is no configuration file yet.
+tmux -L $sock send-keys -t b Enter
+sleep 0.5
 tmux -L $sock send-keys -t b F9
 sleep 0.5
 ticks_per_s=$(getconf CLK_TCK)
