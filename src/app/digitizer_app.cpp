@@ -7,14 +7,18 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "app/time_view.h"
+#include "digitizer/comm_dialog.h"
+#include "digitizer/data_format_dialog.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "files/file_viewer.h"
 #include "files/help_window.h"
+#include "files/print_file.h"
 #include "host/host.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
+#include "settings/setup_dialogs.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
@@ -153,6 +157,11 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
+    case cmPrintFile: PrintFile("*.*"); return true;
+    case cmCommSettings: CommSettingsDialog(); return true;
+    case cmDataFormat: DataFormatDialog(); return true;
+    case cmPrinterPort: PrinterPortDialog(); return true;
+    case cmPrecision: PrecisionDialog(); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
     case cmLoadSetup: LoadSetup(); return true;
     case cmSaveSetup: SaveSetup(); return true;
@@ -170,10 +179,6 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         return true;
     default: return false;
     }
-}
-
-void TDigitizerApp::NotImplemented() {
-    NoticeBox("", "Sorry, this feature not implemented yet.", cmOK, hcMessageBox);
 }
 
 void TDigitizerApp::DosShell() {
@@ -235,6 +240,8 @@ bool TDigitizerApp::ShowCoords() {
     Unlock();
     return shown;
 }
+
+bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();

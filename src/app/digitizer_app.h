@@ -37,6 +37,7 @@ public:
 
     bool ShowCoords() override;
     void HideCoords() override;
+    bool CoordsShown() override;
     void Broadcast(uint16_t command) override;
     TDesktop* Desktop() override;
 
@@ -47,7 +48,6 @@ public:
     void MakeCoordView();
     void ShowNotConfigured();
     void DosShell();
-    void NotImplemented();
 private:
     bool Dispatch(uint16_t command);
     void CloseViews();
