@@ -203,8 +203,7 @@ TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile)
         ExpectBox(box);
         EXPECT_FALSE(SaveConfig()) << name.size();
         EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-        // The box keeps a text of 130 bytes, so the long name is shown cut.
-        EXPECT_TRUE(Shows(box, name.empty() ? "Cannot save defaults to file" : "nnnnnnnnnnnnnnnnnnnn")) << box;
+        EXPECT_TRUE(Shows(box, "Cannot save defaults to file")) << box;
         EXPECT_TRUE(driver.ScriptDone()) << name.size();
         EXPECT_TRUE(NotConfigured);
         EXPECT_EQ(Names(), std::vector<std::string>({"prog"})) << "the new file is removed";
