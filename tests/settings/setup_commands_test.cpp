@@ -111,6 +111,35 @@ TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne)
     EXPECT_FALSE(NotConfigured);
 }
 
+// With the coordinates on, a loaded or reset setup opens the tablet again
+// with its port, speed and format, in a display of the loaded width.
+class SetupWithCoordsTest : public SetupCommandsTest {
+protected:
+    bool CoordsShown() override { return true; }
+    bool ShowCoords() override
+    {
+        shownWidth = DisplayWidth;
+        ++reopened;
+        return true;
+    }
+    int reopened = 0;
+    int shownWidth = 0;
+};
+
+TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain)
+{
+    Write("site.def", SiteFile());
+    driver.Type("site.def").Key(kbEnter);
+    LoadSetup();
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(shownWidth, 12 + 11 + 4) << "the loaded precision's display width";
+    ResetChoice = rgPrecision;
+    driver.Key(kbEnter);
+    ResetDialog();
+    EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(shownWidth, 24);
+}
+
 TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
 {
     std::string bytes = SiteFile();
