@@ -11,7 +11,9 @@
 #include "settings/settings.h"
 #include "support/support.h"
 #include "toolkit/desktop.h"
+#include "toolkit/cluster.h"
 #include "toolkit/history.h"
+#include "toolkit/inputline.h"
 #include "ui/commands.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +139,48 @@ TEST_F(ConvertToHpglTest, ItsDataRecordIsTheParametersIn152Bytes) {
     delete d;
     EXPECT_EQ(HpglParamsFrom(back), p);
     EXPECT_EQ(back.Bytes(), record.Bytes());
+}
+
+namespace {
+// A data control or history button of the dialog: where it is, how long a
+// text it takes, its help context and its history list.
+std::string Describe(TView* v) {
+    char at[64];
+    TRect r = v->GetBounds();
+    std::snprintf(at, sizeof at, " (%d,%d)-(%d,%d) help 0x%04X", r.a.x, r.a.y, r.b.x, r.b.y, v->helpCtx);
+    if (auto* line = dynamic_cast<TInputLine*>(v))
+        return "input" + std::string(at) + " max " + std::to_string(line->maxLen);
+    if (dynamic_cast<TRadioButtons*>(v)) return "radios" + std::string(at);
+    if (auto* h = dynamic_cast<THistory*>(v))
+        return "history" + std::string(at) + " list " + std::to_string(h->historyId);
+    return "";
+}
+}
+
+TEST_F(ConvertToHpglTest, ItsControlsTheirPlacesHelpContextsAndHistoryLists) {
+    TEntryDialog* d = NewHpglDialog();
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> controls;
+    d->ForEach([&](TView* v) {
+        std::string s = Describe(v);
+        if (!s.empty()) controls.push_back(s);
+    });
+    delete d;
+    EXPECT_EQ(controls, (std::vector<std::string>{
+                            "radios (4,3)-(23,13) help 0x3310",
+                            "input (47,3)-(59,4) help 0x3320 max 10",
+                            "input (47,4)-(59,5) help 0x3320 max 10",
+                            "input (47,5)-(59,6) help 0x3320 max 10",
+                            "input (47,6)-(59,7) help 0x3320 max 10",
+                            "radios (50,8)-(59,10) help 0x3330",
+                            "input (36,9)-(44,10) help 0x3330 max 10",
+                            "history (44,9)-(47,10) help 0x03FF list 18",
+                            "radios (33,11)-(42,13) help 0x3340",
+                            "input (48,12)-(56,13) help 0x3350 max 10",
+                            "history (56,12)-(59,13) help 0x03FF list 19",
+                            "input (17,14)-(56,15) help 0x3360 max 79",
+                            "history (56,14)-(59,15) help 0x03FF list 20",
+                        }));
 }
 
 TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
