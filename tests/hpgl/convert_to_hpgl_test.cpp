@@ -227,6 +227,38 @@ TEST_F(ConvertToHpglTest, CancelInTheFileDialogShowsNoParameters) {
     EXPECT_FALSE(dialog);
 }
 
+TEST_F(ConvertToHpglTest, WithMemoryLowItWarnsBeforeTheFileDialog) {
+    memory.low = true;
+    std::string shown;
+    Command(cmConvertHpgl);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; }).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Select data file:"), std::string::npos) << shown;
+}
+
+TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
+    THpglParams before = Settings.Hpgl;
+    std::string shown;
+    bool dialogAfter = true;
+    Command(cmConvertHpgl);
+    driver.Type("square.lin")
+        .Then([&] { memory.low = true; })
+        .Key(kbEnter)
+        .Then([&] { shown = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] {
+            memory.low = false;
+            dialogAfter = Shows("Create HPGL Output");
+        })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_FALSE(dialogAfter);
+    EXPECT_EQ(Settings.Hpgl, before);
+    EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
+}
+
 TEST_F(ConvertToHpglTest, CancelInTheDialogKeepsTheParametersAndWritesNothing) {
     THpglParams before = Settings.Hpgl;
     ChooseLineFile("square.lin");
