@@ -1,6 +1,8 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
@@ -10,8 +12,8 @@
 #include "plot_cases.h"
 #include "settings/settings.h"
 #include "support/support.h"
-#include "toolkit/desktop.h"
 #include "toolkit/cluster.h"
+#include "toolkit/desktop.h"
 #include "toolkit/history.h"
 #include "toolkit/inputline.h"
 #include "ui/commands.h"
@@ -363,6 +365,44 @@ TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
     EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
     EXPECT_TRUE(dialogAgain);
     EXPECT_TRUE(fs::is_empty(dir / "plots"));
+}
+
+TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+    std::ofstream(dir / "long.lin") << lines;
+    std::ofstream(dir / "plot.hpgl") << "EARLIER";
+    Settings.Hpgl = A4FromData();
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    // Files of this process may grow to 4096 bytes, no further, as on a
+    // full disk; the plot is longer.
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    std::string error;
+    bool dialogAgain = false;
+    ChooseLineFile("long.lin");
+    driver.Then([&] { ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0); })
+        .Key(kbF9)
+        .Key(kbEnter)  // Yes, overwrite
+        .Then([&] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            error = Rows(0, 24);
+        })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Disk possibly full."), std::string::npos) << error;
+    EXPECT_TRUE(dialogAgain);
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), "EARLIER");
+    EXPECT_EQ(Files(), "VORNEL.HLP long.lin plot.hpgl square.lin ");
 }
 
 TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
