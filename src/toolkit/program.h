@@ -7,8 +7,9 @@ class TStatusLine;
 
 // The application: desktop, menu bar and status line over the whole
 // screen, and the event loop. Every event passes GetEvent; when none is
-// waiting, Idle runs, the screen is flushed once, and the program sleeps
-// until input arrives or the tick count changes.
+// waiting, the screen is flushed, Idle runs (it never waits), what it drew
+// is flushed too, and the program sleeps until input arrives or the tick
+// count changes.
 class TProgram : public TGroup {
 public:
     explicit TProgram(TDriver& driver);
@@ -25,7 +26,8 @@ public:
     bool EventWaiting() override;
     // A key press is waiting, for work that runs without the event loop and
     // stops at a key. It stays waiting; mouse events before it are dropped,
-    // as nothing serves the mouse meanwhile.
+    // as nothing serves the mouse meanwhile, and so are keys typed while the
+    // terminal is too small.
     bool KeyWaiting();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
@@ -57,6 +59,8 @@ public:
 
 private:
     void Relayout(TPoint newSize);
+    // The terminal is smaller than the program can be shown in.
+    bool TooSmall();
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);
     TDriver* driver;
