@@ -1,4 +1,5 @@
 #pragma once
 
-// The whole program: start-up checks, the application's run, exit code 0.
+// The whole program: start-up checks, the application's run, exit code 0
+// (128 + the signal when a termination request or a hang-up ended it).
 int RunVornel(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "toolkit/menu.h"
+#include "toolkit/modal.h"
 
 // The run of one open menu view. Events that belong to an outer menu (a
 // title's letter, Left and Right under the bar, a press elsewhere, a
@@ -24,6 +25,10 @@ uint16_t TMenuView::Execute() {
             if (result) break;
         }
         if (action == TAction::leave) break;
+        if (EndOfRunsRequested()) {
+            ClearEvent(e);
+            break;
+        }
         GetEvent(e);
         switch (e.what) {
         case evKeyDown:

@@ -3,6 +3,7 @@
 #include "toolkit/desktop.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/exposure.h"
+#include "toolkit/modal.h"
 #include "toolkit/statusline.h"
 
 TProgram* TProgram::application = nullptr;
@@ -27,6 +28,7 @@ TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     TExposure::SetRoot(this);
+    ClearEndOfRuns();
 }
 
 TProgram::~TProgram() {
@@ -80,15 +82,24 @@ bool TProgram::TakeEvent(TEvent& event) {
     return true;
 }
 
+bool TProgram::EndAsked() {
+    if (!EndOfRunsRequested() && driver->EndSignal()) RequestEndOfRuns();
+    return EndOfRunsRequested();
+}
+
+// Once the program is asked to end, no input is taken any more: every run
+// finds nothing and ends.
 void TProgram::GetEvent(TEvent& event) {
     TPoint newSize;
-    if (driver->TakeResize(newSize)) Relayout(newSize);
     event = TEvent{};
+    if (EndAsked()) return;
+    if (driver->TakeResize(newSize)) Relayout(newSize);
     if (!TakeEvent(event)) {
         Idle();
         if (!TakeEvent(event)) {
             Flush();
             if (!IdleWorkPending()) driver->Wait(Host().ticks->MillisecondsToNextTick());
+            if (EndAsked()) return;
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {
                 event = TEvent{};

@@ -52,6 +52,9 @@ public:
     static TAppPaletteKind appPalette;
 
 private:
+    // Whether the program has been asked to end (and, the first time the
+    // driver tells so, makes every run end).
+    bool EndAsked();
     void Relayout(TPoint newSize);
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);

@@ -35,6 +35,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Bell() override;
+    int EndSignal() override;
 
     // Puts the terminal back for good (the destructor and exit do this).
     void Restore();
