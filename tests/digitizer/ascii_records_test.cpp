@@ -11,13 +11,21 @@ struct TLineCase {
     std::string received;
     // One entry per call: the line, or nothing for a false result.
     std::vector<std::optional<std::string>> calls;
+    // The user interface has a key waiting all along.
+    bool keyWaiting = false;
 };
+
+void PrintTo(const TLineCase& c, std::ostream* os) {
+    *os << c.name << ": " << ::testing::PrintToString(c.received) << (c.keyWaiting ? ", a key waiting" : "");
+}
 
 class AsciiReading : public SimulatedPCTest, public ::testing::WithParamInterface<TLineCase> {};
 
 TEST_P(AsciiReading, GivesTheLines) {
     const TLineCase& c = GetParam();
     OpenCom1();
+    bool waiting = c.keyWaiting;
+    SerialInputWaiting = [waiting] { return waiting; };
     pc.Receive(Bytes(c.received));
     std::string line = "left over";
     for (size_t i = 0; i < c.calls.size(); ++i) {
@@ -36,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Table, AsciiReading, ::testing::Values(
               {"#1   123   456", "#0     1     2", std::nullopt}},
     TLineCase{"LfCr", "#1   123   456\n\r#0     1     2\n\r",
               {"#1   123   456", "#0     1     2", std::nullopt}},
+    // A waiting key may only take the turn before a record begins: a line
+    // end inside one loses nothing.
+    TLineCase{"LfCrWhileAKeyWaits", "#1   123   456\n\r#0     1     2\n\r",
+              {"#1   123   456", "#0     1     2", std::nullopt}, true},
+    TLineCase{"CrLfWhileAKeyWaits", "#1   123   456\r\n#0     1     2\r\n",
+              {"#1   123   456", std::nullopt, "#0     1     2", std::nullopt}, true},
     TLineCase{"LoneCr", "\r", {"", std::nullopt}},
     TLineCase{"LfInsideDropped", "ab\ncd\r", {"abcd"}},
     TLineCase{"ControlCharactersKept", "a\x01\x1B\tb\r", {"a\x01\x1B\tb"}},
