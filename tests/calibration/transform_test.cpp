@@ -83,6 +83,19 @@ struct FitCase {
     TCalPoints map;
 };
 
+void PrintPoints(const TCalPoints& p, std::ostream* os)
+{
+    for (int k = 0; k < 4; ++k) *os << (k ? " " : "") << "(" << double(p[k].X) << ", " << double(p[k].Y) << ")";
+}
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name << ": tablet ";
+    PrintPoints(c.dig, os);
+    *os << ", map ";
+    PrintPoints(c.map, os);
+}
+
 class ProjectiveFitTest : public TransformTest, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(ProjectiveFitTest, CarriesEveryReferencePointOntoItsMapPoint)
@@ -138,6 +151,14 @@ struct DegenerateCase {
     TCalPoints dig;
     TCalPoints map;
 };
+
+void PrintTo(const DegenerateCase& c, std::ostream* os)
+{
+    *os << c.name << ": tablet ";
+    PrintPoints(c.dig, os);
+    *os << ", map ";
+    PrintPoints(c.map, os);
+}
 
 class ProjectiveDegenerateTest : public TransformTest, public ::testing::WithParamInterface<DegenerateCase> {};
 

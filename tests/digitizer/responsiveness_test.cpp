@@ -68,7 +68,7 @@ TEST_P(Responsiveness, NothingWaitingWaitsOutTheTimeout) {
     EXPECT_GT(asked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Responsiveness, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Formats, Responsiveness, ::testing::Values(0, 1, 2, 3, 4), FormatCaseName);
 
 TEST_F(SimulatedPCTest, SkippingStrangeBytesGivesWayToInput) {
     OpenCom1();
