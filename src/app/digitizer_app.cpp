@@ -7,12 +7,19 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "app/time_view.h"
+#include "digitizer/comm_dialog.h"
+#include "digitizer/data_format_dialog.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "files/file_viewer.h"
 #include "files/help_window.h"
+#include "files/print_file.h"
 #include "host/host.h"
+#include "hpgl/convert_to_hpgl.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
+#include "settings/setup_commands.h"
+#include "settings/setup_dialogs.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
@@ -35,6 +42,12 @@ TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
 }
 
 TDigitizerApp::~TDigitizerApp() {
+    CloseViews();
+    if (AppServices() == this) SetAppServices(nullptr);
+    SerialInputWaiting = nullptr;
+}
+
+void TDigitizerApp::CloseViews() {
     if (TimeView) Destroy(TimeView);
     if (MemoryView) Destroy(MemoryView);
     TimeView = nullptr;
@@ -42,8 +55,14 @@ TDigitizerApp::~TDigitizerApp() {
     HideCoords();
     // The clock that HideCoords puts back goes with the application's views.
     TimeView = nullptr;
-    if (AppServices() == this) SetAppServices(nullptr);
-    SerialInputWaiting = nullptr;
+}
+
+void TDigitizerApp::Done() {
+    if (done) return;
+    done = true;
+    CloseViews();
+    // The screen is still there, so a failed save can still say so.
+    if (!NotConfigured) SaveConfig();
 }
 
 void TDigitizerApp::Init(const std::vector<std::string>& args) {
@@ -52,7 +71,7 @@ void TDigitizerApp::Init(const std::vector<std::string>& args) {
     ShowAbout(aboutTicks);
     NotConfigured = true;
     ParseCommandLine(args);
-    ResetSettings(rgAll);
+    if (!LoadConfig()) ResetSettings(rgAll);
     UpdateDisplayWidth();
     InsertTimeView();
     if (StartOptions & soMemoryView) InsertMemoryView();
@@ -101,12 +120,17 @@ void TDigitizerApp::ShowAbout(uint32_t ticks) {
     delete d;
 }
 
-// Help works everywhere, also inside dialogs and prompts: every event
-// passes here. A dialog's context shows the topic of its command.
+// Help works everywhere, also inside dialogs, prompts and open menus: every
+// event passes here. The context is the one the status line shows, that of
+// the innermost modal view (an open menu's highlighted item); with nothing
+// modal above the application it is the desktop's, 0 on an empty desktop.
+// A dialog's context shows the topic of its command.
 void TDigitizerApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
     if (event.what == evCommand && event.message.command == cmHelp) {
-        uint16_t ctx = Current() ? Current()->GetHelpCtx() : hcNoContext;
+        TView* top = TopView();
+        TView* inFront = top && top != this ? top : Current();
+        uint16_t ctx = inFront ? inFront->GetHelpCtx() : hcNoContext;
         if (ctx > 0x3100) ctx -= 0x2000;
         ClearEvent(event);
         ShowHelp(ctx, HelpFileName);
@@ -139,7 +163,16 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
+    case cmPrintFile: PrintFile("*.*"); return true;
+    case cmConvertHpgl: ConvertToHpgl(); return true;
+    case cmCommSettings: CommSettingsDialog(); return true;
+    case cmDataFormat: DataFormatDialog(); return true;
+    case cmPrinterPort: PrinterPortDialog(); return true;
+    case cmPrecision: PrecisionDialog(); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
+    case cmLoadSetup: LoadSetup(); return true;
+    case cmSaveSetup: SaveSetup(); return true;
+    case cmResetConfig: ResetDialog(); return true;
     case cmCommonLogs:
     case cmDipmeterLogs:
     case cmCalibrateLog: NotImplemented(); return true;
@@ -153,10 +186,6 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         return true;
     default: return false;
     }
-}
-
-void TDigitizerApp::NotImplemented() {
-    NoticeBox("", "Sorry, this feature not implemented yet.", cmOK, hcMessageBox);
 }
 
 void TDigitizerApp::DosShell() {
@@ -218,6 +247,8 @@ bool TDigitizerApp::ShowCoords() {
     Unlock();
     return shown;
 }
+
+bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();

@@ -19,9 +19,12 @@ int RunVornel(int argc, char** argv) {
         TDigitizerApp app(driver);
         app.Init(args);
         app.Run();
+        app.Done();
     } catch (const std::exception& e) {
-        // Without a terminal there is nothing to show the screen on.
+        // Without a terminal there is nothing to show the screen on: the
+        // program could not run, and says so to whoever started it.
         std::cerr << "vornel: " << e.what() << "\n";
+        return 1;
     }
     // Ended by a termination request or a hang-up, after the same exit
     // steps as Alt-X: the shell's usual status for that signal.

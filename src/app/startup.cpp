@@ -11,7 +11,6 @@ std::string ProgramDir;
 std::string ProgramName;
 std::string ProgramExt;
 std::string HelpFileName;
-std::string ConfigFileName;
 uint16_t StartOptions = 0;
 uint16_t DosVersion = 0;
 
@@ -39,6 +38,7 @@ void DeriveProgramNames(std::string_view exePath)
     ProgramExt = UpperCase(parts.Ext);
     HelpFileName = ProgramDir + ProgramName + ".HLP";
     ConfigFileName = ProgramName + ".DEF";
+    ProgramDirConfigName = ProgramDir + ConfigFileName;
 }
 
 std::string ExecutablePath(std::string_view fallback)
@@ -58,10 +58,12 @@ void DeriveProgramNamesFromHost(std::string_view argv0)
 void ParseCommandLine(const std::vector<std::string>& args)
 {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string word = UpperCase(CutUtf8(args[i], ConfigNameMax));
+        const std::string word = UpperCase(args[i]);
         if (word == "/C" || word == "-C") {
-            // "/C" as the last argument leaves the name empty.
-            ConfigFileName = i + 1 < args.size() ? CutUtf8(args[i + 1], ConfigNameMax) : std::string{};
+            // "/C" as the last argument leaves the name empty. The name is
+            // taken whole: one longer than the system takes fails to open,
+            // where a cut one would name another file.
+            ConfigFileName = i + 1 < args.size() ? args[i + 1] : std::string{};
             UserConfigName = true;
             ++i;
         } else if (word == "/D" || word == "-D") {
@@ -127,6 +129,7 @@ void ResetStartupState()
     ProgramExt.clear();
     HelpFileName.clear();
     ConfigFileName.clear();
+    ProgramDirConfigName.clear();
     StartOptions = 0;
     DosVersion = 0;
 }

@@ -23,6 +23,11 @@ public:
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
     bool EventWaiting() override;
+    // A key press is waiting, for work that runs without the event loop and
+    // stops at a key. It stays waiting; mouse events before it are dropped,
+    // as nothing serves the mouse meanwhile, and so are keys typed while the
+    // terminal is too small.
+    bool KeyWaiting();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void ChangeBounds(const TRect& bounds) override;
@@ -56,6 +61,8 @@ private:
     // driver tells so, makes every run end).
     bool EndAsked();
     void Relayout(TPoint newSize);
+    // The terminal is smaller than the program can be shown in.
+    bool TooSmall();
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);
     TDriver* driver;

@@ -12,6 +12,8 @@ public:
     // when the tablet cannot be opened.
     virtual bool ShowCoords() = 0;
     virtual void HideCoords() = 0;
+    // The coordinate display is on. Services without one never show it.
+    virtual bool CoordsShown() { return false; }
     // The "Not enough memory available." warning.
     virtual void OutOfMemory() = 0;
     // A broadcast to the application, handled at once (cmOutputError,

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
+#include "app/status_line.h"
 #include "app/time_view.h"
 #include "settings/settings.h"
 #include "support/support.h"
@@ -25,9 +26,10 @@ protected:
         std::filesystem::current_path(cwd);
         std::filesystem::remove_all(dir);
     }
-    // Starts the application, dismissing the About box with a key.
+    // Starts the application, dismissing the About box with a key and then
+    // the not-configured note (there is no configuration file here).
     void Start(std::vector<std::string> args = {}) {
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);
         app.Init(args);
     }
     std::filesystem::path cwd;
@@ -38,7 +40,7 @@ protected:
 
 TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
     std::string about;
-    driver.Then([&] { about = Rows(0, 24); }).Key('x');
+    driver.Then([&] { about = Rows(0, 24); }).Key('x').Key(kbEnter);
     app.Init({});
     EXPECT_NE(about.find("A quick and easy digitizing program for geologists."), std::string::npos) << about;
     EXPECT_NE(about.find("█"), std::string::npos);
@@ -53,6 +55,7 @@ TEST_F(AppTest, TheAboutBoxClosesAtAMousePressAnywhere) {
         shown = Find("A quick and easy").x >= 0;
         driver.QueueMouse(evMouseDown, {3, 22}, mbLeftButton);
     });
+    driver.Key(kbEnter);  // the not-configured note that follows
     uint32_t start = ticks.Ticks();
     app.Init({});
     EXPECT_TRUE(shown);
@@ -64,7 +67,7 @@ TEST_F(AppTest, TheAboutBoxClosesAtAMousePressAnywhere) {
 
 TEST_F(AppTest, TheAboutBoxClosesByItselfAfter182Ticks) {
     bool openAt181 = false;
-    driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle();
+    driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle().Key(kbEnter);
     uint32_t start = ticks.Ticks();
     app.Init({});
     EXPECT_TRUE(openAt181);
@@ -92,6 +95,7 @@ TEST_F(AppTest, AltXQuitsAndNoConfigurationFileIsWritten) {
     Start();
     driver.Key(kbAltX);
     app.Run();
+    app.Done();
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
@@ -179,4 +183,38 @@ TEST_F(AppTest, NotConfiguredAndOutputErrorBroadcastsShowTheirNotes) {
     EXPECT_NE(note.find("NOTE:"), std::string::npos);
     EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
     EXPECT_NE(error.find("Disk possibly full."), std::string::npos);
+}
+
+TEST_F(AppTest, AResizeKeepsTheClockAtTheRightEdgeAndTheStatusLineAtTheBottom) {
+    Start();
+    std::string top, bottom;
+    TScreenCell corner;
+    driver.ResizeTo(100, 30).Idle().Then([&] {
+        top = Region(88, 0, 12, 1);
+        bottom = Row(29);
+        corner = TheScreen().At(99, 28);
+    });
+    driver.Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(top, "12:30:05pm  ");
+    EXPECT_EQ(bottom.rfind(" F10 Menu  F9 Coords on/off ", 0), 0u) << bottom;
+    EXPECT_EQ(corner.ch, U'▓') << "the pattern fills the grown desktop";
+    EXPECT_EQ(corner.attr, 0x18);
+}
+
+TEST_F(AppTest, TheDesktopHintFitsWhollyOnAnEightyColumnStatusLine) {
+    Start();
+    app.Idle();
+    app.Flush();
+    std::string status = Row(24);
+    std::string hint = HintText(hcDesktop);
+    EXPECT_EQ(hint.rfind("        VORNEL 2.06", 0), 0u) << "eight blanks, the name and the version: " << hint;
+    EXPECT_NE(status.find(hint), std::string::npos) << "not cut: " << status;
+}
+
+TEST_F(AppTest, TheFreeMemoryViewShowsMoreThanFourGigabytesInAUnitThatFits) {
+    memory.bytes = 17179869184ull;  // 16 GiB
+    Start({"/D"});
+    app.Flush();
+    EXPECT_EQ(Region(40, 0, 10, 1), " 16777216K");
 }

@@ -33,7 +33,7 @@ protected:
         std::filesystem::current_path(dir);
         // No help file beside the program: F1 answers with an error box.
         DeriveProgramNames((dir / "vornel").string());
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app->Init({});
     }
     ~EndRequestTest() override {
@@ -115,10 +115,34 @@ TEST_F(EndRequestTest, APromptWaitingForTheTabletEndsAndTheExitStepsCloseThePort
     EXPECT_EQ(promptEnd, cmCancel);
     EXPECT_FALSE(stepAfterTheRequest);
     EXPECT_NE(CoordView, nullptr) << "Run alone leaves the tablet open";
-    app.reset();
+    app->Done();
     EXPECT_EQ(CoordView, nullptr);
-    EXPECT_EQ(pc.PicMask() & 0x10, 0x10) << "the application's end closed the port";
+    EXPECT_EQ(pc.PicMask() & 0x10, 0x10) << "the exit steps closed the port";
     EXPECT_EQ(pc.GetVector(0x0C).Handler, nullptr) << "and gave the interrupt vector back";
+}
+
+TEST_F(EndRequestTest, AfterAHangUpTheExitStepsSaveTheSetup) {
+    // As after the communication dialog was confirmed in this run.
+    NotConfigured = false;
+    Command(cmViewFile);
+    driver.Idle().EndBySignal(SIGHUP);
+    app->Run();
+    EXPECT_FALSE(std::filesystem::exists(dir / "VORNEL.DEF")) << "not before the exit steps";
+    app->Done();
+    ASSERT_TRUE(std::filesystem::exists(dir / "VORNEL.DEF"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "VORNEL.DEF"), 493u);
+}
+
+TEST_F(EndRequestTest, AFailedExitSaveAfterTheRequestDoesNotHoldTheEnd) {
+    NotConfigured = false;
+    // A directory where the file should go: the save fails and says so, and
+    // its message ends at once, since the program is ending.
+    std::filesystem::create_directories(dir / "VORNEL.DEF");
+    driver.EndBySignal(SIGTERM).Then([&] { stepAfterTheRequest = true; });
+    app->Run();
+    app->Done();
+    EXPECT_FALSE(stepAfterTheRequest);
+    EXPECT_EQ(ModalTop(), nullptr);
 }
 
 TEST_F(EndRequestTest, TheCriticalErrorQuestionIsAnsweredCancel) {

@@ -171,6 +171,8 @@ TEST_P(SignalToTheProgram, LeavesTheTerminalAsItWas) {
     ASSERT_TRUE(run.ReadUntil(aboutText)) << run.output;
     // Past the About box, with a menu open: a run inside the program's run.
     run.Type(" ");
+    ASSERT_TRUE(run.ReadUntil("has not been configured")) << "the note at the start";
+    run.Type("\r");
     ASSERT_TRUE(run.ReadUntil("VORNEL 2.06")) << "the status line's banner";
     run.Type("\x1b[21~");  // F10
     ASSERT_TRUE(run.ReadUntil("File options...")) << "the menu's hint";

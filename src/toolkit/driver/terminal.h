@@ -20,7 +20,8 @@ struct screen;  // the curses screen
 class TTerminalDriver : public TDriver {
 public:
     // Throws std::runtime_error when standard input and output are not a
-    // terminal, or the terminal type is unknown.
+    // terminal, or the terminal type is not set, unknown or cannot move the
+    // cursor.
     TTerminalDriver();
     ~TTerminalDriver() override;
     TTerminalDriver(const TTerminalDriver&) = delete;
@@ -44,7 +45,9 @@ private:
     void ProcessSignals();
     void UpdateSize();
     void ReadInput();
-    void DrawCell(int x, int y, const TScreenCell& cell);
+    void DrawCell(int x, int y, const TScreenCell& cell, bool wide);
+    uint64_t FlushRow(const TScreen& screen, int y, int w, bool all);
+    std::vector<bool> redraw;  // the cells of the row being flushed that are drawn
     short PairFor(short fg, short bg);
     void SetCursorShape(int shape);
     void Repaint();
