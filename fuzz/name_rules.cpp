@@ -3,7 +3,8 @@
 // and "..", and normalising again changes nothing; a wildcard matches as a
 // plain backtracking match of each part does, in either case of letters;
 // and a typed name expands to a path in the dialog's directory that keeps
-// a full name or an existing directory as it is.
+// a full name, an existing directory or an existing file named with wild
+// characters as it is, and otherwise keeps the typed name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -107,10 +108,15 @@ void CheckMatch(const std::string& pattern, const std::string& name) {
     if (m != expected) std::abort();
 }
 
-void CheckExpand(const std::string& typed, const std::string& dir, const std::string& wild, bool directories) {
-    // Directories are names ending in 'd', when there are any.
-    auto isDirectory = [directories](const std::string& p) { return directories && !p.empty() && p.back() == 'd'; };
-    std::string r = ExpandTypedName(typed, dir, wild, isDirectory);
+void CheckExpand(const std::string& typed, const std::string& dir, const std::string& wild, uint8_t flags,
+                 const std::vector<std::string>& listed) {
+    // Directories are names ending in 'd' and files names ending in 'x',
+    // when there are any; every directory lists the same names.
+    TNameLookup lookup;
+    lookup.isDirectory = [flags](const std::string& p) { return (flags & 1) && !p.empty() && p.back() == 'd'; };
+    lookup.exists = [flags](const std::string& p) { return (flags & 2) && !p.empty() && p.back() == 'x'; };
+    lookup.namesIn = [&listed](const std::string&) { return listed; };
+    std::string r = ExpandTypedName(typed, dir, wild, lookup);
     std::string t = typed;
     t.erase(0, t.find_first_not_of(' '));
     t.erase(t.find_last_not_of(' ') + 1);
@@ -119,9 +125,26 @@ void CheckExpand(const std::string& typed, const std::string& dir, const std::st
     TPathParts w = SplitPath(whole);
     if (r.compare(0, w.Dir.size(), w.Dir) != 0) std::abort();
     if (r.find("//") != std::string::npos) std::abort();
-    if (!w.Name.empty() && !w.Ext.empty() && w.Ext != "." && r != whole) std::abort();
-    if (!whole.empty() && whole.back() != '/' && isDirectory(whole) && w.Ext.empty() && r != whole) std::abort();
+    bool kept = false;
+    if (!w.Name.empty() && !w.Ext.empty()) kept = w.Ext != ".";
+    else if (!whole.empty() && whole.back() != '/' && lookup.isDirectory(whole)) kept = true;
+    else if (IsWild(w.Name) && lookup.exists(whole)) kept = true;
+    if (kept && r != whole) std::abort();
+    // A completed name keeps the typed name, in its case; only the
+    // extension comes from the wildcard or the listed file.
+    if (!kept && !w.Name.empty() && w.Ext.empty() && SplitPath(r).Name != w.Name) std::abort();
     if (r.empty() && !(whole.empty() && wild.empty())) std::abort();
+}
+
+std::vector<std::string> Listed(const std::string& s) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at <= s.size() && names.size() < 8;) {
+        size_t end = s.find(',', at);
+        if (end == std::string::npos) end = s.size();
+        names.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
 }
 }
 
@@ -139,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string wild = c;
     for (char& ch : wild)
         if (ch == '/') ch = '_';
-    CheckExpand(a, d, wild, data[0] & 1);
-    CheckExpand(b, "/" + d, wild, data[0] & 2);
+    std::vector<std::string> listed = Listed(d);
+    CheckExpand(a, d, wild, data[0], listed);
+    CheckExpand(b, "/" + d, wild, data[0] >> 2, listed);
     return 0;
 }

@@ -1,8 +1,8 @@
 // The whole program on the headless terminal, driven by fuzzed keys, mouse
 // presses, resizes, ticks, low memory and tablet bytes, and asked to end by
 // a termination signal when the input runs out: nothing crashes, every run
-// ends, no modal view is left behind, and the tablet's port is closed when
-// the application is gone.
+// ends, no modal view is left behind, and after the exit steps the tablet's
+// port is closed.
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "digitizer/simulated_pc.h"
 #include "files/file_viewer.h"
 #include "host/host.h"
+#include "host/printer.h"
 #include "settings/settings.h"
 #include "toolkit/driver/headless.h"
 #include "toolkit/modal.h"
@@ -58,13 +59,19 @@ struct TWorkFolder {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TWorkFolder folder;
-    unsetenv("VORNEL_COM1");
+    // Only the simulated PC's ports and a recording printer: no device or
+    // printer command of the host is reached.
+    for (const char* name : {"VORNEL_COM1", "VORNEL_COM2", "VORNEL_COM3", "VORNEL_COM4", "VORNEL_LPT1",
+                             "VORNEL_LPT2", "VORNEL_LPT3", "VORNEL_LPT4"})
+        unsetenv(name);
     THandClock ticks;
     TFixedClock clock;
     clock.time = TTimeOfDay{2026, 12, 22, 12, 30, 5};
     TForcedMemory memory;
     TCountingSpeaker speaker;
     TRecordingShell shell;
+    TRecordingPrinter printers;
+    Host().printers = &printers;
     Host().ticks = &ticks;
     Host().clock = &clock;
     Host().memory = &memory;
@@ -133,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TDigitizerApp app(driver);
         app.Init({});
         app.Run();
+        if (ModalTop() != nullptr) std::abort();
+        // The exit steps, the exit save among them, as the program takes them.
+        app.Done();
         if (ModalTop() != nullptr) std::abort();
     }
     if ((pc.PicMask() & 0x10) == 0 || CoordView != nullptr) std::abort();
