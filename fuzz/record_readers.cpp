@@ -1,8 +1,10 @@
 // The five record readers fed through the simulated PC, in bursts, with
-// ticks passing in between: an ASCII line never passes 80 characters nor
-// holds a line end, a failed read leaves no line, a binary reading stays in
-// its format's range, no more records come out than the bytes could make,
-// and the driver's ring buffer never counts more than it holds.
+// ticks passing in between: a reader never waits nor lets time pass, it
+// takes a record exactly when the buffer holds a whole one, an ASCII line
+// never passes 80 characters nor holds a line end, a failed read leaves no
+// line, a binary reading stays in its format's range, no more records come
+// out than the bytes could make, and the driver's ring buffer never counts
+// more than it holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,18 +50,23 @@ void Check(int format, bool read, const std::string& line, const TDigitizerReadi
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int format = data[0] % 5;
-    // The user interface may have input waiting all along.
-    const bool inputWaiting = data[0] & 0x08;
     TSimulatedTablet tablet;
-    SerialInputWaiting = [inputWaiting] { return inputWaiting; };
     TCounts counts;
     std::string line;
     TDigitizerReading reading;
     auto readSome = [&](int times) {
         for (int i = 0; i < times; ++i) {
+            bool whole = RecordWaiting(format);
+            uint32_t tick = tablet.pc.BiosTickCount();
+            uint16_t before = SerialDriver.ReceiveCount.load();
             bool read = TSimulatedTablet::Read(format, line, reading);
+            if (tablet.pc.WaitCount() != 0 || tablet.pc.BiosTickCount() != tick) std::abort();
+            // A binary record is taken exactly when it is whole; an ASCII
+            // line too long to be one is taken too, as no line.
+            if (format == 0 ? (read && !whole) : read != whole) std::abort();
+            if (whole && SerialDriver.ReceiveCount.load() >= before) std::abort();
             Check(format, read, line, reading, counts);
-            if (!read) break;
+            if (!read && !whole) break;
         }
     };
     for (size_t i = 1; i < size;) {
@@ -78,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     readSome(400);
-    SerialInputWaiting = nullptr;
     return 0;
 }

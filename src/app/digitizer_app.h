@@ -46,6 +46,7 @@ public:
     void InsertMemoryView();
     void ToggleCoords();
     void MakeCoordView();
+    void PollTablet();
     void ShowNotConfigured();
     void DosShell();
 private:

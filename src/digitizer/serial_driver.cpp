@@ -3,8 +3,6 @@
 
 TSerialDriverState SerialDriver;
 
-std::function<bool()> SerialInputWaiting = [] { return false; };
-
 namespace {
 struct TPortEntry {
     uint8_t IrqVector;
@@ -39,8 +37,8 @@ void ResetSerialDriver() {
     s.ReceiveHead = 0;
     s.ReceiveTail = 0;
     s.Deadline = 0;
+    s.RecordBytesSeen = 0;
     s.Open = false;
-    SerialInputWaiting = [] { return false; };
 }
 
 bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value) {
@@ -108,6 +106,7 @@ void ClearReceiveBuffer() {
     SerialDriver.ReceiveCount = 0;
     SerialDriver.ReceiveHead = 0;
     SerialDriver.ReceiveTail = 0;
+    SerialDriver.RecordBytesSeen = 0;
 }
 
 void DrainUart() {
@@ -160,6 +159,13 @@ bool SerialGetByte(uint8_t& Value) {
     return true;
 }
 
+bool SerialPeekByte(uint16_t Offset, uint8_t& Value) {
+    // The handler writes only past the unread bytes, so these stay put.
+    if (Offset >= SerialDriver.ReceiveCount.load()) return false;
+    Value = SerialDriver.ReceiveBuffer[uint8_t(SerialDriver.ReceiveTail + Offset)];
+    return true;
+}
+
 bool SerialSendByte(uint8_t Value) {
     TPortLayer& port = PortLayer();
     StartTimeout(TransmitTimeoutTicks);
@@ -179,18 +185,4 @@ bool TimeoutElapsed() {
     // The count never restarts, but it may wrap past 2^32; the signed
     // difference keeps "later than the deadline" true across the wrap.
     return int32_t(PortLayer().BiosTickCount() - SerialDriver.Deadline) > 0;
-}
-
-bool InputIsWaiting() { return SerialInputWaiting && SerialInputWaiting(); }
-
-bool AwaitSerialByte(uint8_t& Value, bool AtRecordStart) {
-    for (;;) {
-        if (SerialGetByte(Value)) {
-            StartTimeout(ByteTimeoutTicks);
-            return true;
-        }
-        if (TimeoutElapsed()) return false;
-        if (AtRecordStart && InputIsWaiting()) return false;
-        PortLayer().WaitForInterrupt();
-    }
 }

@@ -99,6 +99,9 @@ void TProgram::GetEvent(TEvent& event) {
     if (EndAsked()) return;
     if (driver->TakeResize(newSize)) Relayout(newSize);
     if (!TakeEvent(event)) {
+        // What the last event drew is on the terminal before Idle asks its
+        // sources, whatever they have to say.
+        Flush();
         Idle();
         if (!TakeEvent(event)) {
             Flush();

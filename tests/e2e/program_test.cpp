@@ -34,7 +34,14 @@ protected:
         std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
     }
     std::string Program() const { return (dir / "bin" / "vornel").string(); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        // A tablet-sim whose session has just closed may still be removing
+        // its link while the folder goes, so a name can vanish under the
+        // removal; a second pass finds the folder settled.
+        std::error_code ec;
+        for (int pass = 0; pass < 3 && std::filesystem::exists(dir); ++pass) std::filesystem::remove_all(dir, ec);
+        EXPECT_FALSE(std::filesystem::exists(dir)) << ec.message();
+    }
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
