@@ -78,7 +78,7 @@ struct ArgsCase {
     uint16_t options;
 };
 
-void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name << ": " << ::testing::PrintToString(c.args); }
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name << ": " << QuotedList(c.args); }
 
 class CommandLineTest : public StartupTest, public ::testing::WithParamInterface<ArgsCase> {};
 
@@ -118,7 +118,7 @@ struct UsageCase {
     bool usage;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << QuotedList(c.args); }
 
 class UsageRequestTest : public StartupTest, public ::testing::WithParamInterface<UsageCase> {};
 

@@ -13,7 +13,7 @@ struct TLineCase {
     std::vector<std::optional<std::string>> calls;
 };
 
-void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name << ": " << ::testing::PrintToString(c.received); }
+void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name << ": " << Quoted(c.received); }
 
 class AsciiReading : public SimulatedPCTest, public ::testing::WithParamInterface<TLineCase> {};
 
@@ -89,7 +89,7 @@ struct TFieldCase {
     unsigned char code;
 };
 
-void PrintTo(const TFieldCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
+void PrintTo(const TFieldCase& c, std::ostream* os) { *os << Quoted(c.line); }
 
 class DefaultLayout : public ::testing::TestWithParam<TFieldCase> {};
 
@@ -143,7 +143,7 @@ struct TNumberCase {
     long double value;
 };
 
-void PrintTo(const TNumberCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
+void PrintTo(const TNumberCase& c, std::ostream* os) { *os << Quoted(c.text); }
 
 class NumberText : public ::testing::TestWithParam<TNumberCase> {};
 

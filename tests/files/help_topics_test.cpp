@@ -14,7 +14,7 @@ struct NumberCase {
     uint16_t number;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.line)); }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << Quoted(c.line); }
 
 class HelpTopicNumberTest : public ::testing::TestWithParam<NumberCase> {};
 

@@ -16,7 +16,7 @@ struct SplitCase {
     const char* ext;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.path)); }
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << Quoted(c.path); }
 
 class SplitPathTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -60,7 +60,7 @@ struct NormalCase {
     const char* normal;
 };
 
-void PrintTo(const NormalCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.path)); }
+void PrintTo(const NormalCase& c, std::ostream* os) { *os << Quoted(c.path); }
 
 class NormalizePathTest : public ::testing::TestWithParam<NormalCase> {};
 
@@ -91,7 +91,7 @@ struct MatchCase {
 
 void PrintTo(const MatchCase& c, std::ostream* os)
 {
-    *os << ::testing::PrintToString(std::string(c.pattern)) << " on " << ::testing::PrintToString(std::string(c.name));
+    *os << Quoted(c.pattern) << " on " << Quoted(c.name);
 }
 
 class MatchWildcardTest : public ::testing::TestWithParam<MatchCase> {};

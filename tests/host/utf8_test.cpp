@@ -13,7 +13,7 @@ struct CutCase {
 
 void PrintTo(const CutCase& c, std::ostream* os)
 {
-    *os << ::testing::PrintToString(std::string(c.text)) << " cut to " << c.maxBytes;
+    *os << Quoted(c.text) << " cut to " << c.maxBytes;
 }
 
 class CutUtf8Test : public ::testing::TestWithParam<CutCase> {};

@@ -25,7 +25,7 @@ struct NameCase {
 
 void PrintTo(const NameCase& c, std::ostream* os)
 {
-    *os << ::testing::PrintToString(std::string(c.typed)) << " with " << c.wildCard;
+    *os << Quoted(c.typed) << " with " << c.wildCard;
 }
 
 class ExpandTypedNameTest : public ::testing::TestWithParam<NameCase> {};
