@@ -6,6 +6,7 @@
 #include "app/digitizer_app.h"
 #include "app/startup.h"
 #include "toolkit/driver/terminal.h"
+#include "toolkit/driver/terminal_signals.h"
 
 int RunVornel(int argc, char** argv) {
     std::vector<std::string> args;
@@ -25,5 +26,8 @@ int RunVornel(int argc, char** argv) {
         std::cerr << "vornel: " << e.what() << "\n";
         return 1;
     }
+    // Ended by a termination request or a hang-up, after the same exit
+    // steps as Alt-X: the shell's usual status for that signal.
+    if (int sig = TerminalSignals::EndSignal()) return 128 + sig;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "toolkit/critical.h"
+#include "toolkit/modal.h"
 #include "toolkit/program.h"
 #include "toolkit/text.h"
 
@@ -39,7 +40,8 @@ bool CriticalErrorRetry(const std::string& what) {
     app->Insert(line);
     app->Flush();
     bool retry = false;
-    for (;;) {
+    // The program ending answers Cancel.
+    while (!EndOfRunsRequested()) {
         TEvent e;
         app->GetEvent(e);
         if (e.what == evKeyDown && e.keyDown.keyCode == kbEnter) {

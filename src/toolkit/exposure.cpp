@@ -1,6 +1,5 @@
 #include "toolkit/exposure.h"
 #include "toolkit/group.h"
-#include "toolkit/modal.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -10,7 +9,6 @@ bool redraw = true;
 int mapWidth = 0, mapHeight = 0;
 std::vector<TView*> owners;
 std::vector<bool> shadows;
-std::vector<TView*> modalStack;
 
 void Paint(TView* v, TRect clip) {
     if (!(v->state & sfVisible)) return;
@@ -83,11 +81,3 @@ bool TExposure::ShowsPartOf(const TView* v, int x, int y) {
     return false;
 }
 
-TView* ModalTop() { return modalStack.empty() ? nullptr : modalStack.back(); }
-void PushModal(TView* v) { modalStack.push_back(v); }
-void PopModal(TView* v) {
-    for (auto it = modalStack.end(); it != modalStack.begin();) {
-        --it;
-        if (*it == v) { modalStack.erase(it); return; }
-    }
-}

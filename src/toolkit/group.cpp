@@ -253,6 +253,10 @@ uint16_t TGroup::Execute() {
     do {
         endState = 0;
         do {
+            if (EndOfRunsRequested()) {
+                endState = this == TProgram::application ? cmQuit : cmCancel;
+                break;
+            }
             TEvent e;
             GetEvent(e);
             try {
@@ -264,7 +268,8 @@ uint16_t TGroup::Execute() {
             }
             if (e.what != evNothing) EventError(e);
         } while (endState == 0);
-    } while (!Valid(endState));
+        // Ending for the program is not refused.
+    } while (!EndOfRunsRequested() && !Valid(endState));
     return endState;
 }
 

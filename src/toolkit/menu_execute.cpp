@@ -1,5 +1,6 @@
 #include <utility>
 #include "toolkit/menu.h"
+#include "toolkit/modal.h"
 
 // The run of one open menu view. Events that belong to an outer menu (a
 // title's letter, Left and Right under the bar, a press elsewhere, a
@@ -29,6 +30,10 @@ uint16_t TMenuView::Execute() {
             }
         }
         if (action == TAction::leave) break;
+        if (EndOfRunsRequested()) {
+            ClearEvent(e);
+            break;
+        }
         GetEvent(e);
         switch (e.what) {
         case evKeyDown:

@@ -7,3 +7,12 @@ class TView;
 TView* ModalTop();
 void PushModal(TView* v);
 void PopModal(TView* v);
+
+// A request to end the program from outside (a termination signal): every
+// modal run, however deeply nested, ends at its next pass - the
+// application's own run with cmQuit, every other with cmCancel - and so
+// does every wait for a key or a mouse event, so that the program leaves
+// through its usual exit steps. It holds until a new application is built.
+void RequestEndOfRuns();
+bool EndOfRunsRequested();
+void ClearEndOfRuns();

@@ -3,6 +3,7 @@
 #include "toolkit/desktop.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/exposure.h"
+#include "toolkit/modal.h"
 #include "toolkit/statictext.h"
 #include "toolkit/statusline.h"
 #include "toolkit/text.h"
@@ -31,6 +32,7 @@ TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     TExposure::SetRoot(this);
+    ClearEndOfRuns();
 }
 
 TProgram::~TProgram() {
@@ -84,10 +86,18 @@ bool TProgram::TakeEvent(TEvent& event) {
     return true;
 }
 
+bool TProgram::EndAsked() {
+    if (!EndOfRunsRequested() && driver->EndSignal()) RequestEndOfRuns();
+    return EndOfRunsRequested();
+}
+
+// Once the program is asked to end, no input is taken any more: every run
+// finds nothing and ends.
 void TProgram::GetEvent(TEvent& event) {
     TPoint newSize;
-    if (driver->TakeResize(newSize)) Relayout(newSize);
     event = TEvent{};
+    if (EndAsked()) return;
+    if (driver->TakeResize(newSize)) Relayout(newSize);
     if (!TakeEvent(event)) {
         // What the last event drew is on the terminal before Idle asks its
         // sources, whatever they have to say.
@@ -96,6 +106,7 @@ void TProgram::GetEvent(TEvent& event) {
         if (!TakeEvent(event)) {
             Flush();
             if (!IdleWorkPending()) driver->Wait(Host().ticks->MillisecondsToNextTick());
+            if (EndAsked()) return;
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {
                 event = TEvent{};

@@ -61,6 +61,9 @@ public:
     static TAppPaletteKind appPalette;
 
 private:
+    // Whether the program has been asked to end (and, the first time the
+    // driver tells so, makes every run end).
+    bool EndAsked();
     void Relayout(TPoint newSize);
     // The terminal is smaller than the program can be shown in.
     bool TooSmall();

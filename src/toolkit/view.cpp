@@ -320,14 +320,22 @@ void TView::ClearEvent(TEvent& event) {
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     do {
         GetEvent(event);
+        if (EndOfRunsRequested()) {
+            // The program is ending: the button counts as let go outside
+            // every view, so what it held does nothing.
+            event = TEvent{};
+            event.mouse.where = {-1, -1};
+            return false;
+        }
     } while (!(event.what & (mask | evMouseUp)));
     return event.what != evMouseUp;
 }
 
+// Gives back a key, or nothing once the program is ending.
 void TView::KeyEvent(TEvent& event) {
     do {
         GetEvent(event);
-    } while (event.what != evKeyDown);
+    } while (event.what != evKeyDown && !EndOfRunsRequested());
 }
 
 static void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
@@ -364,6 +372,10 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
         for (;;) {
             TPoint p = origin, s = size;
             KeyEvent(event);
+            if (event.what != evKeyDown) {
+                Locate(saved);
+                break;
+            }
             bool grow = (event.keyDown.shift & kbShift) && (mode & dmDragGrow);
             switch (event.keyDown.keyCode & 0xFF00) {
             case kbLeft: if (grow) --s.x; else --p.x; break;

@@ -49,6 +49,22 @@ TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
     EXPECT_EQ(Find("A quick and easy").x, -1) << "closed at the first key";
 }
 
+TEST_F(AppTest, TheAboutBoxClosesAtAMousePressAnywhere) {
+    bool shown = false;
+    driver.Ticks(50).Then([&] {
+        shown = Find("A quick and easy").x >= 0;
+        driver.QueueMouse(evMouseDown, {3, 22}, mbLeftButton);
+    });
+    driver.Key(kbEnter);  // the not-configured note that follows
+    uint32_t start = ticks.Ticks();
+    app.Init({});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ticks.Ticks() - start, 50u) << "closed at the press, long before its 182 ticks";
+    EXPECT_TRUE(driver.ScriptDone());
+    app.Flush();
+    EXPECT_EQ(Find("A quick and easy").x, -1);
+}
+
 TEST_F(AppTest, TheAboutBoxClosesByItselfAfter182Ticks) {
     bool openAt181 = false;
     driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle().Key(kbEnter);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
+#include "support/case_names.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ struct NameCase {
     const char* config;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.path; }
+
 class ProgramNameTest : public StartupTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ProgramNameTest, DerivesTheNamesFromThePath)
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ProgramNameTest, ::testing::Values(
     NameCase{"/x/.vornel", "/x/", ".VORNEL", "", "/x/.VORNEL.HLP", ".VORNEL.DEF"},
     NameCase{"/vornel", "/", "VORNEL", "", "/VORNEL.HLP", "VORNEL.DEF"},
     NameCase{"vornel", "", "VORNEL", "", "VORNEL.HLP", "VORNEL.DEF"}
-));
+), TPrintedCaseName());
 
 TEST_F(StartupTest, ExecutablePathIsTheRealPathOfThisProgram)
 {
@@ -74,6 +77,8 @@ struct ArgsCase {
     bool userConfig;
     uint16_t options;
 };
+
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name << ": " << QuotedList(c.args); }
 
 class CommandLineTest : public StartupTest, public ::testing::WithParamInterface<ArgsCase> {};
 
@@ -113,6 +118,8 @@ struct UsageCase {
     bool usage;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << QuotedList(c.args); }
+
 class UsageRequestTest : public StartupTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageRequestTest, OnlyTheFirstArgumentAsksForUsage)
@@ -131,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageRequestTest, ::testing::Values(
     UsageCase{{"/help"}, false},
     UsageCase{{"/D", "?"}, false},
     UsageCase{{"/C", "x", "/h"}, false}
-));
+), TPrintedCaseName());
 
 TEST_F(StartupTest, UsageTextLines)
 {
@@ -153,6 +160,10 @@ struct CheckCase {
     const char* message;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << "flags 0x" << std::hex << c.flags << " DOS 0x" << c.dos << std::dec;
+}
+
 class EnvironmentCheckTest : public StartupTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(EnvironmentCheckTest, GivesTheFirstFailingMessage)
@@ -170,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnvironmentCheckTest, ::testing::Values(
     CheckCase{0xF002, 0x0002, "Sorry, you need at least an 80286 CPU to run program."},
     CheckCase{0x0002, 0x0002, "Sorry, you need DOS Version 3.0 or higher to run program."},
     CheckCase{0x0002, 0x0A02, "Sorry, you need DOS Version 3.0 or higher to run program."} // 2.10
-));
+), TPrintedCaseName());
 
 TEST_F(StartupTest, ShellStartupStopsForChecksAndUsage)
 {

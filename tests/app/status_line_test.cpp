@@ -1,27 +1,44 @@
 #include <gtest/gtest.h>
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "toolkit/modal.h"
 #include "ui/commands.h"
 
 namespace {
+// The program's status line asked in a help context as the running program
+// asks it: the innermost modal view has that context.
+class TStatusLineAt {
+public:
+    explicit TStatusLineAt(uint16_t ctx) : line(TRect(0, 24, 80, 25)), top(TRect(0, 0, 1, 1)) {
+        top.helpCtx = ctx;
+        PushModal(&top);
+        line.Update();
+    }
+    ~TStatusLineAt() { PopModal(&top); }
+    TStatusLineAt(const TStatusLineAt&) = delete;
+    TStatusLineAt& operator=(const TStatusLineAt&) = delete;
+    TDigitizerStatusLine line;
+    TView top;
+};
+
 std::vector<std::string> ShownTexts(uint16_t ctx) {
-    for (const TStatusDef& d : StatusDefinitions())
-        if (ctx >= d.min && ctx <= d.max) {
-            std::vector<std::string> texts;
-            for (const TStatusItem& i : d.items) texts.push_back(i.text);
-            return texts;
-        }
-    return {};
+    TStatusLineAt at(ctx);
+    EXPECT_EQ(at.line.CurrentContext(), ctx);
+    std::vector<std::string> texts;
+    for (const TStatusItem& i : at.line.Items()) texts.push_back(i.text);
+    return texts;
 }
 
+// The command the status line makes of a key, with every command enabled;
+// 0 when the key passes on as a key.
 uint16_t CommandOfKey(uint16_t ctx, uint16_t key) {
-    for (const TStatusDef& d : StatusDefinitions())
-        if (ctx >= d.min && ctx <= d.max) {
-            for (const TStatusItem& i : d.items)
-                if (i.keyCode == key) return i.command;
-            return 0;
-        }
-    return 0;
+    TView::ResetCommands();
+    for (uint16_t c : {cmClose, cmZoom, cmResize, cmNext, cmPrev}) TView::EnableCommand(c);
+    TStatusLineAt at(ctx);
+    TEvent e = KeyDownEvent(key);
+    at.line.HandleEvent(e);
+    TView::ResetCommands();
+    return e.what == evCommand ? e.message.command : 0;
 }
 }
 
@@ -42,6 +59,23 @@ TEST(StatusDefinitions, EachContextGetsItsKeysFromTheFirstMatchingDefinition) {
         {hcDragging, {"Hold down mouse button or arrow keys to drag window..."}},
         {hcNoContext, {"", ""}},
         {0x4230, {}},
+        // The ends of each range, and just past them.
+        {0x0500, {"", "~Alt-X~ Exit program"}},
+        {0x1FFF, {"", "~Alt-X~ Exit program"}},
+        {0x040E, {"", "~F3~ Close"}},
+        {0x040F, {}},
+        {0x03FE, {}},
+        {0x0002, {}},
+        {0x20FF, {"~F1~ Help", "~F3~ Close window"}},
+        {0x21FF, {"~F1~ Help", "~Esc~ Cancel"}},
+        {0x2300, {}},
+        {0x231F, {"", "Hit any key to continue..."}},
+        {0x232F, {"", "~F3~ Close", "~F5~ Zoom", "~F6~ Next", "~^F5~ Resize"}},
+        {0x233F, {"", "~Esc~ Close", "~^F5~ Move"}},
+        {0x2340, {}},
+        {0x30FF, {}},
+        {0x400E, {"~F1~ Help", "~F3~ Close window"}},
+        {0x400F, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ShownTexts(c.ctx), c.texts) << std::hex << c.ctx;
 }

@@ -256,3 +256,35 @@ TEST_F(TabletAppTest, APressThatReopensTheDisplayGoesOnWithTheNewOne) {
     EXPECT_EQ(prompt.texts, (std::vector<std::string>{"      1.00        1.00", "      3.00        3.00"}));
     EXPECT_FALSE(CoordsOff);
 }
+
+TEST_F(TabletAppTest, LinesEndingInLfCrAreReadWholeWhileKeysWait) {
+    TPressRecorder prompt(driver);
+    CurrentPrompt = &prompt;
+    std::string menu, moved;
+    auto line = [](const char* text) {
+        std::string s = std::string(text) + "\n\r";
+        return std::vector<uint8_t>(s.begin(), s.end());
+    };
+    driver.Key(kbF9)
+        .Then([&] {
+            // The key and the tablet's line arrive together.
+            driver.QueueKey(GetAltCode('F'));
+            pc.Receive(line("#1   123   456"));
+        })
+        .Then([&] { menu = driver.Shown().AllText(); })
+        .Then([&] {
+            driver.QueueKey(kbDown);
+            pc.Receive(Records({line("#2   777   888"), line("#3   901    23")}));
+        })
+        .Then([&] { moved = driver.Shown().AllText(); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(menu.find("View A File..."), std::string::npos) << "the key was handled: " << menu;
+    EXPECT_NE(menu.find("     123.00      456.00 "), std::string::npos) << menu;
+    EXPECT_NE(moved.find("Send a file to printer."), std::string::npos) << moved;
+    EXPECT_NE(moved.find("     901.00       23.00 "), std::string::npos) << moved;
+    // Each line is one record: the LF inside it ends nothing, and no empty
+    // record comes of the CR after it.
+    EXPECT_EQ(prompt.texts, (std::vector<std::string>{"    123.00      456.00", "    901.00       23.00"}));
+}

@@ -59,7 +59,13 @@ TEST_F(TransformTest, DeterminantAndInverseOfThePointMatrix)
     TCalPoints p = Points({{{2, 1}, {5, 3}, {4, 7}, {0, 0}}});
     // Rows (2,1,1), (5,3,1), (4,7,1).
     const long double d = PointDeterminant(p);
-    EXPECT_EQ(d, 2 * (3 - 7) - 1 * (5 - 4) + 5 * 7 - 4 * 3);
+    // By the rule of Sarrus: 2*3*1 + 1*1*4 + 1*5*7 - 1*3*4 - 2*1*7 - 1*5*1 = 14.
+    EXPECT_EQ(d, 14);
+    // Two points exchanged turn the sign; a point moved along the line
+    // through the other two leaves nothing: (3.5, 5) lies between (5, 3)
+    // and (2, 7).
+    EXPECT_EQ(PointDeterminant(Points({{{5, 3}, {2, 1}, {4, 7}, {0, 0}}})), -14);
+    EXPECT_EQ(PointDeterminant(Points({{{3.5L, 5}, {5, 3}, {2, 7}, {0, 0}}})), 0);
     TMatrix3 inv;
     InvertPointMatrix(p, d, inv);
     const long double rows[3][3] = {{2, 1, 1}, {5, 3, 1}, {4, 7, 1}};
@@ -76,6 +82,19 @@ struct FitCase {
     TCalPoints dig;
     TCalPoints map;
 };
+
+void PrintPoints(const TCalPoints& p, std::ostream* os)
+{
+    for (int k = 0; k < 4; ++k) *os << (k ? " " : "") << "(" << double(p[k].X) << ", " << double(p[k].Y) << ")";
+}
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name << ": tablet ";
+    PrintPoints(c.dig, os);
+    *os << ", map ";
+    PrintPoints(c.map, os);
+}
 
 class ProjectiveFitTest : public TransformTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -132,6 +151,14 @@ struct DegenerateCase {
     TCalPoints dig;
     TCalPoints map;
 };
+
+void PrintTo(const DegenerateCase& c, std::ostream* os)
+{
+    *os << c.name << ": tablet ";
+    PrintPoints(c.dig, os);
+    *os << ", map ";
+    PrintPoints(c.map, os);
+}
 
 class ProjectiveDegenerateTest : public TransformTest, public ::testing::WithParamInterface<DegenerateCase> {};
 

@@ -13,6 +13,8 @@ struct TLineCase {
     std::vector<std::optional<std::string>> calls;
 };
 
+void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name << ": " << Quoted(c.received); }
+
 class AsciiReading : public SimulatedPCTest, public ::testing::WithParamInterface<TLineCase> {};
 
 TEST_P(AsciiReading, GivesTheLines) {
@@ -87,6 +89,8 @@ struct TFieldCase {
     unsigned char code;
 };
 
+void PrintTo(const TFieldCase& c, std::ostream* os) { *os << Quoted(c.line); }
+
 class DefaultLayout : public ::testing::TestWithParam<TFieldCase> {};
 
 TEST_P(DefaultLayout, GivesPositionAndButton) {
@@ -106,12 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DefaultLayout, ::testing::Values(
     TFieldCase{"#1 -12.5   4e2", -12.5L, 400, true, 0x31},
     TFieldCase{"#1   123", 123, 0, true, 0x31},
     TFieldCase{"#", 0, 0, false, 0},
-    TFieldCase{"", 0, 0, false, 0}));
+    TFieldCase{"", 0, 0, false, 0}), TPrintedCaseName());
 
 struct TCutCase {
     int start, length;
     std::string expected;
 };
+
+void PrintTo(const TCutCase& c, std::ostream* os) { *os << "from " << c.start << " for " << c.length; }
 
 class FieldCutting : public ::testing::TestWithParam<TCutCase> {};
 
@@ -130,12 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldCutting, ::testing::Values(
     TCutCase{100, 5, ""},
     TCutCase{4, 10, "def"},     // stops at the end
     TCutCase{2, 0, ""},
-    TCutCase{2, -3, ""}));      // a negative length counts as 0
+    TCutCase{2, -3, ""}), TPrintedCaseName());      // a negative length counts as 0
 
 struct TNumberCase {
     std::string text;
     long double value;
 };
+
+void PrintTo(const TNumberCase& c, std::ostream* os) { *os << Quoted(c.text); }
 
 class NumberText : public ::testing::TestWithParam<TNumberCase> {};
 
@@ -156,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberText, ::testing::Values(
     TNumberCase{"1.2.3", 0}, TNumberCase{"\t12", 0}, TNumberCase{"0x10", 0},
     TNumberCase{"inf", 0}, TNumberCase{"nan", 0},
     // Out of the range of a 10-byte real: 0.
-    TNumberCase{"1e5000", 0}, TNumberCase{"-1e5000", 0}));
+    TNumberCase{"1e5000", 0}, TNumberCase{"-1e5000", 0}), TPrintedCaseName());
 
 TEST(ButtonPosition, OutsideTheLineIsNoPress) {
     for (int position : {-1, 0, 3, 81, 1000}) {

@@ -10,6 +10,10 @@ struct TDecodeCase {
     TDigitizerReading expected;
 };
 
+void PrintTo(const TDecodeCase& c, std::ostream* os) {
+    *os << c.name << ": format " << c.format << ", bytes " << ::testing::PrintToString(c.bytes);
+}
+
 class BinaryDecoding : public SimulatedPCTest, public ::testing::WithParamInterface<TDecodeCase> {};
 
 TEST_P(BinaryDecoding, GivesTheReading) {

@@ -125,6 +125,35 @@ TEST_F(DigitizerObjectTest, TheAxisDigitizerShowsYBeforeX) {
     delete d;
 }
 
+TEST_F(DigitizerObjectTest, TheAxisDigitizerWritesXWithTheSecondPairAndYWithTheFirst) {
+    Settings.Calib.Kind = ckAxis;
+    Settings.Calib.OffsetY = 1000;
+    Settings.Precision.Width = 8;
+    Settings.Precision.Decimals = 1;
+    Settings.Precision.Width2 = 11;
+    Settings.Precision.Decimals2 = 3;
+    TDigitizer* d = Create();
+    ASSERT_NE(d, nullptr);
+    pc.Receive(Bytes("#0    12    34\r"));
+    d->Poll();
+    // Y = 1034 in 8 columns with 1 decimal, then X = 12 in 11 with 3.
+    EXPECT_EQ(CoordText, "  1034.0" "  " "     12.000");
+    delete d;
+}
+
+TEST_F(DigitizerObjectTest, TheProjectiveDigitizerWritesBothWithTheFirstPair) {
+    Settings.Precision.Width = 8;
+    Settings.Precision.Decimals = 1;
+    Settings.Precision.Width2 = 11;
+    Settings.Precision.Decimals2 = 3;
+    TDigitizer* d = Create();
+    ASSERT_NE(d, nullptr);
+    pc.Receive(Bytes("#0    12    34\r"));
+    d->Poll();
+    EXPECT_EQ(CoordText, "    12.0" "  " "    34.0");
+    delete d;
+}
+
 TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
     uint32_t start = pc.BiosTickCount();
     TDigitizer* d = Create();

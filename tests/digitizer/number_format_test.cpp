@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include "digitizer/number_format.h"
+#include "support/case_names.h"
 
 namespace {
 struct TFormatCase {
@@ -8,6 +9,10 @@ struct TFormatCase {
     int width, decimals;
     std::string expected;
 };
+
+void PrintTo(const TFormatCase& c, std::ostream* os) {
+    *os << double(c.value) << " in " << c.width << " with " << c.decimals;
+}
 
 class NumberFormat : public ::testing::TestWithParam<TFormatCase> {};
 
@@ -58,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberFormat, ::testing::Values(
     TFormatCase{0.123456789012345L, 1, 15, "0.1234567890"},
     TFormatCase{Inf, 10, 2, "************"},
     TFormatCase{-Inf, 10, 2, "************"},
-    TFormatCase{NaN, 10, 2, "************"}));
+    TFormatCase{NaN, 10, 2, "************"}), TPrintedCaseName());
 
 TEST(NumberFormat, TwoDefaultNumbersMakeTheCoordinateText) {
     std::string text = FormatNumber(123, 10, 2) + "  " + FormatNumber(456, 10, 2);

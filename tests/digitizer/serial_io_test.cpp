@@ -86,6 +86,8 @@ struct TTimeoutCase {
     uint16_t ticks;
 };
 
+void PrintTo(const TTimeoutCase& c, std::ostream* os) { *os << c.ticks << " ticks armed at " << c.armedAt; }
+
 class Timeout : public SimulatedPCTest, public ::testing::WithParamInterface<TTimeoutCase> {};
 
 TEST_P(Timeout, ExpiresOnlyWhenTheCountPassesTheDeadline) {
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Timeout, ::testing::Values(
     TTimeoutCase{1573039, 4},       // a day's worth of ticks: no restart at midnight
     TTimeoutCase{0xFFFFFFFEu, 4},   // the deadline wraps past 2^32
     TTimeoutCase{0xFFFFFF00u, 91},
-    TTimeoutCase{500, 0}));
+    TTimeoutCase{500, 0}), TPrintedCaseName());
 
 TEST_F(SimulatedPCTest, RearmingReplacesTheDeadline) {
     pc.SetTicks(100);

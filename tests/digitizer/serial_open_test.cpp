@@ -13,6 +13,10 @@ struct TLineCase {
     uint8_t lineControl;
 };
 
+void PrintTo(const TLineCase& c, std::ostream* os) {
+    *os << c.baud << " baud " << c.dataBits << c.parity << c.stopBits;
+}
+
 class LineParameters : public SimulatedPCTest, public ::testing::WithParamInterface<TLineCase> {};
 
 TEST_P(LineParameters, ProgramDivisorAndLineControl) {
@@ -41,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineParameters, ::testing::Values(
     TLineCase{300, 'N', 8, 1, 384, 0x03},
     TLineCase{65535, 'N', 8, 1, 1, 0x03},
     // 115200 / 1 does not fit the divisor latch: the slowest it holds.
-    TLineCase{1, 'N', 8, 1, 0xFFFF, 0x03}));
+    TLineCase{1, 'N', 8, 1, 0xFFFF, 0x03}), TPrintedCaseName());
 
 struct TBadOpen {
     uint8_t port;
@@ -49,6 +53,10 @@ struct TBadOpen {
     char parity;
     uint16_t dataBits, stopBits;
 };
+
+void PrintTo(const TBadOpen& c, std::ostream* os) {
+    *os << "COM" << c.port + 1 << " at " << c.baud << " baud " << c.dataBits << c.parity << c.stopBits;
+}
 
 class RefusedOpen : public SimulatedPCTest, public ::testing::WithParamInterface<TBadOpen> {};
 
@@ -75,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedOpen, ::testing::Values(
     TBadOpen{0, 9600, 'N', 4, 1},
     TBadOpen{0, 9600, 'N', 9, 1},
     TBadOpen{0, 9600, 'N', 8, 0},
-    TBadOpen{0, 9600, 'N', 8, 3}));
+    TBadOpen{0, 9600, 'N', 8, 3}), TPrintedCaseName());
 
 using Access = TSimulatedPC::TAccess;
 constexpr bool W = true, R = false, On = true, Off = false;

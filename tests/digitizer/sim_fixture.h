@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "digitizer/serial_driver.h"
 #include "digitizer/simulated_pc.h"
+#include "support/case_names.h"
 
 // A simulated PC installed as the port layer, with the driver at its start
 // state; both are put back afterwards.

@@ -52,5 +52,5 @@ TEST_P(RoundTrip, ReadersDecodeWhatTheTabletSends) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::Values(0, 1, 2, 3, 4), FormatCaseName);
 }

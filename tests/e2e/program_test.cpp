@@ -125,7 +125,8 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     ASSERT_TRUE(s.WaitFor("line one of the notes")) << s.Capture();
     EXPECT_TRUE(s.WaitFor("F5 Zoom"));
     s.Keys("F1");
-    ASSERT_TRUE(s.WaitFor("Help")) << s.Capture();
+    // The help window's own hint; the menu bar says "Help" all along.
+    ASSERT_TRUE(s.WaitFor("Vornel Help Screen")) << s.Capture();
     EXPECT_TRUE(s.WaitFor("The window shows a text file.")) << s.Capture();
     s.Keys("Escape");
     s.Pause();
@@ -134,6 +135,37 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead());
     EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+TEST_F(ProgramTest, F9ShowsTheSimulatedTabletsPositionAndFollowsIt) {
+    std::string sim = std::string(VORNEL_BINARY_DIR) + "/tablet-sim";
+    if (!std::filesystem::exists(sim)) GTEST_SKIP() << "tablet-sim is not built";
+    std::string link = (dir / "tablet").string();
+    // The test writes the tablet's script as it goes, one move at a time.
+    FILE* tablet = popen((TTmuxSession::Quote(sim) + " --format ascii --baud 9600 --link " +
+                          TTmuxSession::Quote(link) + " --script - >/dev/null 2>&1").c_str(), "w");
+    ASSERT_NE(tablet, nullptr);
+    auto say = [tablet](const std::string& line) {
+        std::fputs((line + "\n").c_str(), tablet);
+        std::fflush(tablet);
+    };
+    for (int waited = 0; waited < 5000 && !std::filesystem::exists(link); waited += 20) TTmuxSession::Pause(20);
+    ASSERT_TRUE(std::filesystem::exists(link)) << "tablet-sim made no link";
+    {
+        TTmuxSession s(InDir("VORNEL_COM1=" + TTmuxSession::Quote(link) + " " + Program()));
+        ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+        s.Keys("F9");
+        ASSERT_TRUE(s.WaitFor("0.00        0.00")) << "the display is on: " << s.Capture();
+        say("move 123 456");
+        EXPECT_TRUE(s.WaitFor("123.00      456.00")) << s.Capture();
+        say("move 2047 38");
+        EXPECT_TRUE(s.WaitFor("2047.00       38.00")) << "it follows the puck: " << s.Capture();
+        s.Keys("M-x");
+        ASSERT_TRUE(s.WaitDead());
+        EXPECT_EQ(s.ExitStatus(), 0);
+    }
+    say("quit");
+    pclose(tablet);
 }
 
 // Wide and combining characters take the cells the terminal gives them:

@@ -107,6 +107,23 @@ TEST_F(FileViewerTest, ScrollingShowsTheRestOfALongLineAndControlBytesAsGlyphs) 
     EXPECT_NE(Find("☺tab○here").x, -1);
 }
 
+TEST_F(FileViewerTest, TheWidestLineInCellsSetsTheScrollLimitWhenItIsNotAscii) {
+    // 103 cells in 203 bytes; the ASCII line has more bytes than cells of
+    // the first but fewer cells.
+    std::string accents;
+    for (int i = 0; i < 100; ++i) accents += "é";
+    std::string name = Write("utf8.txt", std::string(90, 'a') + "\n" + accents + "END\nshort\n");
+    OpenViewerWindow(name);
+    TFileViewer* v = ViewerOf(Windows()[0]);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->limit.x, 103);
+    v->ScrollTo(103 - v->size.x, 0);
+    app.Flush();
+    TPoint last = v->MakeGlobal({v->size.x - 1, 1});
+    EXPECT_EQ(TheScreen().At(last.x, last.y).ch, U'D') << "the line's end is reached, not passed";
+    EXPECT_EQ(TheScreen().At(last.x - 3, last.y).ch, U'é');
+}
+
 TEST_F(FileViewerTest, AFileLongerThanTheLineStoreSaysWhereItWasCut) {
     std::string many;
     for (int i = 1; i <= 20000; ++i) many += "line " + std::to_string(i) + "\n";

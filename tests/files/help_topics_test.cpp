@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include "support/case_names.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ struct NumberCase {
     const char* line;
     uint16_t number;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << Quoted(c.line); }
 
 class HelpTopicNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -43,13 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Table, HelpTopicNumberTest, ::testing::Values(
     NumberCase{"0x10", 0},
     NumberCase{"$1110", 0},
     NumberCase{"\x01", 0}
-));
+), TPrintedCaseName());
 
 struct CoverCase {
     uint16_t n;
     uint16_t ctx;
     bool covers;
 };
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << "topic " << c.n << " context " << c.ctx; }
 
 class TopicCoversTest : public ::testing::TestWithParam<CoverCase> {};
 
@@ -71,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TopicCoversTest, ::testing::Values(
     // n + 16 wraps past 65535 to a small number, so such a topic serves nothing.
     CoverCase{65520, 65535, false},
     CoverCase{65530, 65531, false}
-));
+), TPrintedCaseName());
 
 const std::string kHelpFile =
     "Vornel help file\n"
@@ -98,6 +103,8 @@ struct TopicCase {
     Lines lines;
 };
 
+void PrintTo(const TopicCase& c, std::ostream* os) { *os << "context 0x" << std::hex << c.ctx << std::dec; }
+
 class ReadHelpTopicTest : public ::testing::TestWithParam<TopicCase> {};
 
 TEST_P(ReadHelpTopicTest, ReturnsTheFirstCoveringTopic)
@@ -115,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadHelpTopicTest, ::testing::Values(
     TopicCase{4384, {}},
     // Lines of a topic that is skipped are header candidates too.
     TopicCase{4400, {"Baud rate too."}}
-));
+), TPrintedCaseName());
 
 TEST(ReadHelpTopicFileTest, CrLfLineEndsReadLikeLf)
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "support/case_names.h"
 #include <unistd.h>
 
 namespace {
@@ -14,6 +15,8 @@ struct SplitCase {
     const char* name;
     const char* ext;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << Quoted(c.path); }
 
 class SplitPathTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -39,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SplitPathTest, ::testing::Values(
     SplitCase{"DATA.", "", "DATA", "."},
     SplitCase{"*.*", "", "*", ".*"},
     SplitCase{"/m/*.DAT", "/m/", "*", ".DAT"}
-));
+), TPrintedCaseName());
 
 TEST(WildCharsTest, FindsAndRemovesThem)
 {
@@ -56,6 +59,8 @@ struct NormalCase {
     const char* path;
     const char* normal;
 };
+
+void PrintTo(const NormalCase& c, std::ostream* os) { *os << Quoted(c.path); }
 
 class NormalizePathTest : public ::testing::TestWithParam<NormalCase> {};
 
@@ -76,13 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Table, NormalizePathTest, ::testing::Values(
     NormalCase{"a/../../b", "../b"},
     NormalCase{"a/./b/", "a/b/"},
     NormalCase{"/a/b/../../", "/"}
-));
+), TPrintedCaseName());
 
 struct MatchCase {
     const char* pattern;
     const char* name;
     bool match;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << Quoted(c.pattern) << " on " << Quoted(c.name);
+}
 
 class MatchWildcardTest : public ::testing::TestWithParam<MatchCase> {};
 
@@ -124,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchWildcardTest, ::testing::Values(
     MatchCase{"site.def", "site.de", false},
     MatchCase{"", "x", false},
     MatchCase{"*.*", "", true}
-));
+), TPrintedCaseName());
 
 // A scratch directory, removed again with everything in it.
 class ScratchDirTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "host/utf8.h"
 
 #include <gtest/gtest.h>
+#include "support/case_names.h"
 
 namespace {
 
@@ -9,6 +10,11 @@ struct CutCase {
     size_t maxBytes;
     const char* expected;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << Quoted(c.text) << " cut to " << c.maxBytes;
+}
 
 class CutUtf8Test : public ::testing::TestWithParam<CutCase> {};
 
@@ -31,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CutUtf8Test, ::testing::Values(
     CutCase{"\xF0\x9F\x98\x80", 3, ""},           // 4-byte character
     CutCase{"ab\x80\x80\x80\x80", 4, "ab\x80\x80"}, // stray continuation bytes count singly
     CutCase{"a\xC3" "bc", 2, "a\xC3"}             // a broken lead byte is one byte on its own
-));
+), TPrintedCaseName());
 
 TEST(UpperCaseTest, ChangesOnlyAsciiLetters)
 {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include "support/case_names.h"
 #include <ostream>
 #include <vector>
 #include "hpgl/line_file.h"
@@ -15,7 +16,7 @@ struct NumberCase {
     long double value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name << " \"" << c.text << "\""; }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name << " " << Quoted(c.text); }
 
 class ReadNumberTest : public ::testing::TestWithParam<NumberCase> {};
 }
@@ -88,7 +89,7 @@ struct LineCase {
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name << " \"" << c.text.substr(0, 80) << "\"" << (c.yFirst ? " Y first" : "")
+    *os << c.name << " " << Quoted(c.text.substr(0, 80)) << (c.yFirst ? " Y first" : "")
         << (c.textFollows ? " (more text follows)" : "");
 }
 

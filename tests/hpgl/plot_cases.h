@@ -4,6 +4,7 @@
 #include <string>
 #include "hpgl/hpgl_conversion.h"
 #include "settings/settings.h"
+#include "support/case_names.h"
 
 // Small line files with the plot expected of them, worked out by hand.
 // On A4 the plot area is 7600 x 11080 plotter units from (400, 400).
@@ -55,10 +56,9 @@ inline void PrintTo(const PlotCase& c, std::ostream* os) {
     *os << c.name << " (paper " << c.params.PaperSize << ", extents " << c.params.MinX << " " << c.params.MinY
         << " " << c.params.MaxX << " " << c.params.MaxY << ", rotate " << c.params.Rotate << ", scale "
         << c.params.Scale << ", delete " << c.params.DeleteClose << " " << c.params.Tolerance
-        << (c.yFirst ? ", Y first" : "") << "), line file of " << c.lineFile.size() << " bytes: \"";
-    // The file's start, with its line ends shown.
-    for (char ch : c.lineFile.substr(0, 60)) *os << (ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : std::string(1, ch));
-    *os << (c.lineFile.size() > 60 ? "...\"" : "\"");
+        << (c.yFirst ? ", Y first" : "") << "), line file of " << c.lineFile.size() << " bytes: ";
+    // The file's start, every byte that is not plain text escaped.
+    *os << Quoted(c.lineFile.substr(0, 60)) << (c.lineFile.size() > 60 ? "..." : "");
 }
 
 // A 100 x 100 square from the origin, then a dot at (10, 20) that shows

@@ -168,6 +168,8 @@ struct GroupCase {
     bool updatesDisplay;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name << " (group 0x" << std::hex << c.group << std::dec << ")"; }
+
 class ResetGroupTest : public SettingsTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(ResetGroupTest, TouchesOnlyItsOwnFields)

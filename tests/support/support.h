@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "host/host.h"
+#include "support/case_names.h"
 #include "toolkit/driver/headless.h"
 #include "toolkit/screen.h"
 

@@ -134,6 +134,8 @@ struct THotKeyCase {
     uint16_t command;
 };
 
+void PrintTo(const THotKeyCase& c, std::ostream* os) { *os << c.what; }
+
 class MenuHotKeyTest : public MenuTest, public ::testing::WithParamInterface<THotKeyCase> {};
 
 TEST_P(MenuHotKeyTest, LettersChooseTitlesAndItems) {
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuHotKeyTest, ::testing::Values(
     THotKeyCase{"a submenu by letters", {GetAltCode('S'), 'a', 'd'}, cmTFormat},
     THotKeyCase{"a nested submenu item by Enter", {GetAltCode('D'), kbEnd, kbEnter, kbDown, kbEnter}, cmTPosition},
     THotKeyCase{"an item's key inside the menus", {GetAltCode('S'), kbF1}, cmTHelp},
-    THotKeyCase{"Alt-X from an open box", {GetAltCode('D'), kbAltX}, cmQuit}));
+    THotKeyCase{"Alt-X from an open box", {GetAltCode('D'), kbAltX}, cmQuit}), TPrintedCaseName());
 
 TEST_F(MenuKeysTest, SubmenuOpensBesideItsItemAndLeftClosesIt) {
     Start();
@@ -181,6 +183,8 @@ struct TClosedKeyCase {
     uint16_t command;
 };
 
+void PrintTo(const TClosedKeyCase& c, std::ostream* os) { *os << "key 0x" << std::hex << c.key << std::dec; }
+
 class MenuItemKeyTest : public MenuTest, public ::testing::WithParamInterface<TClosedKeyCase> {};
 
 TEST_P(MenuItemKeyTest, AnItemsKeyWorksWithTheMenusClosed) {
@@ -191,7 +195,7 @@ TEST_P(MenuItemKeyTest, AnItemsKeyWorksWithTheMenusClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuItemKeyTest, ::testing::Values(
-    TClosedKeyCase{kbAltX, cmQuit}, TClosedKeyCase{kbF1, cmTHelp}));
+    TClosedKeyCase{kbAltX, cmQuit}, TClosedKeyCase{kbF1, cmTHelp}), TPrintedCaseName());
 
 TEST_F(MenuKeysTest, CommandMenuOpensTheBarAndF10ClosesIt) {
     Start();

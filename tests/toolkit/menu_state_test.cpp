@@ -147,6 +147,8 @@ struct TPlaceCase {
     TRect expected;
 };
 
+void PrintTo(const TPlaceCase& c, std::ostream* os) { *os << "anchored at " << c.anchor.x << ", " << c.anchor.y; }
+
 class MenuPlaceTest : public ::testing::TestWithParam<TPlaceCase> {};
 
 TEST_P(MenuPlaceTest, BoxesStayInsideTheLimits) {
@@ -160,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuPlaceTest, ::testing::Values(
     TPlaceCase{{10, 1}, TRect(10, 1, 26, 6)},
     TPlaceCase{{70, 1}, TRect(64, 1, 80, 6)},
     TPlaceCase{{10, 22}, TRect(10, 20, 26, 25)},
-    TPlaceCase{{-3, -2}, TRect(0, 0, 16, 5)}));
+    TPlaceCase{{-3, -2}, TRect(0, 0, 16, 5)}), TPrintedCaseName());

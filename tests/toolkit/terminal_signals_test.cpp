@@ -1,11 +1,13 @@
 #include <sys/mman.h>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include "toolkit/driver/terminal_signals.h"
 
 namespace {
@@ -54,19 +56,149 @@ void InstallWithReset() {
     TerminalSignals::SetResetSequence(reset);
 }
 
-TEST(TerminalSignals, EndingSignalsRestoreTheTerminalThenEndTheProgramAsUsual) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV}) {
-        TChildResult r = RunChild([sig] {
-            signal(sig, SIG_DFL);
-            InstallWithReset();
-            raise(sig);
-        });
-        EXPECT_TRUE(WIFSIGNALED(r.status)) << strsignal(sig);
-        if (WIFSIGNALED(r.status)) {
-            EXPECT_EQ(WTERMSIG(r.status), sig) << strsignal(sig);
-        }
-        EXPECT_EQ(r.output, reset) << strsignal(sig);
-    }
+// A signal and the name a test case takes from it.
+struct TSignalCase {
+    int number;
+    const char* name;
+};
+
+void PrintTo(const TSignalCase& c, std::ostream* os) { *os << c.name << " (" << c.number << ")"; }
+
+std::string SignalCaseName(const ::testing::TestParamInfo<TSignalCase>& info) { return info.param.name; }
+
+void Say(const std::string& s) {
+    ssize_t ignored = write(STDOUT_FILENO, s.data(), s.size());
+    (void)ignored;
+}
+
+// Every signal whose usual action ends the program, but the two that ask
+// it to end through its event loop.
+std::vector<TSignalCase> FatalSignals() {
+    std::vector<TSignalCase> cases = {
+        {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGILL, "SIGILL"},     {SIGTRAP, "SIGTRAP"},
+        {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},       {SIGFPE, "SIGFPE"},     {SIGUSR1, "SIGUSR1"},
+        {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"},   {SIGSTKFLT, "SIGSTKFLT"},
+        {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},     {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
+        {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},       {SIGSYS, "SIGSYS"},
+    };
+    cases.push_back({SIGRTMIN, "SIGRTMIN"});
+    cases.push_back({SIGRTMIN + 7, "SIGRTMINplus7"});
+    cases.push_back({SIGRTMAX, "SIGRTMAX"});
+    return cases;
+}
+
+class FatalSignal : public ::testing::TestWithParam<TSignalCase> {};
+
+TEST_P(FatalSignal, RestoresTheTerminalThenEndsTheProgramAsUsual) {
+    int sig = GetParam().number;
+    TChildResult r = RunChild([sig] {
+        signal(sig, SIG_DFL);
+        InstallWithReset();
+        raise(sig);
+    });
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), sig);
+    EXPECT_EQ(r.output, reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, FatalSignal, ::testing::ValuesIn(FatalSignals()), SignalCaseName);
+
+class EndRequest : public ::testing::TestWithParam<TSignalCase> {};
+
+TEST_P(EndRequest, IsNotedForTheEventLoopAndWakesItsWait) {
+    int sig = GetParam().number;
+    TChildResult r = RunChild([sig] {
+        signal(sig, SIG_DFL);
+        InstallWithReset();
+        Say(std::to_string(TerminalSignals::EndSignal()) + "|");
+        raise(sig);
+        pollfd p{TerminalSignals::WakeFd(), POLLIN, 0};
+        Say(poll(&p, 1, 0) == 1 ? "woken|" : "asleep|");
+        Say(std::to_string(TerminalSignals::EndSignal()) + "|");
+        // The program ends its run and puts the terminal back itself.
+        TerminalSignals::Uninstall();
+        Say(std::to_string(TerminalSignals::EndSignal()));
+        _exit(7);
+    });
+    ASSERT_TRUE(WIFEXITED(r.status)) << "the request did not end the program by itself";
+    EXPECT_EQ(WEXITSTATUS(r.status), 7);
+    EXPECT_EQ(r.output, "0|woken|" + std::to_string(sig) + "|" + std::to_string(sig))
+        << "the signal is kept after the terminal is given back, for the exit status";
+}
+
+TEST_P(EndRequest, ASecondOneWhileEndingRestoresTheTerminalAndEndsAtOnce) {
+    int sig = GetParam().number;
+    int other = sig == SIGTERM ? SIGHUP : SIGTERM;
+    TChildResult r = RunChild([sig, other] {
+        signal(sig, SIG_DFL);
+        signal(other, SIG_DFL);
+        InstallWithReset();
+        raise(sig);
+        Say("ending|");
+        raise(other);
+    });
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), other);
+    EXPECT_EQ(r.output, std::string("ending|") + reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationAndHangUp, EndRequest,
+                         ::testing::Values(TSignalCase{SIGTERM, "SIGTERM"}, TSignalCase{SIGHUP, "SIGHUP"}),
+                         SignalCaseName);
+
+TEST(TerminalSignals, ANewInstallForgetsAnEarlierRequest) {
+    TChildResult r = RunChild([] {
+        signal(SIGTERM, SIG_DFL);
+        InstallWithReset();
+        raise(SIGTERM);
+        InstallWithReset();
+        Say(std::to_string(TerminalSignals::EndSignal()));
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(r.output, "0");
+}
+
+TEST(TerminalSignals, TheDriversOwnRequestNeverEndsTheProgramAtOnce) {
+    TChildResult r = RunChild([] {
+        signal(SIGHUP, SIG_DFL);
+        InstallWithReset();
+        TerminalSignals::RequestEnd(SIGHUP);
+        TerminalSignals::RequestEnd(SIGHUP);
+        pollfd p{TerminalSignals::WakeFd(), POLLIN, 0};
+        Say(poll(&p, 1, 0) == 1 ? "woken|" : "asleep|");
+        Say(std::to_string(TerminalSignals::EndSignal()));
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(r.output, "woken|" + std::to_string(SIGHUP));
+}
+
+TEST(TerminalSignals, ABrokenPipeFailsTheWriteAndEndsNothing) {
+    TChildResult r = RunChild([] {
+        signal(SIGPIPE, SIG_DFL);
+        InstallWithReset();
+        int fds[2];
+        if (pipe(fds) != 0) _exit(1);
+        close(fds[0]);
+        ssize_t n = write(fds[1], "x", 1);
+        Say(n < 0 && errno == EPIPE ? "EPIPE" : "no error");
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+    EXPECT_EQ(r.output, "EPIPE") << "nothing else: the terminal stays the program's";
+}
+
+TEST(TerminalSignals, AProgramStartedFromHereDiesOfABrokenPipeAsUsual) {
+    // A shell or a printer command must not inherit an ignored SIGPIPE.
+    TChildResult r = RunChild([] {
+        signal(SIGPIPE, SIG_DFL);
+        InstallWithReset();
+        execl("/bin/sh", "sh", "-c", "kill -PIPE $$; exit 3", static_cast<char*>(nullptr));
+        _exit(1);
+    });
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), SIGPIPE);
 }
 
 TEST(TerminalSignals, ARealCrashRestoresTheTerminal) {
@@ -85,12 +217,13 @@ TEST(TerminalSignals, ARealCrashRestoresTheTerminal) {
 
 TEST(TerminalSignals, WhileTheTerminalIsGivenBackNothingIsWritten) {
     TChildResult r = RunChild([] {
+        signal(SIGQUIT, SIG_DFL);
         InstallWithReset();
         TerminalSignals::SetActive(false);
-        raise(SIGTERM);
+        raise(SIGQUIT);
     });
     ASSERT_TRUE(WIFSIGNALED(r.status));
-    EXPECT_EQ(WTERMSIG(r.status), SIGTERM);
+    EXPECT_EQ(WTERMSIG(r.status), SIGQUIT);
     EXPECT_EQ(r.output, "");
 }
 
@@ -99,12 +232,13 @@ TEST(TerminalSignals, ASignalIgnoredAtStartStaysIgnored) {
         signal(SIGHUP, SIG_IGN);
         InstallWithReset();
         raise(SIGHUP);
-        ssize_t ignored = write(STDOUT_FILENO, "alive", 5);
-        (void)ignored;
+        // Nor does a lost terminal turn into a request to end.
+        TerminalSignals::RequestEnd(SIGHUP);
+        Say("alive " + std::to_string(TerminalSignals::EndSignal()));
         _exit(0);
     });
     ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(r.output, "alive");
+    EXPECT_EQ(r.output, "alive 0");
 }
 
 TEST(TerminalSignals, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {

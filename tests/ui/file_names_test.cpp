@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include "support/case_names.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ struct NameCase {
     const char* wildCard;
     const char* expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << Quoted(c.typed) << " with " << c.wildCard;
+}
 
 class ExpandTypedNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -61,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpandTypedNameTest, ::testing::Values(
     NameCase{"C:DATA", "*.DAT", "/home/ann/maps/C:DATA.DAT"},    // no drive letters
     NameCase{".profile", "*.DAT", "/home/ann/maps/.profile.DAT"},
     NameCase{"x", "/other/*.DEF", "/home/ann/maps/x.DEF"}         // the wildcard's directory is not used
-));
+), TPrintedCaseName());
 
 TEST(ExpandTypedNameDirTest, DialogDirectoryWithoutTrailingSlash)
 {

@@ -18,12 +18,55 @@ TEST_F(MessageBoxTest, OneLineBoxesAreAtLeastFortyColumnsAndSixMoreThanTheirText
 }
 
 TEST_F(MessageBoxTest, TheTextStandsCentredOnTheThirdRowWithOkBelow) {
+    // A 40 x 7 box centred on the 80 x 23 desktop below the menu bar: its
+    // frame at columns 20..59, rows 9..15. Mid is 20: the 11 characters
+    // start at column 20 - 11 / 2 = 15 of the box, on its row 2; the OK
+    // button takes columns 15..24 of rows 4 and 5, its shadow the last
+    // column and the row below the face.
     std::string picture;
-    driver.Then([&] { picture = Rows(9, 15); }).Key(kbEsc);
+    TPoint text, title;
+    driver.Then([&] {
+        picture = Region(20, 9, 40, 7);
+        text = Find("Hello there");
+        title = Find(" NOTE: ");
+    }).Key(kbEsc);
     NoticeBox("NOTE:", "Hello there", cmOK, hcMessageBox);
-    EXPECT_NE(picture.find("Hello there"), std::string::npos) << picture;
-    EXPECT_NE(picture.find("OK"), std::string::npos) << picture;
-    EXPECT_NE(picture.find("NOTE:"), std::string::npos) << picture;
+    EXPECT_EQ(text.x, 35);
+    EXPECT_EQ(text.y, 11);
+    EXPECT_EQ(title.y, 9);
+    EXPECT_EQ(picture,
+              "╔═[■]═══════════ NOTE: ════════════════╗\n"
+              "║                                      ║\n"
+              "║              Hello there             ║\n"
+              "║                                      ║\n"
+              "║                  OK   ▄              ║\n"
+              "║                ▀▀▀▀▀▀▀▀              ║\n"
+              "╚══════════════════════════════════════╝");
+}
+
+TEST_F(MessageBoxTest, YesAndNoStandSideBySideUnderTheText) {
+    // Mid - 10 = 10: Yes at columns 10..18 of the box, No at 20..27, so on
+    // the screen Yes at 30..38 and No at 40..47, both on row 13.
+    TPoint text, yes, no;
+    char32_t yesShadow = 0, noShadow = 0;
+    driver.Then([&] {
+        text = Find("Overwrite?");
+        yes = Find("Yes");
+        no = Find("No ");
+        yesShadow = TheScreen().At(38, 13).ch;
+        noShadow = TheScreen().At(47, 13).ch;
+    }).Key(kbEsc);
+    AlertBox("", "Overwrite?", cmYes, hcMessageBox);
+    EXPECT_EQ(text.x, 20 + 20 - 10 / 2);
+    EXPECT_EQ(text.y, 11);
+    EXPECT_EQ(yes.y, 13);
+    EXPECT_EQ(no.y, 13);
+    EXPECT_GE(yes.x, 30);
+    EXPECT_LE(yes.x + 3, 38) << "inside Yes's face";
+    EXPECT_GE(no.x, 40);
+    EXPECT_LE(no.x + 2, 47);
+    EXPECT_EQ(yesShadow, U'▄') << "Yes's shadow";
+    EXPECT_EQ(noShadow, U'▄') << "No's shadow";
 }
 
 TEST_F(MessageBoxTest, YesNoAndEscapeGiveTheirResults) {
@@ -64,7 +107,7 @@ TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wid
     for (int i = 0; i < 5; ++i) EXPECT_NE(shown.find(lines[i]), std::string::npos);
 }
 
-TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKey) {
+TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKeyOrAMousePress) {
     uint32_t start = ticks.Ticks();
     driver.Ticks(19).Idle().Then([&] { EXPECT_TRUE(Find("Saved.").x >= 0); }).Ticks(1).Idle();
     TimedNotice("Saved.", 20);
@@ -72,8 +115,17 @@ TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKey) {
     driver.Key('x');
     TimedNotice("Saved.", 20);
     EXPECT_EQ(ticks.Ticks() - start, 20u) << "a key closes it at once";
-    driver.Click(0, 0);
+    bool shownAtTheClick = false;
+    driver.Then([&] {
+        shownAtTheClick = Find("Saved.").x >= 0;
+        driver.QueueMouse(evMouseDown, {0, 0}, mbLeftButton);
+    });
     TimedNotice("Saved.", 20);
+    EXPECT_TRUE(shownAtTheClick);
+    EXPECT_EQ(ticks.Ticks() - start, 20u) << "a mouse press closes it at once";
+    EXPECT_TRUE(driver.ScriptDone());
+    app.Flush();
+    EXPECT_EQ(Find("Saved.").x, -1);
 }
 
 TEST_F(MessageBoxTest, PromptWindowIsGreenAndCannotBeSelected) {

@@ -33,5 +33,8 @@ public:
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
     virtual void Bell() {}
+    // The signal that asked the program to end (a termination request or a
+    // hang-up), or 0 while none has.
+    virtual int EndSignal() { return 0; }
     TFlushCounters counters;
 };

@@ -110,6 +110,10 @@ THeadlessDriver& THeadlessDriver::ResizeTo(int width, int height) {
     });
 }
 
+THeadlessDriver& THeadlessDriver::EndBySignal(int signal) {
+    return Then([this, signal] { endSignal = signal; });
+}
+
 THeadlessDriver& THeadlessDriver::Idle(int waits) {
     for (int i = 0; i < waits; ++i) Then([] {});
     return *this;

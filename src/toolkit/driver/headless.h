@@ -30,6 +30,7 @@ public:
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }
     void Bell() override { ++bells; }
+    int EndSignal() override { return endSignal; }
 
     // Steps, run one per wait.
     THeadlessDriver& Then(TStep step);
@@ -42,6 +43,7 @@ public:
     THeadlessDriver& Ticks(uint32_t n);                    // advance the hand clock
     THeadlessDriver& ResizeTo(int width, int height);
     THeadlessDriver& Idle(int waits = 1);                  // let the program idle
+    THeadlessDriver& EndBySignal(int signal);              // a termination request arrives
 
     // Events queued at once, delivered before the next wait.
     void QueueKey(uint16_t keyCode, uint8_t shift = 0, char32_t unicode = 0);
@@ -53,6 +55,7 @@ public:
     const TScreen& Shown() const { return lastFlushed; }
     size_t waits = 0;
     int suspends = 0, resumes = 0, bells = 0;
+    int endSignal = 0;
     TAppPaletteKind paletteKind = apColor;
 private:
     TPoint size;

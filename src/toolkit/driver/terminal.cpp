@@ -390,7 +390,7 @@ void TTerminalDriver::ReadInput() {
             // hang-ups are ignored, carry on without input rather than spin.
             inputGone = true;
             TWaitSet::Instance().Remove(STDIN_FILENO);
-            raise(SIGHUP);
+            TerminalSignals::RequestEnd(SIGHUP);
             return;
         }
         input.Feed(std::string_view(reinterpret_cast<char*>(buffer), size_t(n)), NowMs());
@@ -442,3 +442,5 @@ void TTerminalDriver::Bell() {
     beep();
     Forward();
 }
+
+int TTerminalDriver::EndSignal() { return TerminalSignals::EndSignal(); }

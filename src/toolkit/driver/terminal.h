@@ -36,6 +36,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Bell() override;
+    int EndSignal() override;
 
     // Puts the terminal back for good (the destructor and exit do this).
     void Restore();

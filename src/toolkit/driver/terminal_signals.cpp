@@ -7,16 +7,30 @@
 #include <unistd.h>
 
 namespace {
-constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Asked to end: the program ends through its event loop.
+constexpr int requestSignals[] = {SIGTERM, SIGHUP};
+// Ending signals that a fault raises: returning runs the faulting
+// instruction again.
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every other signal whose usual action ends the program; the real-time
+// signals are added when the handlers go in.
+constexpr int fatalSignals[] = {
+    SIGINT, SIGQUIT, SIGTRAP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 constexpr int noteSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int maxSignal = 65;
+constexpr int maxSignal = _NSIG;
 
 char resetBuffer[1024];
 volatile sig_atomic_t resetLength = 0;
 termios normalModes, rawModes;
 bool haveNormal = false, haveRaw = false;
-volatile sig_atomic_t active = 0, resized = 0, continued = 0;
+volatile sig_atomic_t active = 0, resized = 0, continued = 0, endSignal = 0;
 int wakePipe[2] = {-1, -1};
 struct sigaction previous[maxSignal];
 bool caught[maxSignal];
@@ -62,6 +76,21 @@ void OnEnding(int sig, siginfo_t* info, void*) {
     errno = saved;
 }
 
+// The first request is noted for the event loop; a second one, while the
+// program is still ending, ends it at once.
+void OnEndRequest(int sig, siginfo_t* info, void* context) {
+    if (endSignal) {
+        OnEnding(sig, info, context);
+        return;
+    }
+    endSignal = sig;
+    int saved = errno;
+    Wake();
+    errno = saved;
+}
+
+void OnBrokenPipe(int, siginfo_t*, void*) {}
+
 void OnNote(int sig, siginfo_t*, void*) {
     int saved = errno;
     if (sig == SIGWINCH) {
@@ -95,11 +124,14 @@ void OnNote(int sig, siginfo_t*, void*) {
 
 void Catch(int sig, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction now, act;
+    if (sig <= 0 || sig >= maxSignal) return;
     if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
     std::memset(&act, 0, sizeof act);
     act.sa_sigaction = handler;
     act.sa_flags = SA_SIGINFO | SA_RESTART;
+    // The two requests take turns, so that one of them is the first.
     sigemptyset(&act.sa_mask);
+    for (int s : requestSignals) sigaddset(&act.sa_mask, s);
     sigaction(sig, &act, &previous[sig]);
     caught[sig] = true;
 }
@@ -115,10 +147,14 @@ void Install(const termios* normal, const termios* raw) {
     if (raw) rawModes = *raw;
     resized = 0;
     continued = 0;
+    endSignal = 0;
     active = 1;
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-    for (int s : endingSignals) Catch(s, OnEnding);
+    for (int s : requestSignals) Catch(s, OnEndRequest);
     for (int s : crashSignals) Catch(s, OnEnding);
+    for (int s : fatalSignals) Catch(s, OnEnding);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s, OnEnding);
+    Catch(SIGPIPE, OnBrokenPipe);
     for (int s : noteSignals) Catch(s, OnNote);
     installed = true;
 }
@@ -159,6 +195,18 @@ bool TakeContinue() {
     if (!continued) return false;
     continued = 0;
     return true;
+}
+
+int EndSignal() { return endSignal; }
+
+void RequestEnd(int sig) {
+    sigset_t requests, old;
+    sigemptyset(&requests);
+    for (int s : requestSignals) sigaddset(&requests, s);
+    sigprocmask(SIG_BLOCK, &requests, &old);
+    if (!endSignal && sig > 0 && sig < maxSignal && caught[sig]) endSignal = sig;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    Wake();
 }
 
 void RestoreNow() {

@@ -1,0 +1,20 @@
+#include "toolkit/modal.h"
+#include <vector>
+
+namespace {
+std::vector<TView*> modalStack;
+bool endOfRuns = false;
+}
+
+TView* ModalTop() { return modalStack.empty() ? nullptr : modalStack.back(); }
+void PushModal(TView* v) { modalStack.push_back(v); }
+void PopModal(TView* v) {
+    for (auto it = modalStack.end(); it != modalStack.begin();) {
+        --it;
+        if (*it == v) { modalStack.erase(it); return; }
+    }
+}
+
+void RequestEndOfRuns() { endOfRuns = true; }
+bool EndOfRunsRequested() { return endOfRuns; }
+void ClearEndOfRuns() { endOfRuns = false; }
