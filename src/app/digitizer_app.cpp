@@ -7,8 +7,11 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "app/time_view.h"
+#include "calibration/map_calibration.h"
+#include "calibration/north_calibration.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
+#include "digitizing/modes.h"
 #include "files/file_viewer.h"
 #include "files/help_window.h"
 #include "host/host.h"
@@ -140,6 +143,14 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
+    case cmCalibrateMap: CalibrateMap(); return true;
+    case cmCalibrateNorth: CalibrateNorth(); return true;
+    case cmDigitizeLines: DigitizeLines(hcLinesRun); return true;
+    case cmDigitizePoints: DigitizePoints(hcPointsRun); return true;
+    case cmDigitizeWells: DigitizePoints(hcWellsRun); return true;
+    case cmDigitizeContours: DigitizeLines(hcContoursRun); return true;
+    case cmPositionOutcrops: DigitizePoints(hcPositionRun); return true;
+    case cmDigitizeOutcrops: DigitizeOutcrops(); return true;
     case cmCommonLogs:
     case cmDipmeterLogs:
     case cmCalibrateLog: NotImplemented(); return true;
@@ -230,6 +241,8 @@ void TDigitizerApp::HideCoords() {
     if (!TimeView && deskTop) InsertTimeView();
     Unlock();
 }
+
+TView* TDigitizerApp::CoordDisplay() { return CoordsOff ? nullptr : CoordView; }
 
 void TDigitizerApp::Broadcast(uint16_t command) { Message(this, evBroadcast, command, nullptr); }
 

@@ -29,6 +29,7 @@ public:
 
     bool ShowCoords() override;
     void HideCoords() override;
+    TView* CoordDisplay() override;
     void Broadcast(uint16_t command) override;
     TDesktop* Desktop() override;
 

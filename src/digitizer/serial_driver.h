@@ -41,6 +41,10 @@ void SerialClose();
 bool SerialSendByte(uint8_t Value);
 // False at once when no byte is waiting; never waits.
 bool SerialGetByte(uint8_t& Value);
+// True when the open port's device has gone away (a tablet unplugged, an
+// adapter pulled): its modem lines, data set ready and clear to send, have
+// dropped, and every byte it sent has been read.
+bool SerialDeviceGone();
 void StartTimeout(uint16_t Ticks);
 // True once the tick count has passed the deadline (strictly later).
 bool TimeoutElapsed();
