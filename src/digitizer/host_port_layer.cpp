@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,11 @@ void Drain(int fd) {
 bool HungUp(int fd) {
     pollfd p{fd, 0, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool IsTerminalDevice(int fd) {
+    struct stat st{};
+    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && isatty(fd);
 }
 
 bool Writable(int fd) {
@@ -285,12 +291,17 @@ uint16_t THostPortLayer::BiosComBase(int index) {
     Close(port);
     int fd = open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
+    // Only a terminal device speaks to a tablet: a serial port, a USB
+    // adapter or a pseudo-terminal. A file's bytes would read as records
+    // and the command bytes would be written into it.
     termios t{};
-    if (tcgetattr(fd, &t) == 0) {
-        SetRawLine(t);
-        tcsetattr(fd, TCSANOW, &t);
-        tcflush(fd, TCIFLUSH);
+    if (!IsTerminalDevice(fd) || tcgetattr(fd, &t) != 0) {
+        close(fd);
+        return 0;
     }
+    SetRawLine(t);
+    tcsetattr(fd, TCSANOW, &t);
+    tcflush(fd, TCIFLUSH);
     {
         std::lock_guard lock(mutex);
         port.Fd = fd;

@@ -33,7 +33,24 @@ void TFileViewer::ReadFile(const std::string& name) {
     FileName = std::make_unique<std::string>(name);
     FileLines = std::make_unique<TLineCollection>(100, 25);
     ReadTextLines(name, *FileLines, maxWidth, LowMemory);
-    SetLimit(maxWidth, FileLines->Count());
+    if (FileLines->Cut) maxWidth = std::max(maxWidth, int(TextWidth(CutNote())));
+    SetLimit(maxWidth, RowCount());
+}
+
+// A file that did not fit says so on a last row of its own, so nobody
+// takes its last line shown for the end of the file.
+std::string TFileViewer::CutNote() const {
+    std::string digits = std::to_string(FileLines ? FileLines->Count() : 0), n;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) n += ',';
+        n += digits[i];
+    }
+    return "... file cut at " + n + " lines";
+}
+
+int TFileViewer::RowCount() const {
+    if (!FileLines) return 0;
+    return FileLines->Count() + (FileLines->Cut ? 1 : 0);
 }
 
 void TFileViewer::Draw() {
@@ -42,8 +59,12 @@ void TFileViewer::Draw() {
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);
         int line = delta.y + y;
-        if (FileLines && line < FileLines->Count() && FileLines->At(line)) {
-            std::u32string text = DecodeUtf8(*FileLines->At(line));
+        const std::string* shown = nullptr;
+        std::string note;
+        if (FileLines && line < FileLines->Count()) shown = FileLines->At(line).get();
+        else if (FileLines && FileLines->Cut && line == FileLines->Count()) shown = &(note = CutNote());
+        if (shown) {
+            std::u32string text = DecodeUtf8(*shown);
             for (int x = 0; x < size.x && delta.x + x < int(text.size()); ++x) {
                 char32_t c = text[delta.x + x];
                 // Control bytes show as their code page 437 glyphs.
@@ -56,7 +77,7 @@ void TFileViewer::Draw() {
 
 void TFileViewer::SetState(uint16_t aState, bool enable) {
     TScroller::SetState(aState, enable);
-    if ((aState & sfExposed) && enable) SetLimit(maxWidth, FileLines ? FileLines->Count() : 0);
+    if ((aState & sfExposed) && enable) SetLimit(maxWidth, RowCount());
 }
 
 TFileWindow::TFileWindow(const std::string& fileName) : TWindow(TRect(0, 0, 60, 15), fileName, ViewerNumber) {

@@ -19,6 +19,9 @@ public:
 protected:
     // For viewers that read their file their own way once they are built.
     TFileViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+    // Rows to scroll through: the lines, and the note of a cut file.
+    int RowCount() const;
+    std::string CutNote() const;
     int maxWidth = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <istream>
 
 #include "host/utf8.h"
+#include "toolkit/collection.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ std::vector<std::string> ReadHelpTopic(const THelpLineSource& nextLine, uint16_t
         if (!TopicCovers(HelpTopicNumber(line), ctx)) continue;
         // The first topic that serves the context is the one shown; the rest
         // of the file is not read, also when low memory cut the topic short.
-        while (!lowMemory() && nextLine(line)) {
+        // The window's line store holds no more than maxCollectionSize
+        // lines, so a topic that runs on is not read past them.
+        while (int(lines.size()) < maxCollectionSize && !lowMemory() && nextLine(line)) {
             if (!line.empty() && line.front() == TopicEnd) break;
             lines.push_back(line);
         }

@@ -27,7 +27,8 @@ bool TopicCovers(uint16_t n, uint16_t ctx);
 
 // The text of the first topic that serves ctx; empty when none does. Lines
 // end with LF or CR LF. lowMemory is asked before each text line: when it
-// answers true the topic is cut there and reading ends.
+// answers true the topic is cut there and reading ends. A topic is cut at
+// the line store's limit (maxCollectionSize lines) too.
 std::vector<std::string> ReadHelpTopic(std::istream& in, uint16_t ctx, const std::function<bool()>& lowMemory);
 
 // The same over any source of lines: nextLine gives the next line (line end

@@ -79,7 +79,12 @@ bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidt
     TTextReader reader(name);
     if (!reader.IsOpen()) return false;
     std::string line;
-    while (!lines.Full() && !(lowMemory && lowMemory()) && reader.ReadLine(line)) {
+    while (!reader.AtEnd()) {
+        if (lines.Full() || (lowMemory && lowMemory())) {
+            lines.Cut = true;
+            break;
+        }
+        reader.ReadLine(line);
         maxWidth = std::max(maxWidth, int(TextWidth(line)));
         lines.Insert(NewStr(line));
     }

@@ -11,6 +11,9 @@ public:
     TLineCollection(TLineCollection&&) = default;
     // The text of line i, empty for an empty line.
     std::string Line(int i) const;
+    // The reading stopped before the end of the file (the store was full,
+    // or memory ran low), so these are not all of its lines.
+    bool Cut = false;
 };
 
 // The longest text line kept, in bytes; the rest of a longer line is skipped.
@@ -42,6 +45,7 @@ private:
 };
 
 // Reads the whole file into lines (stopping when lowMemory says so or the
-// collection is full); sets maxWidth to the widest line in cells.
+// collection is full, which marks the lines Cut); sets maxWidth to the
+// widest line in cells.
 bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
                    const std::function<bool()>& lowMemory);

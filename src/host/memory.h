@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 // How much memory is left. The toolkit asks before it builds a dialog or a
@@ -21,6 +22,10 @@ class THostMemory : public TMemoryStatus {
 public:
     bool LowMemory() override;
     uint32_t FreeBytes() override;
+private:
+    uint32_t figure = 0;
+    std::chrono::steady_clock::time_point figureTime;
+    bool haveFigure = false;
 };
 
 // A test's figure, with the low-memory answer forced.

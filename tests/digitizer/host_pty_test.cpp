@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include "digitizer/host_port_layer.h"
@@ -127,5 +128,32 @@ TEST_F(HostPty, VanishedDeviceFailsQuietly) {
     SerialClose();
     EXPECT_EQ(layer->BiosComBase(0), 0);
     EXPECT_FALSE(SerialOpen(0, 9600, 'N', 8, 1));
+}
+
+// Only a terminal device is a port: /dev/null, a regular file or a FIFO
+// named as COM2 cannot be opened, and the file is left as it was.
+TEST_F(HostPty, OnlyATerminalDeviceOpensAsAPort) {
+    char dir[] = "/tmp/vornel-port-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string file = std::string(dir) + "/records", fifo = std::string(dir) + "/fifo";
+    {
+        int fd = open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "#1 12 34\r", 9), 9);
+        close(fd);
+    }
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& device : {std::string("/dev/null"), file, fifo, std::string(dir)}) {
+        setenv("VORNEL_COM2", device.c_str(), 1);
+        EXPECT_EQ(layer->BiosComBase(1), 0) << device;
+        EXPECT_FALSE(SerialOpen(1, 9600, 'N', 8, 1)) << device;
+    }
+    unsetenv("VORNEL_COM2");
+    struct stat st{};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 9);
+    unlink(file.c_str());
+    unlink(fifo.c_str());
+    rmdir(dir);
 }
 }

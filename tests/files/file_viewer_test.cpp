@@ -106,3 +106,17 @@ TEST_F(FileViewerTest, ScrollingShowsTheRestOfALongLineAndControlBytesAsGlyphs) 
     app.Flush();
     EXPECT_NE(Find("☺tab○here").x, -1);
 }
+
+TEST_F(FileViewerTest, AFileLongerThanTheLineStoreSaysWhereItWasCut) {
+    std::string many;
+    for (int i = 1; i <= 20000; ++i) many += "line " + std::to_string(i) + "\n";
+    OpenViewerWindow(Write("many", many));
+    TFileViewer* v = ViewerOf(Windows()[0]);
+    EXPECT_EQ(v->limit.y, 16381) << "16,380 lines and the note";
+    v->ScrollTo(0, v->limit.y - v->size.y);
+    app.Flush();
+    TPoint note = Find("... file cut at 16,380 lines");
+    ASSERT_NE(note.x, -1);
+    EXPECT_EQ(Region(note.x, note.y - 1, 10, 1), "line 16380");
+    EXPECT_EQ(note.y, v->MakeGlobal({0, v->size.y - 1}).y) << "the note is the last row";
+}

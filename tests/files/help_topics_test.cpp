@@ -1,4 +1,5 @@
 #include "files/help_topics.h"
+#include "toolkit/collection.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -164,6 +165,20 @@ TEST(ReadHelpTopicFileTest, LowMemoryCutsTheTopicAndEndsTheReading)
     const Lines lines = ReadHelpTopic(in, 0, [&asked] { return ++asked > 2; });
     EXPECT_EQ(lines, (Lines{"a", "b"}));
     EXPECT_EQ(asked, 3);
+}
+
+TEST(ReadHelpTopicFileTest, ATopicRunningOnStopsAtTheLineStoresLimit)
+{
+    // A topic that runs on to the end of a huge file: the reading stops
+    // once the window's line store is full, not at the end of the file.
+    size_t read = 0;
+    auto endless = [&](std::string& line) {
+        line = read++ == 0 ? "    20" : "text";
+        return true;
+    };
+    const Lines lines = ReadHelpTopic(endless, 20, [] { return false; });
+    EXPECT_EQ(lines.size(), size_t(maxCollectionSize));
+    EXPECT_EQ(read, size_t(maxCollectionSize) + 1);
 }
 
 TEST(ReadHelpTopicFileTest, ReadsFromAnyLineSource)

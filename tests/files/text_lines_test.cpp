@@ -59,11 +59,23 @@ TEST_F(TextLinesTest, ReadingStopsWhenTheLineStoreIsFullOrMemoryRunsLow) {
     for (int i = 0; i < 20000; ++i) many += "line\n";
     std::string path = Write("many", many);
     int width = 0;
-    EXPECT_EQ(Read(path, width).Count(), maxCollectionSize);
+    TLineCollection full = Read(path, width);
+    EXPECT_EQ(full.Count(), maxCollectionSize);
+    EXPECT_TRUE(full.Cut);
     TLineCollection lines(100, 25);
     int calls = 0;
     EXPECT_TRUE(ReadTextLines(path, lines, width, [&] { return ++calls > 3; }));
     EXPECT_EQ(lines.Count(), 3);
+    EXPECT_TRUE(lines.Cut);
+}
+
+TEST_F(TextLinesTest, AFileThatFitsExactlyIsNotCut) {
+    std::string exact;
+    for (int i = 0; i < maxCollectionSize; ++i) exact += "line\n";
+    int width = 0;
+    TLineCollection lines = Read(Write("exact", exact), width);
+    EXPECT_EQ(lines.Count(), maxCollectionSize);
+    EXPECT_FALSE(lines.Cut);
 }
 
 TEST_F(TextLinesTest, MissingFilesAndDirectoriesCannotBeOpened) {
