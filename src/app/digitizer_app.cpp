@@ -15,7 +15,9 @@
 #include "files/file_viewer.h"
 #include "files/help_window.h"
 #include "host/host.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
+#include "settings/setup_commands.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
@@ -38,6 +40,12 @@ TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
 }
 
 TDigitizerApp::~TDigitizerApp() {
+    CloseViews();
+    if (AppServices() == this) SetAppServices(nullptr);
+    SerialInputWaiting = nullptr;
+}
+
+void TDigitizerApp::CloseViews() {
     if (TimeView) Destroy(TimeView);
     if (MemoryView) Destroy(MemoryView);
     TimeView = nullptr;
@@ -45,8 +53,14 @@ TDigitizerApp::~TDigitizerApp() {
     HideCoords();
     // The clock that HideCoords puts back goes with the application's views.
     TimeView = nullptr;
-    if (AppServices() == this) SetAppServices(nullptr);
-    SerialInputWaiting = nullptr;
+}
+
+void TDigitizerApp::Done() {
+    if (done) return;
+    done = true;
+    CloseViews();
+    // The screen is still there, so a failed save can still say so.
+    if (!NotConfigured) SaveConfig();
 }
 
 void TDigitizerApp::Init(const std::vector<std::string>& args) {
@@ -55,7 +69,7 @@ void TDigitizerApp::Init(const std::vector<std::string>& args) {
     ShowAbout(aboutTicks);
     NotConfigured = true;
     ParseCommandLine(args);
-    ResetSettings(rgAll);
+    if (!LoadConfig()) ResetSettings(rgAll);
     UpdateDisplayWidth();
     InsertTimeView();
     if (StartOptions & soMemoryView) InsertMemoryView();
@@ -151,6 +165,9 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmDigitizeContours: DigitizeLines(hcContoursRun); return true;
     case cmPositionOutcrops: DigitizePoints(hcPositionRun); return true;
     case cmDigitizeOutcrops: DigitizeOutcrops(); return true;
+    case cmLoadSetup: LoadSetup(); return true;
+    case cmSaveSetup: SaveSetup(); return true;
+    case cmResetConfig: ResetDialog(); return true;
     case cmCommonLogs:
     case cmDipmeterLogs:
     case cmCalibrateLog: NotImplemented(); return true;

@@ -15,6 +15,14 @@ public:
     // Everything after the resident check: screen, background, About box,
     // command line, settings, clock and free-memory views.
     void Init(const std::vector<std::string>& args);
+    // The exit steps, once, after the run: the clock and free-memory views
+    // go, the coordinate display closes (and with it the tablet's port),
+    // and, once the digitizer setup is known, the configuration is written
+    // back. Every way the program ends after its start passes here (Alt-X,
+    // Exit Program, and the signals that end it the same way), so each one
+    // saves as Alt-X does. A failed save shows its message and the exit
+    // goes on.
+    void Done();
 
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
@@ -43,4 +51,6 @@ public:
     void NotImplemented();
 private:
     bool Dispatch(uint16_t command);
+    void CloseViews();
+    bool done = false;
 };

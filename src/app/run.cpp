@@ -18,6 +18,7 @@ int RunVornel(int argc, char** argv) {
         TDigitizerApp app(driver);
         app.Init(args);
         app.Run();
+        app.Done();
     } catch (const std::exception& e) {
         // Without a terminal there is nothing to show the screen on.
         std::cerr << "vornel: " << e.what() << "\n";

@@ -11,7 +11,6 @@ std::string ProgramDir;
 std::string ProgramName;
 std::string ProgramExt;
 std::string HelpFileName;
-std::string ConfigFileName;
 uint16_t StartOptions = 0;
 uint16_t DosVersion = 0;
 
@@ -39,6 +38,7 @@ void DeriveProgramNames(std::string_view exePath)
     ProgramExt = UpperCase(parts.Ext);
     HelpFileName = ProgramDir + ProgramName + ".HLP";
     ConfigFileName = ProgramName + ".DEF";
+    ProgramDirConfigName = ProgramDir + ConfigFileName;
 }
 
 std::string ExecutablePath(std::string_view fallback)
@@ -127,6 +127,7 @@ void ResetStartupState()
     ProgramExt.clear();
     HelpFileName.clear();
     ConfigFileName.clear();
+    ProgramDirConfigName.clear();
     StartOptions = 0;
     DosVersion = 0;
 }

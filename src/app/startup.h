@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/settings.h" // UserConfigName
+#include "settings/config_file.h"   // ConfigFileName, ProgramDirConfigName
+#include "settings/config_format.h" // ProgramVersionBytes, ConfigHeader
+#include "settings/settings.h"     // UserConfigName
 
 // The shell's start-up: the environment checks, the names derived from the
 // program's own path, the command line, the usage text and the guard against
@@ -19,7 +21,6 @@ extern std::string ProgramDir;      // real directory of the executable, with a 
 extern std::string ProgramName;     // base name without extension, upper case
 extern std::string ProgramExt;      // extension with its dot, upper case (not used further)
 extern std::string HelpFileName;    // ProgramDir + ProgramName + ".HLP"
-extern std::string ConfigFileName;  // ProgramName + ".DEF" (current directory) until changed
 
 constexpr uint16_t soMemoryView = 0x0001; // "/D": show the free-memory view
 extern uint16_t StartOptions;
@@ -28,12 +29,9 @@ extern uint16_t StartOptions;
 extern uint16_t DosVersion;
 constexpr uint16_t HostDosVersion = 0x0005;
 
-// The program's version, 2.06, and its 6-byte real as the configuration file
-// stores it.
+// The program's version, 2.06 (the configuration file stores it as
+// ProgramVersionBytes).
 constexpr std::string_view ProgramVersionText = "2.06";
-constexpr std::array<uint8_t, 6> ProgramVersionBytes = {0x82, 0x71, 0x3D, 0x0A, 0xD7, 0x03};
-// The configuration file's header, 20 bytes with a blank at each end.
-constexpr std::string_view ConfigHeader = " VORNEL CONFIG FILE ";
 
 // Longest configuration file name taken from the command line, in bytes.
 constexpr size_t ConfigNameMax = 79;
@@ -48,8 +46,8 @@ extern const char* const OldDosText;
 // The first failing check's message, or empty when both pass.
 std::string EnvironmentCheckMessage(uint16_t flagsReadBack, uint16_t dosVersion);
 
-// Derives ProgramDir, ProgramName, ProgramExt, HelpFileName and ConfigFileName
-// from the executable's path.
+// Derives ProgramDir, ProgramName, ProgramExt, HelpFileName, ConfigFileName
+// and ProgramDirConfigName from the executable's path.
 void DeriveProgramNames(std::string_view exePath);
 // The executable's real path (/proc/self/exe); fallback when that cannot be
 // read, e.g. the first argument.

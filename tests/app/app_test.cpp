@@ -25,9 +25,10 @@ protected:
         std::filesystem::current_path(cwd);
         std::filesystem::remove_all(dir);
     }
-    // Starts the application, dismissing the About box with a key.
+    // Starts the application, dismissing the About box with a key and then
+    // the not-configured note (there is no configuration file here).
     void Start(std::vector<std::string> args = {}) {
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);
         app.Init(args);
     }
     std::filesystem::path cwd;
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
     std::string about;
-    driver.Then([&] { about = Rows(0, 24); }).Key('x');
+    driver.Then([&] { about = Rows(0, 24); }).Key('x').Key(kbEnter);
     app.Init({});
     EXPECT_NE(about.find("A quick and easy digitizing program for geologists."), std::string::npos) << about;
     EXPECT_NE(about.find("█"), std::string::npos);
@@ -49,7 +50,7 @@ TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
 
 TEST_F(AppTest, TheAboutBoxClosesByItselfAfter182Ticks) {
     bool openAt181 = false;
-    driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle();
+    driver.Ticks(181).Idle().Then([&] { openAt181 = Find("A quick and easy").x >= 0; }).Ticks(1).Idle().Key(kbEnter);
     uint32_t start = ticks.Ticks();
     app.Init({});
     EXPECT_TRUE(openAt181);
@@ -77,6 +78,7 @@ TEST_F(AppTest, AltXQuitsAndNoConfigurationFileIsWritten) {
     Start();
     driver.Key(kbAltX);
     app.Run();
+    app.Done();
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 

@@ -28,7 +28,7 @@ protected:
         std::ofstream(dir / "VORNEL.HLP") << "Desktop\r\nTOPIC ZERO\r\n\x01\r\n  8992\r\nTOPIC VIEWER\r\n\x01\r\n"
                                              "  4368\r\nTOPIC COMM\r\n\x01\r\n";
         std::ofstream(dir / "notes.txt") << "hello from the notes\n";
-        driver.Key(kbEsc);
+        driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
     ~DesktopServicesTest() override {

@@ -235,7 +235,9 @@ TEST_P(MapEntryTest, ConvertsACompleteNumberAndNothingElse) {
     EXPECT_EQ(CheckMapEntry(), c.valid);
     EXPECT_EQ(MapPoints[1].X, c.value) << "a failed conversion gives 0";
     EXPECT_EQ(MapPoints[1].Y, 4) << "both conversions take place";
-    if (!c.valid) EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+    if (!c.valid) {
+        EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MapEntryTest, ::testing::ValuesIn(entryCases),

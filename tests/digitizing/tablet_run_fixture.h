@@ -14,6 +14,7 @@
 #include "digitizer/simulated_pc.h"
 #include "digitizing/prompt.h"
 #include "digitizing/run_output.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "support/support.h"
 #include "toolkit/desktop.h"
@@ -21,7 +22,7 @@
 #include "ui/commands.h"
 
 // The application started in a folder of its own with the tablet on a
-// simulated PC (ASCII records on COM1) and the digitizer set up, so that a
+// simulated PC (ASCII records on COM1) and a saved setup, so that a
 // test can start calibrations and runs, press the puck's button and read
 // the files written.
 class TabletRunTest : public HeadlessTest {
@@ -41,9 +42,11 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         DeriveProgramNames((dir / "vornel").string());
+        // A saved setup, loaded at the start as the user's would be.
+        SaveConfig();
         driver.Key(kbEsc);
         app.Init({});
-        NotConfigured = false;
+        EXPECT_FALSE(NotConfigured);
     }
     ~TabletRunTest() override {
         ResetRunOutput();

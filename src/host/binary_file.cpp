@@ -1,0 +1,127 @@
+#include "host/binary_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/file_paths.h"
+
+namespace {
+
+bool CloseFile(int fd)
+{
+    // A close interrupted by a signal has still released the descriptor
+    // on Linux; only a real error counts.
+    return close(fd) == 0 || errno == EINTR;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file a name stands for: a symbolic link is followed, so that saving
+// replaces the file it points at and the link stays.
+std::string ResolvedTarget(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// A new, empty file in dir that no one else uses, created with the usual
+// permissions (the umask applies). Its name starts with a dot, so it does
+// not show in the file lists while it exists.
+int CreateTemporary(const std::string& dir, std::string& name)
+{
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = dir + ".vornel-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+void SyncDirectory(const std::string& dir)
+{
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is done either way; this only hurries it to the disk.
+    (void)fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TReadResult::NotOpened;
+    // Non-blocking, so that a FIFO put in the file's place since the look
+    // above cannot hold the open or a read.
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return TReadResult::NotOpened;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return TReadResult::NotOpened;
+    }
+    bytes.resize(maxBytes);
+    size_t got = 0;
+    bool ok = true;
+    while (got < maxBytes) {
+        const ssize_t n = read(fd, bytes.data() + got, maxBytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    if (!CloseFile(fd)) ok = false;
+    return ok ? TReadResult::Read : TReadResult::ReadError;
+}
+
+TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    const std::string target = ResolvedTarget(path);
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0)) return TReplaceResult::NotCreated;
+
+    const std::string dir = SplitPath(target).Dir;
+    std::string temporary;
+    const int fd = CreateTemporary(dir, temporary);
+    if (fd < 0) return TReplaceResult::NotCreated;
+    if (exists) {
+        (void)fchmod(fd, old.st_mode & 07777);
+        // Root saving another user's file leaves it that user's; anyone
+        // else cannot change the owner and keeps it as it comes.
+        if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
+    }
+
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = CloseFile(fd) && ok;
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return TReplaceResult::WriteFailed;
+    }
+    SyncDirectory(dir);
+    return TReplaceResult::Replaced;
+}

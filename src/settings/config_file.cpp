@@ -1,0 +1,71 @@
+#include "settings/config_file.h"
+
+#include "host/binary_file.h"
+#include "settings/config_format.h"
+#include "settings/settings.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+#include "ui/message_box.h"
+
+std::string ConfigFileName;
+std::string ProgramDirConfigName;
+
+const char* const HpglNameTooLongText =
+    "The HPGL output file name is too long for the setup file; it keeps HGPLFILE.";
+
+namespace {
+
+bool AtStartWithDefaultName() { return NotConfigured && !UserConfigName; }
+
+void SendNotConfigured()
+{
+    if (AppServices()) AppServices()->Broadcast(cmNotConfigured);
+}
+
+} // namespace
+
+bool LoadConfig()
+{
+    std::string bytes;
+    TReadResult read = ReadUpdatableFile(ConfigFileName, ConfigFileSize, bytes);
+    const std::string defaultName = ConfigFileName;
+    if (read == TReadResult::NotOpened && AtStartWithDefaultName()) {
+        ConfigFileName = ProgramDirConfigName;
+        read = ReadUpdatableFile(ConfigFileName, ConfigFileSize, bytes);
+    }
+    if (read == TReadResult::NotOpened) {
+        ConfigNotFound = true;
+        if (AtStartWithDefaultName()) {
+            ConfigFileName = defaultName;
+            SendNotConfigured();
+        } else {
+            AlertBox("WARNING!", "Cannot find the file " + ConfigFileName, cmOK, hcMessageBox);
+        }
+        return false;
+    }
+    const TConfigDecode decoded = DecodeConfig(bytes, Settings);
+    if (decoded == TConfigDecode::WrongHeader) {
+        AlertBox("WARNING!", "Invalid configuration file.", cmOK, hcMessageBox);
+        return false;
+    }
+    if (decoded != TConfigDecode::Complete || read != TReadResult::Read) return false;
+    ConfigNotFound = false;
+    NotConfigured = false;
+    return true;
+}
+
+bool SaveConfig()
+{
+    if (!HpglFileNameFits(Settings)) AlertBox("WARNING!", HpglNameTooLongText, cmOK, hcMessageBox);
+    switch (ReplaceFile(ConfigFileName, EncodeConfig(Settings))) {
+    case TReplaceResult::Replaced:
+        NotConfigured = false;
+        return true;
+    case TReplaceResult::NotCreated:
+        AlertBox("ERROR!", "Cannot save defaults to file " + ConfigFileName, cmOK, hcMessageBox);
+        return false;
+    case TReplaceResult::WriteFailed:
+        break;
+    }
+    return false;
+}

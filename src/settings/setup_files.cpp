@@ -1,0 +1,100 @@
+#include "settings/setup_commands.h"
+
+#include "host/file_paths.h"
+#include "host/host.h"
+#include "host/utf8.h"
+#include "settings/config_file.h"
+#include "settings/settings.h"
+#include "toolkit/inputline.h"
+#include "toolkit/record.h"
+#include "toolkit/statictext.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+#include "ui/context_history.h"
+#include "ui/entry_dialog.h"
+#include "ui/file_name_dialog.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr uint8_t setupHistory = 5;
+// A path on Linux can be far longer than a DOS name: the name line takes
+// as much as a dialog record can hold, so that the offered name is whole.
+constexpr size_t setupNameRoom = TInputLine::maxDataLen;
+
+void OutOfMemory()
+{
+    if (AppServices()) AppServices()->OutOfMemory();
+}
+
+// The Save Setup dialog's name, or false when it was cancelled.
+bool AskSetupName(std::string& name)
+{
+    TEntryDialog* d = NewDialog(TRect(0, 0, 39, 9), "Save Setup File", hcSaveSetupDialog);
+    if (!d) return false;
+    d->Insert(new TStaticText(TRect(3, 2, 18, 3), "Setup File Name"));
+    // A plain input line: Enter presses the default button.
+    auto* line = new TInputLine(TRect(3, 3, 33, 4), setupNameRoom);
+    d->Insert(line);
+    d->Insert(new TContextHistory(TRect(33, 3, 36, 4), line, setupHistory, hcHistoryList));
+
+    const std::string offered = CutUtf8(ConfigFileName, setupNameRoom);
+    TDataRecord record;
+    record.PutString(offered, setupNameRoom);
+    d->SetData(record.Data());
+    const bool ok = d->ExecuteOkCancel();
+    if (ok) {
+        TDataRecord back(d->DataSize());
+        d->GetData(back.Data());
+        size_t offset = 0;
+        name = back.GetString(offset, setupNameRoom);
+        // A name too long for the line was offered cut; taken unchanged it
+        // still means the whole name.
+        if (name == offered) name = ConfigFileName;
+    }
+    delete d;
+    return ok;
+}
+
+} // namespace
+
+std::string SetupFileNameFor(const std::string& typed)
+{
+    std::string name = typed;
+    const TPathParts parts = SplitPath(name);
+    if (parts.Ext.empty()) name += ".DEF";
+    else if (parts.Ext == ".") name.pop_back();
+    return name;
+}
+
+void LoadSetup()
+{
+    const std::string remembered = ConfigFileName;
+    if (Host().memory->LowMemory()) {
+        OutOfMemory();
+        return;
+    }
+    TFileNameDialog* d = FileNameDialog("*.DEF", "Select setup file:", "~N~ame", fdOkButton, setupHistory);
+    if (!d) {
+        OutOfMemory();
+        return;
+    }
+    d->helpCtx = hcLoadSetupDialog;
+    const bool chosen = ExecOnDesktop(d) != cmCancel;
+    std::string name;
+    if (chosen) d->GetFileName(name);
+    delete d;
+    if (!chosen) return;
+    ConfigFileName = name;
+    UserConfigName = true;
+    if (!LoadConfig()) ConfigFileName = remembered;
+}
+
+void SaveSetup()
+{
+    std::string typed;
+    if (!AskSetupName(typed)) return;
+    ConfigFileName = SetupFileNameFor(typed);
+    UserConfigName = true;
+    SaveConfig();
+}

@@ -1,0 +1,28 @@
+#include "ui/dialog_placement.h"
+#include "toolkit/desktop.h"
+#include "toolkit/program.h"
+#include "ui/note_window.h"
+
+namespace {
+constexpr int tallScreenRows = 43;
+}
+
+void ShowNoteNearBottom(TNoteWindow* note) {
+    TDesktop* desk = TProgram::deskTop;
+    if (!note || !desk) return;
+    note->options &= ~ofCenterY;
+    note->origin.y = desk->size.y - note->size.y - 2;
+    desk->Insert(note);
+}
+
+void CloseNote(TNoteWindow* note) {
+    if (note && note->owner) note->owner->Destroy(note);
+    else delete note;
+}
+
+void PlaceDialogTop(TView* dialog, int rowsDown) {
+    TDesktop* desk = TProgram::deskTop;
+    if (!dialog || !desk || !TProgram::application || TProgram::application->size.y >= tallScreenRows) return;
+    dialog->options &= ~ofCenterY;
+    dialog->origin.y = desk->origin.y + rowsDown;
+}

@@ -1,0 +1,164 @@
+// The configuration file over the program's life: loaded at start, saved
+// at exit once the digitizer setup is known.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include "app/app_state.h"
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "settings/config_file.h"
+#include "settings/config_fixtures.h"
+#include "settings/settings.h"
+#include "support/support.h"
+#include "ui/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConfigLifecycleTest : public HeadlessTest {
+protected:
+    ConfigLifecycleTest() {
+        ResetStartupState();
+        ResetSettingsState();
+        ResetAppState();
+        cwd = fs::current_path();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "bin");
+        fs::current_path(dir);
+        DeriveProgramNames((dir / "bin" / "vornel").string());
+    }
+    ~ConfigLifecycleTest() override {
+        fs::current_path(cwd);
+        fs::remove_all(dir);
+        ResetStartupState();
+        ResetSettingsState();
+    }
+    static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void Command(uint16_t command) {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        app.PutEvent(e);
+    }
+    fs::path cwd;
+    fs::path dir = fs::temp_directory_path() / ("vornel-lifecycle-" + std::to_string(::getpid()));
+    TDigitizerApp app{driver};
+};
+
+bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+} // namespace
+
+TEST_F(ConfigLifecycleTest, AStartWithAConfigurationFileShowsNoNoteAndUsesTheSetup) {
+    Write("VORNEL.DEF", SiteFile());
+    driver.Key(kbEsc);  // the About box only
+    app.Init({});
+    EXPECT_TRUE(driver.ScriptDone());
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_TRUE(Settings == SiteSettings());
+    EXPECT_EQ(DisplayWidth, 12 + 11 + 4);
+}
+
+TEST_F(ConfigLifecycleTest, AStartFindsTheFileBesideTheProgram) {
+    Write(dir / "bin" / "VORNEL.DEF", SiteFile());
+    driver.Key(kbEsc);
+    app.Init({});
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_EQ(ConfigFileName, (dir / "bin" / "VORNEL.DEF").string());
+    Settings.PrinterPort = 3;
+    app.Done();
+    EXPECT_EQ(Read(dir / "bin" / "VORNEL.DEF")[294], 3) << "the exit save goes where the file was found";
+    EXPECT_FALSE(fs::exists("VORNEL.DEF"));
+}
+
+TEST_F(ConfigLifecycleTest, AMissingFileNamedWithSlashCIsReportedInsteadOfTheNote) {
+    std::string box;
+    driver.Key(kbEsc).Then([&] { box = Rows(0, 24); }).Key(kbEnter);
+    app.Init({"/c", "missing.def"});
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def")) << box;
+    EXPECT_FALSE(Shows(box, "NOTE:")) << box;
+    EXPECT_TRUE(NotConfigured);
+}
+
+TEST_F(ConfigLifecycleTest, AnInvalidFileAtStartGivesTheDefaultsAndIsNotWrittenOverAtExit) {
+    std::string bytes = SiteFile();
+    bytes[1] = 'x';
+    Write("VORNEL.DEF", bytes);
+    std::string box;
+    driver.Key(kbEsc).Then([&] { box = Rows(0, 24); }).Key(kbEnter);
+    app.Init({});
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(NotConfigured);
+    app.Done();
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
+TEST_F(ConfigLifecycleTest, AShortFileAtStartFallsBackToEveryDefault) {
+    Write("VORNEL.DEF", SiteFile(Version206, 400));
+    driver.Key(kbEsc);
+    app.Init({});
+    EXPECT_TRUE(driver.ScriptDone()) << "no message";
+    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(NotConfigured);
+}
+
+TEST_F(ConfigLifecycleTest, TheExitAfterALoadWritesTheSettingsBack) {
+    Write("VORNEL.DEF", DefaultFile());
+    driver.Key(kbEsc);
+    app.Init({});
+    Settings = SiteSettings();
+    driver.Key(kbAltX);
+    app.Run();
+    app.Done();
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
+    app.Done();
+    EXPECT_TRUE(driver.ScriptDone()) << "the exit steps run once";
+}
+
+TEST_F(ConfigLifecycleTest, SaveSetupFromTheMenuMakesTheNextExitSaveToo) {
+    driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
+    app.Init({});
+    Command(cmSaveSetup);
+    driver.Type("site").Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(Read("site.DEF"), DefaultFile());
+    EXPECT_FALSE(NotConfigured);
+    Settings.Comm.Baud = 1200;
+    app.Done();
+    EXPECT_EQ(static_cast<uint8_t>(Read("site.DEF")[287]), 0xB0) << "1200 is 04 B0";
+    EXPECT_EQ(Read("site.DEF")[288], 0x04);
+}
+
+TEST_F(ConfigLifecycleTest, AFailedExitSaveShowsItsMessageAndTheExitGoesOn) {
+    Write("VORNEL.DEF", DefaultFile());
+    driver.Key(kbEsc);
+    app.Init({});
+    ConfigFileName = (dir / "gone" / "VORNEL.DEF").string();
+    std::string box;
+    driver.Then([&] { box = Rows(0, 24); }).Key(kbEnter);
+    app.Done();
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file ")) << box;
+    EXPECT_TRUE(driver.ScriptDone());
+}
+
+TEST_F(ConfigLifecycleTest, ResetAndLoadSetupAreOnTheMenu) {
+    Write("other.def", SiteFile());
+    driver.Key(kbEsc).Key(kbEnter);
+    app.Init({});
+    Command(cmLoadSetup);
+    driver.Type("other.def").Key(kbEnter).Then([&] { Command(cmResetConfig); }).Type("s").Key(kbEnter).Type("y").Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(ConfigFileName, (dir / "other.def").string());
+    EXPECT_EQ(Settings.Calib.Kind, ckProjective) << "calibration reset";
+    EXPECT_EQ(Settings.Comm.Baud, 9600) << "communication reset after Yes";
+    EXPECT_TRUE(NotConfigured);
+    app.Done();
+    EXPECT_EQ(Read("other.def"), SiteFile()) << "unconfigured again: no exit save";
+}

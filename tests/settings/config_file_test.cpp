@@ -1,0 +1,255 @@
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "config_files_fixture.h"
+#include "settings/config_format.h"
+#include "ui/commands.h"
+
+namespace {
+bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+}
+
+TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory)
+{
+    Write("VORNEL.DEF", SiteFile());
+    ConfigNotFound = true;
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(Settings == SiteSettings());
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_FALSE(ConfigNotFound);
+    EXPECT_TRUE(broadcasts.empty());
+    EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
+}
+
+TEST_F(ConfigFilesTest, TheStartFallsBackToTheProgramsDirectoryWhichLaterSavesGoTo)
+{
+    Write(dir / "prog" / "VORNEL.DEF", SiteFile());
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_EQ(ConfigFileName, ProgramDirConfigName);
+    EXPECT_EQ(Settings.Comm.Baud, 2400);
+}
+
+TEST_F(ConfigFilesTest, NoFileAtStartShowsTheNotConfiguredNoteAndKeepsTheDefaultName)
+{
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_EQ(broadcasts, std::vector<uint16_t>{cmNotConfigured});
+    EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
+    EXPECT_TRUE(ConfigNotFound);
+    EXPECT_TRUE(NotConfigured);
+    EXPECT_TRUE(Settings == TSettings{});
+}
+
+TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback)
+{
+    Write(dir / "prog" / "VORNEL.DEF", SiteFile());
+    ConfigFileName = "missing.def";
+    UserConfigName = true;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def")) << box;
+    EXPECT_TRUE(broadcasts.empty());
+    EXPECT_EQ(ConfigFileName, "missing.def");
+    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(ConfigNotFound);
+}
+
+namespace {
+struct NotAFileCase {
+    const char* name;
+    const char* path;  // relative paths are made in the test's folder
+};
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name << " (" << c.path << ")"; }
+class NotAFileTest : public ConfigFilesTest, public ::testing::WithParamInterface<NotAFileCase> {};
+}
+
+// A FIFO is never read, so the start cannot hang on one; a device is not
+// even opened.
+TEST_P(NotAFileTest, CountsAsNotFound)
+{
+    const std::string path = GetParam().path;
+    if (path == "folder") fs::create_directory("folder");
+    if (path == "fifo") {
+        ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    }
+    ConfigFileName = path;
+    UserConfigName = true;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "Cannot find the file " + path)) << box;
+    EXPECT_TRUE(NotConfigured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
+                         ::testing::Values(NotAFileCase{"Directory", "folder"}, NotAFileCase{"Fifo", "fifo"},
+                                           NotAFileCase{"NullDevice", "/dev/null"},
+                                           NotAFileCase{"ZeroDevice", "/dev/zero"},
+                                           NotAFileCase{"EmptyName", ""}),
+                         [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+
+TEST_F(ConfigFilesTest, AReadOnlyOrUnreadableFileCountsAsNotFound)
+{
+    for (mode_t mode : {0444, 0200}) {
+        Write("site.def", SiteFile());
+        ASSERT_EQ(chmod("site.def", mode), 0);
+        HandToOrdinaryUser("site.def");
+        ConfigFileName = "site.def";
+        UserConfigName = true;
+        const std::string problem = AsOrdinaryUser([&]() -> std::string {
+            std::string box;
+            ExpectBox(box);
+            if (LoadConfig()) return "loaded";
+            if (!Shows(box, "Cannot find the file site.def")) return "box: " + box;
+            if (!(Settings == TSettings{})) return "settings changed";
+            return "";
+        });
+        EXPECT_EQ(problem, "") << std::oct << mode;
+        fs::remove("site.def");
+    }
+}
+
+TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing)
+{
+    std::string bytes = SiteFile();
+    bytes[0] = 19;
+    Write("VORNEL.DEF", bytes);
+    ConfigNotFound = true;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(Settings == TSettings{});
+    EXPECT_TRUE(NotConfigured);
+    EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
+}
+
+TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields)
+{
+    Write("VORNEL.DEF", SiteFile(Version206, 310));
+    ConfigNotFound = true;
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(driver.ScriptDone());
+    EXPECT_TRUE(broadcasts.empty());
+    EXPECT_TRUE(NotConfigured);
+    EXPECT_TRUE(ConfigNotFound);
+    EXPECT_EQ(Settings.Comm.Baud, 2400) << "read before the cut";
+    EXPECT_EQ(Settings.Calib.ScaleX, 10) << "read before the cut";
+    EXPECT_EQ(Settings.Calib.ScaleY, 1) << "cut in the middle";
+}
+
+TEST_F(ConfigFilesTest, ADefaultSaveWritesThe493BytesAndMakesTheSetupKnown)
+{
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
+}
+
+TEST_F(ConfigFilesTest, ASaveReplacesTheOldFileAndKeepsItsPermissions)
+{
+    Write("VORNEL.DEF", DefaultFile());
+    ASSERT_EQ(chmod("VORNEL.DEF", 0640), 0);
+    Settings = SiteSettings();
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
+    struct stat st;
+    ASSERT_EQ(stat("VORNEL.DEF", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
+}
+
+TEST_F(ConfigFilesTest, ASaveThroughALinkReplacesTheFileItPointsAt)
+{
+    Write(dir / "prog" / "real.def", DefaultFile());
+    fs::create_symlink(dir / "prog" / "real.def", "VORNEL.DEF");
+    Settings = SiteSettings();
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_TRUE(fs::is_symlink("VORNEL.DEF"));
+    EXPECT_EQ(Read(dir / "prog" / "real.def"), SiteFile());
+}
+
+TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice)
+{
+    ConfigFileName = "/dev/full";
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_TRUE(Shows(box, "ERROR!")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file /dev/full")) << box;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(NotConfigured);
+}
+
+TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile)
+{
+    ConfigFileName = (dir / "nowhere" / "VORNEL.DEF").string();
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file " + (dir / "nowhere").string())) << box;
+}
+
+TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte)
+{
+    Write("VORNEL.DEF", SiteFile());
+    Settings.Comm.Baud = 1200;
+    bool saved = true;
+    {
+        TFileSizeLimit full(100);
+        saved = SaveConfig();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(driver.ScriptDone()) << "a failed write shows no message";
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
+    EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"})) << "the new file is removed";
+    EXPECT_TRUE(NotConfigured) << "keeps its value";
+}
+
+TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte)
+{
+    Write("VORNEL.DEF", SiteFile());
+    HandToOrdinaryUser("VORNEL.DEF");
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    const std::string problem = AsOrdinaryUser([&]() -> std::string {
+        std::string box;
+        ExpectBox(box);
+        if (SaveConfig()) return "saved";
+        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF")) return "box: " + box;
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
+    EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
+}
+
+TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver)
+{
+    Write("VORNEL.DEF", SiteFile());
+    ASSERT_EQ(chmod("VORNEL.DEF", 0444), 0);
+    HandToOrdinaryUser("VORNEL.DEF");
+    const std::string problem = AsOrdinaryUser([&]() -> std::string {
+        std::string box;
+        ExpectBox(box);
+        if (SaveConfig()) return "saved";
+        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF")) return "box: " + box;
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
+}
+
+TEST_F(ConfigFilesTest, AnHpglNameTooLongToStoreIsToldAndTheDefaultNameStored)
+{
+    Settings.Hpgl.OutputFile = "/srv/maps/" + std::string(80, 'x') + ".hpg";
+    std::string box;
+    ExpectBox(box);
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "The HPGL output file name is too long for the setup file; it keeps HGPLFILE.")) << box;
+    EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
+    EXPECT_EQ(Settings.Hpgl.OutputFile.size(), 94u) << "the program goes on with the whole name";
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Configuration files on the disk, loaded and saved with the program's
+// message boxes on a headless desktop.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "config_fixtures.h"
+#include "settings/config_file.h"
+#include "settings/settings.h"
+#include "ui/ui_fixture.h"
+
+namespace fs = std::filesystem;
+
+class ConfigFilesTest : public UiTest {
+protected:
+    ConfigFilesTest()
+    {
+        ResetSettingsState();
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prog");
+        cwd = fs::current_path();
+        fs::current_path(dir);
+        ConfigFileName = "VORNEL.DEF";
+        ProgramDirConfigName = (dir / "prog" / "VORNEL.DEF").string();
+    }
+    ~ConfigFilesTest() override
+    {
+        fs::current_path(cwd);
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+        ConfigFileName.clear();
+        ProgramDirConfigName.clear();
+        ResetSettingsState();
+    }
+
+    static void Write(const fs::path& p, const std::string& bytes)
+    {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The names in the test's folder, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Queues a look at the next box and Enter to close it; the box's rows
+    // come back in the string given.
+    void ExpectBox(std::string& shown)
+    {
+        driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
+    }
+
+    // Runs fn as a user whom the file permissions bind: in a child process
+    // as "nobody" when the tests run as root (root may write anywhere). fn
+    // returns what went wrong, empty when all was well.
+    std::string AsOrdinaryUser(const std::function<std::string()>& fn)
+    {
+        if (geteuid() != 0) return fn();
+        int fds[2];
+        if (pipe(fds) != 0) return "no pipe";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string result = setgid(nobody) == 0 && setuid(nobody) == 0 ? fn() : "cannot become nobody";
+            if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string result;
+        char buf[512];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) result.append(buf, size_t(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
+        return result;
+    }
+    // Gives the test's folder and a file in it to the user AsOrdinaryUser runs as.
+    void HandToOrdinaryUser(const fs::path& file)
+    {
+        if (geteuid() != 0) return;
+        if (chown(dir.c_str(), nobody, nobody) != 0 || chown(file.c_str(), nobody, nobody) != 0)
+            ADD_FAILURE() << "cannot give the files to nobody";
+    }
+
+    static constexpr uid_t nobody = 65534;
+    fs::path cwd;
+    fs::path dir = fs::temp_directory_path() / ("vornel-config-" + std::to_string(::getpid()));
+};
+
+// Lets writes to files grow only to the given size, as a full disk would.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+private:
+    rlimit saved{};
+    void (*previous)(int) = SIG_DFL;
+};
