@@ -103,12 +103,12 @@ void Run(int format, uint16_t baud, int seconds) {
             int bytes = int(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             long count = long(seconds) * baud / 10 / bytes;
             double before = CpuSeconds(pid);
-            std::fputs(("stream " + std::to_string(count) + " 1\nquit\n").c_str(), tablet);
+            // The tablet stays on the line a while after its last record, so
+            // that no byte is still on its way when its end closes.
+            std::fputs(("stream " + std::to_string(count) + " 1\npause 1000\nquit\n").c_str(), tablet);
             std::fflush(tablet);
             pclose(tablet);
             tablet = nullptr;
-            // What is still on its way through the line is read.
-            TTmuxSession::Pause(1000);
             cpu = CpuSeconds(pid) - before;
             records = RecordsSent(log);
             lines = LinesIn(dir / "lines.dat");
