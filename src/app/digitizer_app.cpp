@@ -9,15 +9,19 @@
 #include "app/time_view.h"
 #include "calibration/map_calibration.h"
 #include "calibration/north_calibration.h"
+#include "digitizer/comm_dialog.h"
+#include "digitizer/data_format_dialog.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
 #include "files/file_viewer.h"
 #include "files/help_window.h"
+#include "files/print_file.h"
 #include "host/host.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
+#include "settings/setup_dialogs.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
@@ -156,6 +160,11 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmAbout: ShowAbout(aboutTicks); return true;
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
+    case cmPrintFile: PrintFile("*.*"); return true;
+    case cmCommSettings: CommSettingsDialog(); return true;
+    case cmDataFormat: DataFormatDialog(); return true;
+    case cmPrinterPort: PrinterPortDialog(); return true;
+    case cmPrecision: PrecisionDialog(); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
     case cmCalibrateMap: CalibrateMap(); return true;
     case cmCalibrateNorth: CalibrateNorth(); return true;
@@ -181,10 +190,6 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         return true;
     default: return false;
     }
-}
-
-void TDigitizerApp::NotImplemented() {
-    NoticeBox("", "Sorry, this feature not implemented yet.", cmOK, hcMessageBox);
 }
 
 void TDigitizerApp::DosShell() {
@@ -246,6 +251,8 @@ bool TDigitizerApp::ShowCoords() {
     Unlock();
     return shown;
 }
+
+bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();

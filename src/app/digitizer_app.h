@@ -38,6 +38,7 @@ public:
     bool ShowCoords() override;
     void HideCoords() override;
     TView* CoordDisplay() override;
+    bool CoordsShown() override;
     void Broadcast(uint16_t command) override;
     TDesktop* Desktop() override;
 
@@ -48,7 +49,6 @@ public:
     void MakeCoordView();
     void ShowNotConfigured();
     void DosShell();
-    void NotImplemented();
 private:
     bool Dispatch(uint16_t command);
     void CloseViews();

@@ -58,10 +58,12 @@ void DeriveProgramNamesFromHost(std::string_view argv0)
 void ParseCommandLine(const std::vector<std::string>& args)
 {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string word = UpperCase(CutUtf8(args[i], ConfigNameMax));
+        const std::string word = UpperCase(args[i]);
         if (word == "/C" || word == "-C") {
-            // "/C" as the last argument leaves the name empty.
-            ConfigFileName = i + 1 < args.size() ? CutUtf8(args[i + 1], ConfigNameMax) : std::string{};
+            // "/C" as the last argument leaves the name empty. The name is
+            // taken whole: one longer than the system takes fails to open,
+            // where a cut one would name another file.
+            ConfigFileName = i + 1 < args.size() ? args[i + 1] : std::string{};
             UserConfigName = true;
             ++i;
         } else if (word == "/D" || word == "-D") {

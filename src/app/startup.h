@@ -33,9 +33,6 @@ constexpr uint16_t HostDosVersion = 0x0005;
 // ProgramVersionBytes).
 constexpr std::string_view ProgramVersionText = "2.06";
 
-// Longest configuration file name taken from the command line, in bytes.
-constexpr size_t ConfigNameMax = 79;
-
 // The environment checks. The processor test loads the flags register with
 // bits 12-15 cleared and reads it back; all four set means a processor older
 // than the 80286. The host's processor reads them back clear.
@@ -57,7 +54,8 @@ void DeriveProgramNamesFromHost(std::string_view argv0);
 
 // Reads the program's arguments (without the program's own name) into
 // ConfigFileName, UserConfigName and StartOptions. Option words are compared
-// without regard to case; the file name after "/C" keeps its case.
+// without regard to case; the file name after "/C" keeps its case and its
+// length (up to the system's PATH_MAX, a path may be as long as it likes).
 void ParseCommandLine(const std::vector<std::string>& args);
 
 // True when the first argument (after the program's name) asks for the usage.

@@ -4,6 +4,7 @@
 #include "digitizer/ascii_fields.h"
 #include "digitizer/digitizer.h"
 #include "digitizing/placement.h"
+#include "ui/dialog_placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
 #include "settings/settings.h"
@@ -16,7 +17,7 @@
 #include "ui/message_box.h"
 
 namespace {
-constexpr int dialogRowsBelow = 2;
+constexpr int dialogRowsDown = 2;
 constexpr uint8_t mapHistoryId = 3;
 
 const char* const pointPrompts[4] = {"Digitize first known point...", "Digitize second known point...",
@@ -34,7 +35,7 @@ bool ChooseCoordinateType() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 40, 9), "Calibrate", hcCalibrateDialog);
     if (!d) return false;
     TNoteWindow* note = ShowBottomNote({"  You will be asked to digitize four known points on your map.  "});
-    PlaceNearTop(d, dialogRowsBelow);
+    PlaceDialogTop(d, dialogRowsDown);
     auto* choice = new TRadioButtons(TRect(7, 3, 33, 5), {"~X~-Y Coordinates", "~L~on-Lat Coordinates"});
     choice->helpCtx = d->helpCtx;
     d->Insert(choice);
@@ -47,7 +48,7 @@ bool ChooseCoordinateType() {
         Settings.CoordTypeChoice = uint16_t(data[0] | data[1] << 8);
         Settings.Calib.LonLat = Settings.CoordTypeChoice == 1;
     }
-    RemoveNote(note);
+    CloseNote(note);
     delete d;
     return ok;
 }

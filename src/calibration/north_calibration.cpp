@@ -1,6 +1,7 @@
 #include "calibration/north_calibration.h"
 #include "calibration/angles.h"
 #include "digitizing/placement.h"
+#include "ui/dialog_placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
 #include "settings/settings.h"
@@ -19,7 +20,7 @@ void CalibrateNorth() {
     if (!app || !app->ShowCoords()) {
         AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
         if (app && Host().memory->LowMemory()) app->OutOfMemory();
-        RemoveNote(note);
+        CloseNote(note);
         return;
     }
     long double xS = 0, yS = 0;
@@ -30,7 +31,7 @@ void CalibrateNorth() {
         uint16_t end = RunPrompt(50, "Calibrate North...", hcNorthPrompt, text);
         if (end != cmOK) {
             if (end == cmTabletLost || PointCounter == 0) {
-                RemoveNote(note);
+                CloseNote(note);
                 return;
             }
             --PointCounter;
@@ -45,5 +46,5 @@ void CalibrateNorth() {
     }
     Settings.North.Angle = NorthAngle(xS, yS, Settings.LastRawX, Settings.LastRawY);
     Settings.North.Unset = false;
-    RemoveNote(note);
+    CloseNote(note);
 }

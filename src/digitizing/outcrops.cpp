@@ -100,7 +100,7 @@ void DigitizeOutcrops() {
         CalibrateNorth();
         // Without the tablet (it could not be opened again, or went away)
         // there is nothing to wait for.
-        if (!AppServices() || !AppServices()->CoordDisplay()) {
+        if (!AppServices() || !AppServices()->CoordsShown()) {
             CloseRunFile();
             return;
         }

@@ -6,23 +6,12 @@ class TView;
 class TNoteWindow;
 
 // Where the calibrations and the digitizing runs put their windows on the
-// desktop. Each places a view that is not yet inserted, and sets its
-// origin only (a window smaller than the least one the user may make
-// keeps its size).
+// desktop (the setup dialogs' rules, ui/dialog_placement.h).
 
-// A screen of this many rows has room to centre a prompt over its notes.
-constexpr int tallScreenRows = 43;
-
-// Centred on the desktop on a tall screen; otherwise centred across, with
-// its top row rowsBelow rows under the desktop's own origin row.
-void PlaceNearTop(TView* view, int rowsBelow);
-// Centred across, its top row the desktop's height less its own height
-// and two rows.
-void PlaceAtBottom(TView* view);
-// Where a prompt goes: near the top, three rows down.
+// A prompt, not yet inserted: centred on the desktop, or, on a screen of
+// fewer than 43 rows, centred across with its top three rows under the
+// desktop's own top row.
 void PlacePrompt(TView* prompt);
-
-// A note window with the lines (one to twelve) at the bottom of the
-// desktop, shown at once; RemoveNote takes it away and destroys it.
+// A note window with the lines (one to twelve) near the bottom of the
+// desktop, shown at once; CloseNote takes it away.
 TNoteWindow* ShowBottomNote(std::initializer_list<std::string> lines);
-void RemoveNote(TNoteWindow* note);

@@ -1,5 +1,6 @@
 #include "digitizing/run_frame.h"
 #include "digitizing/placement.h"
+#include "ui/dialog_placement.h"
 #include "digitizing/run_output.h"
 #include "host/host.h"
 #include "settings/settings.h"
@@ -47,6 +48,6 @@ void CloseRunFile() {
 }
 
 void EndDigitizing(TNoteWindow* note) {
-    RemoveNote(note);
+    CloseNote(note);
     CloseRunFile();
 }

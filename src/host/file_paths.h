@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Names of files and directories on the host: POSIX paths with '/', no drive
 // letters, case kept. The wildcard rules give '*' and '?' their DOS meaning
@@ -31,6 +32,14 @@ std::string CurrentDirectory();
 
 // True when path names an existing directory.
 bool IsDirectory(const std::string& path);
+
+// True when path names an existing entry of any kind; a link that leads
+// nowhere counts, since a file of that name cannot be made.
+bool PathExists(const std::string& path);
+
+// The names in a directory, without "." and "..", in no particular order;
+// none when it cannot be read.
+std::vector<std::string> DirectoryNames(const std::string& dir);
 
 // Whether fileName (a name without directory) matches the wildcard pattern,
 // ignoring the case of ASCII letters. '*' stands for any run of characters,

@@ -6,9 +6,10 @@ TLocalClock hostClock;
 THostMemory hostMemory;
 THostSpeaker hostSpeaker;
 THostShell hostShell;
-THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell};
+THostPrinterPorts hostPrinters;
+THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters};
 }
 
 THost& Host() { return current; }
 
-void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell}; }
+void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters}; }

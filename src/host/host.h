@@ -1,6 +1,7 @@
 #pragma once
 #include "host/clock.h"
 #include "host/memory.h"
+#include "host/printer.h"
 #include "host/shell.h"
 #include "host/speaker.h"
 #include "host/ticks.h"
@@ -14,6 +15,7 @@ struct THost {
     TMemoryStatus* memory;
     TSpeaker* speaker;
     TShellRunner* shell;
+    TPrinterPorts* printers;
 };
 
 THost& Host();

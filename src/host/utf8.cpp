@@ -35,6 +35,17 @@ std::string CutUtf8(std::string_view s, size_t maxBytes)
     return std::string(s.substr(0, cut));
 }
 
+std::string DropSplitCharacter(std::string_view s)
+{
+    size_t start = s.size();
+    while (start > 0 && s.size() - start < 3 && IsContinuation(static_cast<unsigned char>(s[start - 1])))
+        --start;
+    if (start == 0) return std::string(s);
+    const size_t lead = start - 1;
+    const size_t len = SequenceLength(static_cast<unsigned char>(s[lead]));
+    return std::string(s.substr(0, len > s.size() - lead ? lead : s.size()));
+}
+
 std::string UpperCase(std::string_view s)
 {
     std::string r(s);

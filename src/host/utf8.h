@@ -11,6 +11,10 @@
 // character each.
 std::string CutUtf8(std::string_view s, size_t maxBytes);
 
+// s, the start of a longer text cut after its last byte, without the first
+// bytes of a character the cut split.
+std::string DropSplitCharacter(std::string_view s);
+
 // s with a-z turned into A-Z; every other byte (also non-ASCII) unchanged.
 std::string UpperCase(std::string_view s);
 

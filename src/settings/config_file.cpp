@@ -11,7 +11,7 @@ std::string ConfigFileName;
 std::string ProgramDirConfigName;
 
 const char* const HpglNameTooLongText =
-    "The HPGL output file name is too long for the setup file; it keeps HGPLFILE.";
+    "HPGL output name too long to save; the setup keeps HGPLFILE.";
 
 namespace {
 

@@ -126,7 +126,7 @@ bool TFileDialog::CheckName() {
     GetFileName(name);
     TPathParts parts = SplitPath(name);
     std::string base = parts.Name + parts.Ext;
-    if (IsWild(base)) {
+    if (IsWild(base) && !PathExists(name)) {
         if (!IsDirectory(parts.Dir)) {
             Refuse(invalidDirectory);
             return false;

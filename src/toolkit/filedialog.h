@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include "toolkit/dialog.h"
@@ -14,8 +15,9 @@ constexpr uint16_t fdClearButton = 0x0008;    // "~C~lear", cmFileClear
 constexpr uint16_t fdHelpButton = 0x0010;     // "Help", cmHelpKey
 constexpr uint16_t fdNoLoadDir = 0x0100;      // the list stays empty
 
-// The longest wildcard and name the dialog takes, in bytes.
-constexpr size_t fileNameLength = 79;
+// The longest wildcard and name the dialog takes, in bytes: the longest
+// path the system takes (PATH_MAX counts the closing NUL).
+constexpr size_t fileNameLength = PATH_MAX - 1;
 
 // Whether a full path can name a file: it has a name after its last '/',
 // holds no NUL byte, and no part of it is longer than the 255 bytes a
@@ -26,7 +28,8 @@ bool ValidFileName(const std::string& path);
 // history, the two-column list of the directory's files and directories,
 // the buttons the options ask for (the first one is the default, then
 // always "Cancel"), and the information pane. Confirming the name checks
-// it: a wildcard becomes the list's wildcard, a directory becomes the
+// it: a wildcard becomes the list's wildcard (unless a file has that very
+// name: a name holding '*' or '?' may name a file), a directory becomes the
 // directory, a missing directory or a bad name is refused with a message;
 // in these cases the dialog stays open. The parts stay reachable here, so
 // a program's own dialog can work on them.

@@ -28,9 +28,7 @@ std::u32string Padded(std::u32string s, int width) {
 
 std::string PathRow(const std::string& path, int width) {
     int room = std::max(width - 2, 0);
-    std::u32string p = DecodeUtf8(path);
-    if (int(p.size()) > room) p = room > 0 ? ellipsis + p.substr(p.size() - size_t(room - 1)) : U"";
-    return EncodeUtf8(Padded(U" " + p, width));
+    return EncodeUtf8(Padded(U" " + DecodeUtf8(KeepTail(path, size_t(room))), width));
 }
 
 std::string EntryRow(const TSearchRec& entry, int width) {

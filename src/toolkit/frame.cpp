@@ -1,4 +1,5 @@
 #include "toolkit/frame.h"
+#include <algorithm>
 #include <string>
 #include "toolkit/group.h"
 #include "toolkit/text.h"
@@ -59,22 +60,27 @@ void TFrame::Draw() {
     b.PutChar(0, lines->topLeft);
     b.PutChar(size.x - 1, lines->topRight);
     if (w) {
-        // A long title is cut so that its blanks stay clear of the icons.
-        int room = size.x - 12;
-        const std::string& title = w->GetTitle(std::max(room, 0));
-        int len = std::min<int>(int(TextWidth(title)), room);
-        if (len > 0) {
-            int at = (size.x - len) / 2;
-            b.MoveChar(at - 1, U' ', titleColor, 1);
-            b.MoveStr(at, title, titleColor, len);
-            b.MoveChar(at + len, U' ', titleColor, 1);
+        // The number stands left of the zoom icon (or of the corner).
+        std::string digits = w->number != wnNoNumber && w->number > 0 ? std::to_string(w->number) : "";
+        int numberEnd = (w->flags & wfZoom) ? size.x - 7 : size.x - 3;
+        int numberAt = numberEnd - int(digits.size()) + 1;
+        bool numberShown = !digits.empty() && numberAt > 0;
+        // The title with a blank on each side goes between the close icon
+        // and the number (or the zoom icon), centred on the line when it
+        // can be; a long one keeps its end, where a path has its file name.
+        int lastBlank = numberShown ? std::min(size.x - 6, numberAt - 1) : size.x - 6;
+        int room = lastBlank - 6;
+        if (room > 0) {
+            std::string title = KeepTail(w->GetTitle(room), size_t(room));
+            int len = int(TextWidth(title));
+            if (len > 0) {
+                int at = std::clamp((size.x - len) / 2, 6, lastBlank - len);
+                b.MoveChar(at - 1, U' ', titleColor, 1);
+                b.MoveStr(at, title, titleColor, len);
+                b.MoveChar(at + len, U' ', titleColor, 1);
+            }
         }
-        if (w->number != wnNoNumber && w->number > 0) {
-            std::string digits = std::to_string(w->number);
-            int end = (w->flags & wfZoom) ? size.x - 7 : size.x - 3;
-            int at = end - int(digits.size()) + 1;
-            if (at > 0) b.MoveStr(at, digits, frameColor);
-        }
+        if (numberShown) b.MoveStr(numberAt, digits, frameColor);
         if (iconsShown && (w->flags & wfClose) && size.x > closeIconX + 3)
             b.MoveCStr(closeIconX, "[~■~]", uint16_t(frameColor | iconColor << 8));
         if (iconsShown && (w->flags & wfZoom) && ZoomIconX() > closeIconX + 3)

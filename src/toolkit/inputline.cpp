@@ -22,7 +22,7 @@ char32_t TypedChar(const TEvent& e) {
 }
 
 TInputLine::TInputLine(const TRect& bounds, size_t aMaxLen)
-    : TView(bounds), maxLen(std::min(aMaxLen, maxDataLen)) {
+    : TView(bounds), maxLen(aMaxLen) {
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
     SetCursor(1, 0);
@@ -33,33 +33,35 @@ const TPalette& TInputLine::GetPalette() const {
     return p;
 }
 
-std::string TInputLine::Text() const { return EncodeUtf8(text); }
+std::string TInputLine::Text() const { return EncodeKeepingBytes(text); }
 
-bool TInputLine::Fits(const std::u32string& s) const { return EncodeUtf8(s).size() <= maxLen; }
+bool TInputLine::Fits(const std::u32string& s) const { return EncodeKeepingBytes(s).size() <= maxLen; }
 
 void TInputLine::SetText(const std::string& utf8) {
-    text = DecodeUtf8(CutUtf8(utf8, maxLen));
-    // A byte that is not UTF-8 shows as its glyph, which may take more bytes.
-    while (!Fits(text)) text.pop_back();
+    text = DecodeKeepingBytes(CutUtf8(utf8, maxLen));
     SelectAll(true);
 }
 
 std::string TInputLine::SelectedText() const {
-    return EncodeUtf8(std::u32string_view(text).substr(size_t(selStart), size_t(selEnd - selStart)));
+    return EncodeKeepingBytes(std::u32string_view(text).substr(size_t(selStart), size_t(selEnd - selStart)));
 }
 
-size_t TInputLine::DataSize() { return maxLen + 1; }
+size_t TInputLine::RecordLen() const { return std::min(maxLen, maxDataLen); }
+
+size_t TInputLine::DataSize() { return RecordLen() + 1; }
 
 void TInputLine::GetData(uint8_t* rec) {
-    std::string s = CutUtf8(Text(), maxLen);
-    std::memset(rec, 0, maxLen + 1);
+    std::string s = CutUtf8(Text(), RecordLen());
+    std::memset(rec, 0, RecordLen() + 1);
     rec[0] = uint8_t(s.size());
     std::memcpy(rec + 1, s.data(), s.size());
 }
 
 void TInputLine::SetData(const uint8_t* rec) {
-    size_t n = std::min<size_t>(rec[0], maxLen);
-    SetText(std::string(reinterpret_cast<const char*>(rec + 1), n));
+    size_t n = std::min<size_t>(rec[0], RecordLen());
+    std::string s(reinterpret_cast<const char*>(rec + 1), n);
+    // A length past the record's room tells that the text was cut there.
+    SetText(rec[0] > n ? DropSplitCharacter(s) : s);
 }
 
 bool TInputLine::Valid(uint16_t command) {
@@ -82,7 +84,7 @@ void TInputLine::Draw() {
     b.MoveChar(0, U' ', color, size.x);
     int visible = std::max(size.x - 2, 0);
     std::u32string shown = text.substr(std::min<size_t>(size_t(firstPos), text.size()), size_t(visible));
-    for (size_t i = 0; i < shown.size(); ++i) b[1 + i].ch = shown[i];
+    for (size_t i = 0; i < shown.size(); ++i) b[1 + i].ch = ShownGlyph(shown[i]);
     uint8_t arrows = uint8_t(GetColor(4));
     if (CanScroll(1)) b.MoveChar(size_t(size.x - 1), arrowRight, arrows, 1);
     if (focused) {

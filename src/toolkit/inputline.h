@@ -3,15 +3,17 @@
 #include <string>
 #include "toolkit/view.h"
 
-// A one-line text field. Its data is a length byte and maxLen bytes of
-// UTF-8 text (maxLen counts bytes; a cut never splits a character). Typing
+// A one-line text field of at most maxLen bytes of UTF-8 text (a cut never
+// splits a character). Bytes that are not UTF-8, as in a file name, are
+// kept as they are and shown as their glyphs. Its data is a length byte and
+// up to 255 bytes of that text (the first 255 of a longer line). Typing
 // inserts (or overwrites after Ins, with a block cursor); the cursor keys,
 // Home, End, Del, Backspace, Shift+movement and the mouse select; a line
 // that receives the focus shows its text selected, so typing replaces it.
 // When the text does not fit, arrows at the ends show it scrolls.
 class TInputLine : public TView {
 public:
-    static constexpr size_t maxDataLen = 255;  // what the length byte can count
+    static constexpr size_t maxDataLen = 255;  // what the data's length byte can count
 
     TInputLine(const TRect& bounds, size_t maxLen);
     void Draw() override;
@@ -46,6 +48,7 @@ private:
     void HandleMouse(TEvent& event);
     void KeepCursorVisible();
     bool Fits(const std::u32string& s) const;
+    size_t RecordLen() const;
     int Length() const { return int(text.size()); }
     std::u32string text;
 };

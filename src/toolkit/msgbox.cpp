@@ -1,9 +1,11 @@
 #include "toolkit/msgbox.h"
+#include <algorithm>
 #include "toolkit/button.h"
 #include "toolkit/desktop.h"
 #include "toolkit/dialog.h"
 #include "toolkit/program.h"
 #include "toolkit/statictext.h"
+#include "toolkit/text.h"
 
 namespace {
 constexpr const char* titles[] = {"Warning", "Error", "Information", "Confirm"};
@@ -20,7 +22,12 @@ constexpr int buttonWidth = 10, buttonGap = 2;
 uint16_t MessageBox(const std::string& text, uint16_t options) {
     TGroup* desk = TProgram::deskTop;
     if (!desk) return cmCancel;
-    TDialog box(TRect(0, 0, messageBoxWidth, messageBoxHeight), titles[options & 0x3]);
+    // A text longer than the box's four rows makes it taller, up to the
+    // desktop's height, so that a long name can be read whole.
+    int width = std::min(messageBoxWidth, desk->size.x);
+    int rows = int(WrapText(DecodeUtf8(text), width - 5, desk->size.y).size());
+    int height = std::min(std::max(rows + 5, messageBoxHeight), std::max(desk->size.y, messageBoxHeight));
+    TDialog box(TRect(0, 0, width, height), titles[options & 0x3]);
     box.options |= ofCentered;
     box.Insert(new TStaticText(TRect(3, 2, box.size.x - 2, box.size.y - 3), text));
     int count = 0;

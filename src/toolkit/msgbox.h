@@ -17,7 +17,8 @@ constexpr uint16_t mfCancelButton = 0x0800;
 constexpr int messageBoxWidth = 40, messageBoxHeight = 9;
 
 // The toolkit's own message box: 40 x 9, centred on the desktop, the text
-// wrapped from column 3, the first button focused (so Enter presses it).
+// wrapped from column 3, the first button focused (so Enter presses it). A
+// text of more than four rows makes the box taller, never past the desktop.
 // Runs modally and returns the ending command: the command of the button
 // pressed, or cmCancel for Esc and the close icon (also without a desktop).
 uint16_t MessageBox(const std::string& text, uint16_t options);

@@ -122,6 +122,14 @@ bool TProgram::EventWaiting() {
     return true;
 }
 
+bool TProgram::KeyWaiting() {
+    while (EventWaiting()) {
+        if (pending.what == evKeyDown) return true;
+        havePending = false;
+    }
+    return false;
+}
+
 void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         char c = GetAltChar(event.keyDown.keyCode);

@@ -23,6 +23,10 @@ public:
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
     bool EventWaiting() override;
+    // A key press is waiting, for work that runs without the event loop and
+    // stops at a key. It stays waiting; mouse events before it are dropped,
+    // as nothing serves the mouse meanwhile.
+    bool KeyWaiting();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void ChangeBounds(const TRect& bounds) override;

@@ -16,11 +16,14 @@ std::vector<TTextLine> WrapText(const std::u32string& s, int width, int rows) {
             ++p;
         }
         // Take whole words while they fit; a word longer than the row is cut.
+        // A word may also end after a '/', so a long path breaks between
+        // its directories.
         size_t start = p, lastFit = p;
         while (p < len && !IsBreak(s[p])) {
             size_t q = p;
             while (q < len && s[q] == U' ') ++q;
-            while (q < len && s[q] != U' ' && !IsBreak(s[q])) ++q;
+            while (q < len && s[q] != U' ' && !IsBreak(s[q]))
+                if (s[q++] == U'/') break;
             if (q - start > size_t(width)) break;
             p = lastFit = q;
         }

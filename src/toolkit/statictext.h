@@ -3,8 +3,9 @@
 #include <vector>
 #include "toolkit/view.h"
 
-// Fixed text in a dialog, word-wrapped to the view: lines break at blanks
-// and at '\n' (or "\r\n"); a line that starts with '\x03' is centred.
+// Fixed text in a dialog, word-wrapped to the view: lines break at blanks,
+// after '/' and at '\n' (or "\r\n"); a line that starts with '\x03' is
+// centred.
 class TStaticText : public TView {
 public:
     TStaticText(const TRect& bounds, const std::string& text);

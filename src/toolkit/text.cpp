@@ -28,7 +28,13 @@ char32_t Cp437ToUnicode(uint8_t b) {
     return cp437High[b - 128];
 }
 
-std::u32string DecodeUtf8(std::string_view s) {
+namespace {
+constexpr char32_t keptByteBase = 0xDC00;
+
+// Decodes UTF-8; a byte that starts no valid character becomes what
+// invalid(byte) gives.
+template <typename TInvalid>
+std::u32string Decode(std::string_view s, TInvalid invalid) {
     std::u32string out;
     out.reserve(s.size());
     size_t i = 0;
@@ -48,9 +54,36 @@ std::u32string DecodeUtf8(std::string_view s) {
             if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ok = false;
         }
         if (ok) { out.push_back(cp); i += len; }
-        else { out.push_back(Cp437ToUnicode(c)); ++i; }
+        else { out.push_back(invalid(c)); ++i; }
     }
     return out;
+}
+
+bool IsKeptByte(char32_t c) { return c >= keptByteBase + 0x80 && c <= keptByteBase + 0xFF; }
+}
+
+std::u32string DecodeUtf8(std::string_view s) { return Decode(s, Cp437ToUnicode); }
+
+std::u32string DecodeKeepingBytes(std::string_view s) {
+    return Decode(s, [](uint8_t b) { return char32_t(keptByteBase + b); });
+}
+
+std::string EncodeKeepingBytes(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (IsKeptByte(c)) out.push_back(char(c - keptByteBase));
+        else out += EncodeUtf8(c);
+    }
+    return out;
+}
+
+char32_t ShownGlyph(char32_t c) { return IsKeptByte(c) ? Cp437ToUnicode(uint8_t(c - keptByteBase)) : c; }
+
+std::string KeepTail(std::string_view s, size_t cells) {
+    std::u32string t = DecodeUtf8(s);
+    if (t.size() <= cells) return std::string(s);
+    if (cells == 0) return {};
+    return EncodeUtf8(U'…' + t.substr(t.size() - (cells - 1)));
 }
 
 std::string EncodeUtf8(char32_t c) {

@@ -12,3 +12,15 @@ size_t TextWidth(std::string_view s);                 // cells needed to show s
 size_t CStrLen(std::string_view s);                   // cells needed, not counting '~' marks
 char HotKey(std::string_view s);                      // the upper-case letter after the first '~', 0 for none
 char32_t Cp437ToUnicode(uint8_t byte);
+
+// Names are bytes: a file name need not be UTF-8. Text that must give back
+// the very bytes it was made from (a name being edited) holds each byte that
+// is not part of a UTF-8 character as a kept byte, U+DC00 plus the byte, a
+// code no UTF-8 text can hold; it is shown as the byte's code page 437 glyph.
+std::u32string DecodeKeepingBytes(std::string_view s);
+std::string EncodeKeepingBytes(std::u32string_view s);
+char32_t ShownGlyph(char32_t c);                      // a kept byte's glyph; other characters unchanged
+
+// s as it fits in the given number of cells: whole when it fits, else "…"
+// and its end, so a path keeps its file name.
+std::string KeepTail(std::string_view s, size_t cells);

@@ -16,6 +16,8 @@ public:
     // The coordinate display while it is on (it is the open tablet), else
     // none.
     virtual TView* CoordDisplay() { return nullptr; }
+    // The coordinate display is on. Services without one never show it.
+    virtual bool CoordsShown() { return false; }
     // The "Not enough memory available." warning.
     virtual void OutOfMemory() = 0;
     // A broadcast to the application, handled at once (cmOutputError,

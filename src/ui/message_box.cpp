@@ -1,4 +1,6 @@
 #include "ui/message_box.h"
+#include <climits>
+#include <vector>
 #include "host/utf8.h"
 #include "toolkit/button.h"
 #include "toolkit/desktop.h"
@@ -10,6 +12,40 @@ TNoteLines NoteLines;
 
 namespace {
 int Cells(const std::string& s) { return int(TextWidth(s)); }
+
+// Boxes are centred on the desktop and never wider or taller than it.
+TPoint DesktopSize() {
+    TGroup* desk = TProgram::deskTop;
+    return desk ? desk->size : TPoint{INT_MAX / 2, INT_MAX / 2};
+}
+
+std::string Joined(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const std::string& r : rows) s += (s.empty() ? "" : "\n") + r;
+    return s;
+}
+
+// The rows a text fills at the given width, wrapped at blanks and after
+// '/'. When there are more than maxRows, the last row kept shows "…" and
+// the text's end, where a path has its file name.
+std::vector<std::string> TextRows(const std::string& text, int width, int maxRows) {
+    std::vector<TTextLine> lines = WrapText(DecodeUtf8(text), std::max(width, 1), INT_MAX);
+    std::vector<std::string> rows;
+    for (const TTextLine& l : lines) rows.push_back(EncodeUtf8(l.text));
+    if (maxRows < 1) return {};
+    if (int(rows.size()) <= maxRows) return rows;
+    std::string rest;
+    for (size_t i = size_t(maxRows - 1); i < rows.size(); ++i)
+        rest += (rest.empty() || rest.back() == '/' ? "" : " ") + rows[i];
+    rows.resize(size_t(maxRows - 1));
+    rows.push_back(KeepTail(rest, size_t(std::max(width, 1))));
+    return rows;
+}
+
+// A text's rows in a box of the given width: one for a text that fits.
+int RowCount(const std::string& text, int boxWidth) {
+    return int(TextRows(text, boxWidth - 6, INT_MAX).size());
+}
 }
 
 uint16_t ExecOnDesktop(TView* view) {
@@ -46,15 +82,22 @@ void TMessageDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
 }
 
+// A text that fits stands centred on row 2; a longer one is wrapped over
+// the rows below it, from column 3, as far as the box reaches.
 void TMessageDialog::SetText(const std::string& text) {
-    std::string s = CutUtf8(text, maxMessageLength);
     Lock();
     if (TextView) {
         Destroy(TextView);
         TextView = nullptr;
     }
-    int len = Cells(s);
-    TextView = new TStaticText(TRect(Mid() - len / 2, 2, Mid() + len / 2 + 1, 3), s);
+    int width = size.x - 6;
+    int len = Cells(text);
+    if (len <= width) {
+        TextView = new TStaticText(TRect(Mid() - len / 2, 2, Mid() + len / 2 + 1, 3), text);
+    } else {
+        std::vector<std::string> rows = TextRows(text, width, size.y - 6);
+        TextView = new TStaticText(TRect(3, 2, size.x - 3, 2 + int(rows.size())), Joined(rows));
+    }
     Insert(TextView);
     Unlock();
 }
@@ -75,24 +118,46 @@ bool TMessageDialog::ExecuteButtons() {
     return ExecOnDesktop(this) == cmCancel;
 }
 
+// The lines stand left-aligned from column 3, one row each; a line wider
+// than the box goes on over the next rows.
 void TMessageLinesDialog::SetLines(const TNoteLines& lines, uint8_t count) {
     Lock();
-    for (int i = 1; i <= count && i <= int(lines.size()); ++i) {
-        std::string line = CutUtf8(lines[i - 1], maxMessageLength);
-        Insert(new TStaticText(TRect(3, i + 1, Cells(line) + 3, i + 2), line));
+    int width = size.x - 6, y = 2, lastRow = size.y - 5;
+    for (int i = 1; i <= count && i <= int(lines.size()) && y <= lastRow; ++i) {
+        const std::string& line = lines[i - 1];
+        if (Cells(line) <= width) {
+            Insert(new TStaticText(TRect(3, y, Cells(line) + 3, y + 1), line));
+            ++y;
+        } else {
+            std::vector<std::string> rows = TextRows(line, width, lastRow - y + 1);
+            Insert(new TStaticText(TRect(3, y, size.x - 3, y + int(rows.size())), Joined(rows)));
+            y += int(rows.size());
+        }
     }
     Unlock();
 }
 
 namespace {
+// The box's width for its widest text, and its height for the rows all its
+// texts take, both at most the desktop's.
+TRect BoxBounds(const std::vector<std::string>& texts, int minWidth, int fixedRows) {
+    TPoint desk = DesktopSize();
+    int w = minWidth;
+    for (const std::string& t : texts) w = std::max(w, Cells(t) + 6);
+    w = std::min(w, std::max(desk.x, 7));
+    // Each text takes at least its row, also an empty one.
+    int rows = 0;
+    for (const std::string& t : texts) rows += std::max(RowCount(t, w), 1);
+    int h = std::min(rows + fixedRows, std::max(desk.y, 1 + fixedRows));
+    return TRect(0, 0, w, h);
+}
+
 bool OneLineBox(const std::string& title, const std::string& text, uint16_t buttonCommand, uint16_t helpCtx,
                 bool alert) {
-    std::string t = CutUtf8(text, maxMessageLength);
-    int w = std::max(40, Cells(t) + 6);
-    TMessageDialog box(TRect(0, 0, w, 7), title, buttonCommand, alert);
+    TMessageDialog box(BoxBounds({text}, 40, 6), title, buttonCommand, alert);
     box.helpCtx = helpCtx;
     box.options |= ofCentered;
-    box.SetText(t);
+    box.SetText(text);
     return box.ExecuteButtons();
 }
 }
@@ -108,9 +173,8 @@ bool NoticeBox(const std::string& title, const std::string& text, uint16_t butto
 bool MessageLinesBox(const std::string& title, const TNoteLines& lines, uint8_t count, uint16_t buttonCommand,
                      uint16_t helpCtx) {
     count = std::min<uint8_t>(count, uint8_t(lines.size()));
-    int maxLen = 40;
-    for (int i = 0; i < count; ++i) maxLen = std::max(maxLen, Cells(CutUtf8(lines[i], maxMessageLength)));
-    TMessageLinesDialog box(TRect(0, 0, maxLen + 6, count + 6), title, buttonCommand, false);
+    std::vector<std::string> texts(lines.begin(), lines.begin() + count);
+    TMessageLinesDialog box(BoxBounds(texts, 46, 6), title, buttonCommand, false);
     box.helpCtx = helpCtx;
     box.options |= ofCentered;
     box.SetLines(lines, count);

@@ -7,6 +7,8 @@
 class TStaticText;
 
 // The longest title or text the helpers take, in bytes; longer ones are cut.
+// A message box's texts are the exception: they often end in a file name,
+// which a Linux path may make long, so they are shown whole.
 constexpr size_t maxMessageLength = 130;
 
 // Twelve instruction or message lines.
@@ -38,6 +40,12 @@ public:
     virtual void SetLines(const TNoteLines& lines, uint8_t count);
 };
 
+// The one-line boxes are at least 40 columns wide and 6 wider than their
+// text, the text centred on row 2 and the buttons below it. A text wider
+// than the desktop allows wraps over more rows at blanks and after '/',
+// from column 3, and the box grows taller; a box is never wider or taller
+// than the desktop (past its height, the last row shows "…" and the end of
+// the text). MessageLinesBox wraps a line that is too wide the same way.
 bool AlertBox(const std::string& title, const std::string& text, uint16_t buttonCommand, uint16_t helpCtx);
 bool NoticeBox(const std::string& title, const std::string& text, uint16_t buttonCommand, uint16_t helpCtx);
 bool MessageLinesBox(const std::string& title, const TNoteLines& lines, uint8_t count, uint16_t buttonCommand,

@@ -87,8 +87,9 @@ TEST_P(CommandLineTest, ReadsTheOptions)
     EXPECT_EQ(StartOptions, c.options);
 }
 
-const std::string k100(100, 'n');
-// 78 ASCII bytes and a two-byte character across the 79-byte limit.
+// Longer than the 79 bytes of a DOS name: a path of 300 bytes, and one with
+// a two-byte character across byte 79.
+const std::string kLongPath = "/home/ann/" + std::string(290, 'n');
 const std::string kLongUtf8 = std::string(78, 'a') + "\xC3\xA4" + "b";
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::Values(
@@ -103,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::Values(
     ArgsCase{"CLastLeavesNameEmpty", {"/D", "/C"}, "", true, soMemoryView},
     ArgsCase{"NameAfterCIsConsumed", {"/C", "/D"}, "/D", true, 0},
     ArgsCase{"LastCWins", {"/C", "one.def", "-c", "two.def"}, "two.def", true, 0},
-    ArgsCase{"LongNameCut", {"/C", k100}, std::string(79, 'n'), true, 0},
-    ArgsCase{"CutKeepsCharactersWhole", {"/C", kLongUtf8}, std::string(78, 'a'), true, 0}
+    ArgsCase{"LongNameKeptWhole", {"/C", kLongPath}, kLongPath, true, 0},
+    ArgsCase{"LongUtf8NameKeptWhole", {"/C", kLongUtf8}, kLongUtf8, true, 0}
 ), [](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
 
 struct UsageCase {

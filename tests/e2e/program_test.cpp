@@ -35,15 +35,6 @@ protected:
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
-    // Closes the About box, then the note that there is no configuration
-    // file yet.
-    static void PastTheStart(TTmuxSession& s) {
-        ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
-        s.Keys("Space");
-        ASSERT_TRUE(s.WaitFor("The program has not been configured for your")) << s.Capture();
-        s.Keys("Enter");
-        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
-    }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
 };
 }
@@ -67,7 +58,7 @@ TEST(Usage, ResidentCopyRefusesToStart) {
 
 TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithAltX) {
     TTmuxSession s(InDir(Program() + " x ?"));  // "?" after another argument is ignored
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     std::string screen = s.Capture();
     EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
@@ -93,7 +84,7 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
 
 TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
     TTmuxSession s(InDir("COMSPEC=/bin/sh PS1='shell$ ' " + Program()));
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("Dos Shell"));
@@ -114,7 +105,7 @@ TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
 TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     std::ofstream(dir / "notes.txt") << "line one of the notes\n";
     TTmuxSession s(InDir(Program()));
-    PastTheStart(s);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     if (HasFatalFailure()) return;
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("View A File..."));
@@ -138,7 +129,7 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
 TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
     {
         TTmuxSession s(InDir(Program()));
-        PastTheStart(s);
+        ASSERT_TRUE(s.PastTheStart()) << s.Capture();
         if (HasFatalFailure()) return;
         s.Keys("M-s");
         ASSERT_TRUE(s.WaitFor("Save Setup...")) << s.Capture();
@@ -163,4 +154,88 @@ TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_GT(std::filesystem::last_write_time(dir / "site.DEF"), longAgo) << "saved again at exit";
     EXPECT_EQ(std::filesystem::file_size(dir / "site.DEF"), 493u);
+}
+
+namespace {
+std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+}
+
+TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextStart) {
+    std::ofstream(dir / "tablet.script") << "wait-open\npause 300\nmove 1234 5678\nstream 600\n";
+    std::string sim = std::string(VORNEL_BINARY_DIR) + "/tablet-sim";
+    TTmuxSession tablet(InDir(TTmuxSession::Quote(sim) + " --link tablet --format highres --baud 4800 --script tablet.script"));
+    std::string withPort = "VORNEL_COM2=" + TTmuxSession::Quote((dir / "tablet").string()) + " " + Program();
+    {
+        TTmuxSession s(InDir(withPort));
+        ASSERT_TRUE(s.PastTheStart()) << "the note appears: " << s.Capture();
+        s.Keys("M-s");
+        ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
+        s.Keys("a");
+        ASSERT_TRUE(s.WaitFor("Comm Settings...")) << s.Capture();
+        s.Keys("c");
+        ASSERT_TRUE(s.WaitFor("Set parameters to match those of your digitizer.")) << s.Capture();
+        s.Keys("Down");
+        s.Pause();
+        s.Keys("M-p");
+        s.Pause();
+        s.Keys("Down");
+        ASSERT_TRUE(s.WaitFor("(•) COM2")) << s.Capture();
+        s.Keys("Enter");
+        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+        s.Keys("M-s");
+        ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
+        s.Keys("a");
+        ASSERT_TRUE(s.WaitFor("Data Format...")) << s.Capture();
+        s.Keys("d");
+        ASSERT_TRUE(s.WaitFor("Indicate type of data digitizer will send.")) << s.Capture();
+        s.Keys("h");
+        ASSERT_TRUE(s.WaitFor("(•) High Res Binary")) << s.Capture();
+        s.Keys("Enter");
+        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+        s.Keys("M-s");
+        ASSERT_TRUE(s.WaitFor("Save Setup...")) << s.Capture();
+        s.Keys("s");
+        ASSERT_TRUE(s.WaitFor("Setup File Name")) << s.Capture();
+        EXPECT_TRUE(s.WaitFor("VORNEL.DEF")) << "the current name is offered: " << s.Capture();
+        s.Keys("Enter");
+        s.Pause();
+        s.Keys("M-x");
+        ASSERT_TRUE(s.WaitDead()) << s.Capture();
+        EXPECT_EQ(s.ExitStatus(), 0);
+    }
+    // The choices and the line settings, as the file lays them out.
+    std::vector<uint8_t> file = Bytes(dir / "VORNEL.DEF");
+    ASSERT_EQ(file.size(), 493u);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 27, file.begin() + 39),
+              (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0}))
+        << "4800, no parity, COM2, 8 data bits, 1 stop bit; High Res Binary";
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 285, file.begin() + 294),
+              (std::vector<uint8_t>{2, 1, 0xC0, 0x12, 'n', 8, 0, 1, 0}));
+
+    TTmuxSession s(InDir(withPort));
+    ASSERT_TRUE(s.WaitFor("A quick and easy digitizing program")) << s.Capture();
+    s.Keys("Space");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    s.Pause(300);
+    EXPECT_EQ(s.Capture().find("has not been configured"), std::string::npos) << s.Capture();
+    s.Keys("F9");
+    EXPECT_TRUE(s.WaitFor("1234.00     5678.00")) << "the tablet's position on the top line: " << s.Capture()
+                                                      << tablet.Capture();
+    s.Keys("M-s");
+    ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
+    s.Keys("a");
+    ASSERT_TRUE(s.WaitFor("Comm Settings...")) << s.Capture();
+    s.Keys("c");
+    ASSERT_TRUE(s.WaitFor("Set parameters to match those of your digitizer.")) << s.Capture();
+    std::string comm = s.Capture();
+    EXPECT_NE(comm.find("(•) 4800"), std::string::npos) << comm;
+    EXPECT_NE(comm.find("(•) COM2"), std::string::npos) << comm;
+    s.Keys("Escape");
+    s.Pause();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_EQ(s.ExitStatus(), 0);
 }

@@ -41,6 +41,15 @@ public:
         }
         return false;
     }
+    // Closes the About box, then the note that there is no configuration
+    // file yet; true once the status line shows.
+    bool PastTheStart() {
+        if (!WaitFor("A quick and easy digitizing program")) return false;
+        Keys("Space");
+        if (!WaitFor("The program has not been configured for your")) return false;
+        Keys("Enter");
+        return WaitFor("F9 Coords on/off");
+    }
     bool WaitDead(int ms = 5000) {
         for (int waited = 0; waited < ms; waited += 50) {
             if (Dead()) return true;

@@ -249,7 +249,7 @@ TEST_F(ConfigFilesTest, AnHpglNameTooLongToStoreIsToldAndTheDefaultNameStored)
     ExpectBox(box);
     EXPECT_TRUE(SaveConfig());
     EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "The HPGL output file name is too long for the setup file; it keeps HGPLFILE.")) << box;
+    EXPECT_TRUE(Shows(box, "HPGL output name too long to save; the setup keeps HGPLFILE.")) << box;
     EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
     EXPECT_EQ(Settings.Hpgl.OutputFile.size(), 94u) << "the program goes on with the whole name";
 }

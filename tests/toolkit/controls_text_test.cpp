@@ -36,6 +36,22 @@ TEST(WrapTextTest, BreaksAtBlanksNewlinesAndCentresMarkedLines) {
     for (const WrapCase& c : cases) EXPECT_EQ(Wrapped(c.text, c.width, c.rows), c.lines) << c.text << " in " << c.width;
 }
 
+TEST(WrapTextTest, ALongPathBreaksAfterItsSlashes) {
+    const WrapCase cases[] = {
+        // Blanks and slashes both end a word; the slash stays on its row.
+        {"Cannot open file /home/ann/maps/VORNEL.HLP", 24, 3,
+         {{"Cannot open file /home/", 0}, {"ann/maps/VORNEL.HLP", 0}}},
+        {"/a/b/c", 6, 2, {{"/a/b/c", 0}}},
+        {"/aa/bb/cc", 4, 4, {{"/aa/", 0}, {"bb/", 0}, {"cc", 0}}},
+        // Without a slash where the row ends, the word is still cut.
+        {"/abcdefgh", 4, 4, {{"/", 0}, {"abcd", 0}, {"efgh", 0}}},
+        {"and/or more", 6, 3, {{"and/or", 0}, {"more", 0}}},
+        {"either and/or", 10, 3, {{"either", 0}, {"and/or", 0}}},
+        {"either and/or", 11, 3, {{"either and/", 0}, {"or", 0}}},
+    };
+    for (const WrapCase& c : cases) EXPECT_EQ(Wrapped(c.text, c.width, c.rows), c.lines) << c.text << " in " << c.width;
+}
+
 class StaticTextTest : public ControlsTest {};
 
 TEST_F(StaticTextTest, DrawsTheWrappedTextInTheStaticTextColour) {

@@ -88,7 +88,7 @@ TEST_F(FileDialogTest, LayoutFollowsTheOptions) {
     EXPECT_EQ(d->size, TPoint(49, 19));
     EXPECT_TRUE(d->options & ofCentered);
     EXPECT_EQ(d->fileName->GetBounds(), TRect(3, 3, 31, 4));
-    EXPECT_EQ(d->fileName->maxLen, 79u);
+    EXPECT_EQ(d->fileName->maxLen, size_t(PATH_MAX - 1)) << "the longest path the system takes";
     EXPECT_EQ(d->history->GetBounds(), TRect(31, 3, 34, 4));
     EXPECT_EQ(d->history->link, d->fileName);
     EXPECT_EQ(d->history->historyId, 3);
@@ -400,4 +400,43 @@ TEST(FileDialogNames, ValidFileNameRules) {
         {"/" + std::string(256, 'd') + "/x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ValidFileName(c.path), c.valid) << c.path.size();
+}
+
+TEST_F(FileDialogTest, ANameThatIsNotUtf8IsChosenFromTheListByteForByte) {
+    const std::string badName = "bad\xff\xfename.txt";
+    File(badName, "x");
+    auto d = Open();
+    driver.Key(kbTab).Key(kbDown).Key(kbDown).Then([&] {
+        app.Flush();
+        EXPECT_NE(Find(" bad\u00a0■name.txt ").y, -1) << "the list shows the bytes' glyphs";
+        EXPECT_EQ(d->fileName->Text(), badName) << "the name line holds the bytes";
+    });
+    driver.Key(kbEnter);
+    EXPECT_EQ(Run(*d), cmFileOpen);
+    std::string name;
+    d->GetFileName(name);
+    EXPECT_EQ(name, root + badName);
+}
+
+TEST_F(FileDialogTest, ANameLongerThanADosNameIsTakenWhole) {
+    const std::string longName = std::string(196, 'n') + ".txt";
+    auto d = Open();
+    driver.Type(longName).Key(kbEnter);
+    EXPECT_EQ(Run(*d), cmFileOpen);
+    std::string name;
+    d->GetFileName(name);
+    EXPECT_EQ(name, root + longName);
+}
+
+TEST_F(FileDialogTest, AWildNameThatNamesAFileIsThatFile) {
+    for (const char* wild : {"what?.txt", "a*b"}) {
+        File(wild, "x");
+        auto d = Open();
+        driver.Type(wild).Key(kbEnter);
+        EXPECT_EQ(Run(*d), cmFileOpen) << wild;
+        std::string name;
+        d->GetFileName(name);
+        EXPECT_EQ(name, root + wild);
+        EXPECT_EQ(d->wildCard, "*.*") << "the list keeps its wildcard";
+    }
 }

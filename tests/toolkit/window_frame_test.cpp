@@ -37,14 +37,6 @@ TEST_F(WindowFrameTest, PassiveWindowHasSingleLineAndNoIcons) {
               "└──────────────────┘");
 }
 
-TEST_F(WindowFrameTest, LongTitleIsCutToLeaveRoomForTheIcons) {
-    TProgram app(driver);
-    app.InitApplication();
-    app.deskTop->Insert(new TWindow(TRect(0, 0, 20, 4), "A very long window title", wnNoNumber));
-    app.Flush();
-    EXPECT_EQ(Region(0, 1, 20, 1), "╔═[■] A very l [↑]═╗");
-}
-
 TEST_F(WindowFrameTest, DialogIsGreyWithCloseIconOnlyAndNoNumber) {
     TProgram app(driver);
     app.InitApplication();

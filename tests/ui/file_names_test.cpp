@@ -7,10 +7,14 @@ namespace {
 
 const std::set<std::string> kDirectories = {"/home/ann/maps/sub", "/home/ann", "/tmp"};
 
-bool FakeIsDirectory(const std::string& path)
+bool IsFakeDirectory(const std::string& path)
 {
     return kDirectories.count(path) != 0;
 }
+
+// A file system of just these directories.
+const TNameLookup FakeIsDirectory{IsFakeDirectory, IsFakeDirectory,
+                                  [](const std::string&) { return std::vector<std::string>{}; }};
 
 struct NameCase {
     const char* typed;

@@ -64,13 +64,6 @@ TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wid
     for (int i = 0; i < 5; ++i) EXPECT_NE(shown.find(lines[i]), std::string::npos);
 }
 
-TEST_F(MessageBoxTest, TextsLongerThan130BytesAreCut) {
-    TPoint size;
-    driver.Then([&] { size = Front()->size; }).Key(kbEnter);
-    AlertBox("", std::string(200, 'y'), cmOK, hcMessageBox);
-    EXPECT_EQ(size.x, 136);
-}
-
 TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKey) {
     uint32_t start = ticks.Ticks();
     driver.Ticks(19).Idle().Then([&] { EXPECT_TRUE(Find("Saved.").x >= 0); }).Ticks(1).Idle();

@@ -1,0 +1,124 @@
+#include "digitizer/data_format_dialog.h"
+#include <cstdio>
+#include "settings/settings.h"
+#include "toolkit/cluster.h"
+#include "toolkit/statictext.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+#include "ui/context_history.h"
+#include "ui/entry_dialog.h"
+#include "ui/integer_text.h"
+#include "ui/message_box.h"
+#include "ui/dialog_placement.h"
+#include "ui/setup_dialog.h"
+
+std::array<std::string, 5> AsciiLayoutTexts;
+
+namespace {
+constexpr uint16_t formats = dfUIOFBinary + 1;
+constexpr size_t layoutTextMax = 3;
+constexpr uint8_t layoutHistory = 2;
+
+enum class TAsciiOutcome { Accepted, Cancelled, NoDialog };
+
+std::string RightAligned(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d", value);
+    return text;
+}
+
+void FillAsciiLayoutTexts() {
+    const TAsciiLayout& a = Settings.Ascii;
+    AsciiLayoutTexts = {RightAligned(a.ButtonPos), RightAligned(a.Start[0]), RightAligned(a.Length[0]),
+                        RightAligned(a.Start[1]), RightAligned(a.Length[1])};
+}
+
+// The format dialog; true when confirmed, with FormatChoice set.
+bool RunFormatDialog() {
+    TEntryDialog* d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
+    if (!d) return false;
+    PlaceDialogTop(d, 2);
+    auto* choice = new TRadioButtons(TRect(5, 2, 29, 7), {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary",
+                                                           "~M~M Format Binary", "~U~IOF Format Binary"});
+    choice->helpCtx = hcDataFormatDialog;
+    d->Insert(choice);
+    TNoteLines lines;
+    lines[0] = "  Indicate type of data digitizer will send.  ";
+    TDataRecord record;
+    record.PutWord(ChoiceInRange(Settings.FormatChoice, formats));
+    if (!RunSetupDialog(d, lines, 1, record)) return false;
+    size_t offset = 0;
+    Settings.FormatChoice = ChoiceInRange(record.GetWord(offset), formats);
+    return true;
+}
+
+void InsertLayoutRow(TEntryDialog* d, int y, const std::string& text) {
+    d->Insert(new TStaticText(TRect(3, y, 3 + int(text.size()) + 1, y + 1), text));
+    TRect r;
+    InputBounds5(33, y, r);
+    auto* line = new TEntryInputLine(r, layoutTextMax);
+    d->Insert(line);
+    HistoryBoundsAfter(r);
+    d->Insert(new TContextHistory(r, line, layoutHistory, hcHistoryList));
+}
+
+// The ASCII format dialog, again after each entry that is not valid.
+TAsciiOutcome AsciiFormatDialog() {
+    for (;;) {
+        TEntryDialog* d = NewDialog(TRect(0, 0, 44, 13), "ASCII Format Parameters", hcDataFormatDialog);
+        if (!d) return TAsciiOutcome::NoDialog;
+        PlaceDialogTop(d, 0);
+        InsertLayoutRow(d, 2, "Button Character Positon:");
+        InsertLayoutRow(d, 4, "X Coordinate Start Positon:");
+        InsertLayoutRow(d, 5, "X Coordinate Length:");
+        InsertLayoutRow(d, 7, "Y Coordinate Start Positon:");
+        InsertLayoutRow(d, 8, "Y Coordinate Length:");
+        TNoteLines lines;
+        lines[0] = "  Format of line of ASCII output from digitizer.  ";
+        TDataRecord record;
+        for (const std::string& t : AsciiLayoutTexts) record.PutString(t, layoutTextMax);
+        if (!RunSetupDialog(d, lines, 1, record)) return TAsciiOutcome::Cancelled;
+        size_t offset = 0;
+        for (std::string& t : AsciiLayoutTexts) t = record.GetString(offset, layoutTextMax);
+        if (CheckAsciiLayout()) return TAsciiOutcome::Accepted;
+    }
+}
+}
+
+bool CheckAsciiLayout() {
+    std::array<int16_t, 5> v{};
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!IntegerText(AsciiLayoutTexts[i], true, v[i])) {
+            AlertBox("ERROR!", "Invalid input data.", cmOK, hcMessageBox);
+            return false;
+        }
+    }
+    TAsciiLayout& a = Settings.Ascii;
+    a.ButtonPos = v[0];
+    a.Start[0] = v[1];
+    a.Length[0] = v[2];
+    a.Start[1] = v[3];
+    a.Length[1] = v[4];
+    return true;
+}
+
+void DataFormatDialog() {
+    FillAsciiLayoutTexts();
+    for (;;) {
+        if (!RunFormatDialog()) return;
+        if (Settings.FormatChoice != dfAscii) {
+            Settings.Format = TDataFormat(Settings.FormatChoice);
+            break;
+        }
+        TAsciiOutcome outcome = AsciiFormatDialog();
+        if (outcome == TAsciiOutcome::NoDialog) return;
+        if (outcome == TAsciiOutcome::Accepted) {
+            Settings.Format = dfAscii;
+            break;
+        }
+        // Cancelled: the format dialog again, showing ASCII.
+    }
+    // The tablet is read in the new format at once.
+    if (AppServices() && AppServices()->CoordsShown()) AppServices()->ShowCoords();
+    if (CommChosen) NotConfigured = false;
+}

@@ -1,0 +1,22 @@
+#include "ui/setup_dialog.h"
+#include "ui/dialog_placement.h"
+#include "ui/entry_dialog.h"
+#include "ui/note_window.h"
+
+bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record) {
+    TNoteWindow* note = NoteWindow(count, lines);
+    ShowNoteNearBottom(note);
+    while (record.Size() < dialog->DataSize()) record.PutByte(0);
+    dialog->SetData(record.Data());
+    bool ok = dialog->ExecuteOkCancel();
+    if (ok) {
+        record = TDataRecord(dialog->DataSize());
+        dialog->GetData(record.Data());
+    }
+    CloseNote(note);
+    if (dialog->owner) dialog->owner->Remove(dialog);
+    delete dialog;
+    return ok;
+}
+
+uint16_t ChoiceInRange(uint16_t choice, uint16_t count) { return choice < count ? choice : 0; }

@@ -1,0 +1,257 @@
+#include "digitizer/comm_dialog.h"
+#include "digitizer/data_format_dialog.h"
+#include "setup_fixture.h"
+
+namespace {
+constexpr uint16_t com1 = 0x3F8, com2 = 0x2F8;
+}
+
+TEST_F(SetupTest, TheCommunicationChoicesOfTheExampleGiveTheirLineSettingsAndReopenThePort) {
+    std::string shown;
+    TPoint title;
+    driver.Key(kbF9).Then([&] { Command(cmCommSettings); });
+    driver.Then([&] {
+            shown = Rows(0, 24);
+            title = Find("Communication Parameters");
+        })
+        .Key(kbDown)
+        .Key(kbDown)
+        .Key('e')
+        .Key(GetAltCode('P'))
+        .Key(kbDown)
+        .Key('7')
+        .Key('2')
+        .Key(kbEnter);
+    Run();
+    EXPECT_NE(shown.find("Set parameters to match those of your digitizer."), std::string::npos) << shown;
+    EXPECT_EQ(title.y, 2) << "the dialog's top is the desktop's first row";
+    EXPECT_EQ(Settings.Comm.Choices, (TCommChoices{2, 1, 1, 1, 1}));
+    EXPECT_EQ(Settings.Comm.Port, 1);
+    EXPECT_EQ(Settings.Comm.Baud, 2400);
+    EXPECT_EQ(Settings.Comm.Parity, 'e');
+    EXPECT_EQ(Settings.Comm.DataBits, 7);
+    EXPECT_EQ(Settings.Comm.StopBits, 2);
+    EXPECT_TRUE(CommChosen);
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_FALSE(CoordsOff) << "the display was on and is on again";
+    EXPECT_EQ(pc.Uart(com2).Divisor(), 48) << "COM2 opened at 2400 baud";
+    EXPECT_EQ(pc.Uart(com2).LineControl, 0x1E) << "even parity, 7 data bits, 2 stop bits";
+    EXPECT_EQ(pc.PicMask() & 0x18, 0x10) << "COM1's interrupt masked again, COM2's open";
+}
+
+TEST_F(SetupTest, CancelInTheCommunicationDialogChangesNothing) {
+    TSettings before = Settings;
+    Command(cmCommSettings);
+    driver.Key(kbDown).Key('d').Key('7').Key(kbEsc);
+    Run();
+    EXPECT_TRUE(Settings == before);
+    EXPECT_FALSE(CommChosen);
+    EXPECT_TRUE(NotConfigured);
+}
+
+TEST_F(SetupTest, ChoicesBeyondTheirItemsShowTheFirstItemsAndNeverReachTheLine) {
+    Settings.Comm.Choices = {9, 7, 5, 3, 4};
+    Settings.Comm.Baud = 4800;
+    Settings.Comm.Parity = 'o';
+    Settings.Comm.Port = 1;
+    ApplyCommChoices();
+    EXPECT_EQ(Settings.Comm.Baud, 4800) << "a choice outside the table leaves its setting";
+    EXPECT_EQ(Settings.Comm.Parity, 'o');
+    EXPECT_EQ(Settings.Comm.Port, 1);
+    EXPECT_EQ(Settings.Comm.DataBits, 8);
+    EXPECT_EQ(Settings.Comm.StopBits, 1);
+
+    std::string shown;
+    Command(cmCommSettings);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
+    Run();
+    EXPECT_NE(shown.find("(•) 9600    (•) NONE    (•) COM1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(•) 8"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(•) 1"), std::string::npos) << shown;
+    EXPECT_EQ(Settings.Comm.Choices, TCommChoices{});
+    EXPECT_EQ(Settings.Comm.Baud, 9600);
+    EXPECT_EQ(Settings.Comm.Port, 0);
+}
+
+TEST_F(SetupTest, ABinaryFormatBeforeTheCommunicationDialogLeavesTheSetupUnknown) {
+    std::string shown;
+    TPoint title;
+    Command(cmDataFormat);
+    driver.Then([&] {
+            shown = Rows(0, 24);
+            title = Find("Data Format");
+        })
+        .Key('h')
+        .Key(kbEnter);
+    Run();
+    EXPECT_NE(shown.find("Indicate type of data digitizer will send."), std::string::npos) << shown;
+    EXPECT_EQ(title.y, 4) << "three desktop rows below the desktop's top edge";
+    EXPECT_EQ(Settings.FormatChoice, 2);
+    EXPECT_EQ(Settings.Format, dfHighResBinary);
+    EXPECT_TRUE(NotConfigured);
+}
+
+TEST_F(SetupTest, AFormatAfterTheCommunicationDialogMakesTheSetupKnownAndTheTabletHearsItsCommand) {
+    CommChosen = true;
+    driver.Key(kbF9).Then([&] {
+        pc.Uart(com1).Transmitted.clear();
+        Command(cmDataFormat);
+    });
+    driver.Key('u').Key(kbEnter);
+    Run();
+    EXPECT_EQ(Settings.Format, dfUIOFBinary);
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_FALSE(CoordsOff);
+    EXPECT_EQ(pc.Uart(com1).Transmitted, (std::vector<uint8_t>{0x1B, 0x4D, 0x30}))
+        << "the reopened tablet is told the new format";
+}
+
+TEST_F(SetupTest, CancelInTheFormatDialogKeepsTheFormat) {
+    Settings.Format = dfMMBinary;
+    Settings.FormatChoice = 3;
+    Command(cmDataFormat);
+    driver.Key('l').Key(kbEsc);
+    Run();
+    EXPECT_EQ(Settings.Format, dfMMBinary);
+    EXPECT_EQ(Settings.FormatChoice, 3);
+}
+
+TEST_F(SetupTest, TheAsciiDialogShowsTheLayoutAndTakesHexNegativeAndZero) {
+    std::string shown;
+    TPoint title;
+    Settings.Format = dfLowResBinary;
+    Settings.FormatChoice = 1;
+    Command(cmDataFormat);
+    driver.Key('a')
+        .Key(kbEnter)
+        .Then([&] {
+            shown = Rows(0, 24);
+            title = Find("ASCII Format Parameters");
+        })
+        .Type("$1F")
+        .Key(kbEnter)
+        .Type("-5")
+        .Key(kbEnter)
+        .Type("0")
+        .Key(kbF9);
+    Run();
+    EXPECT_EQ(title.y, 2);
+    EXPECT_NE(shown.find("Format of line of ASCII output from digitizer."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Button Character Positon:        2"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("X Coordinate Start Positon:      3"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("X Coordinate Length:             6"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Y Coordinate Start Positon:      9"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Y Coordinate Length:             6"), std::string::npos) << shown;
+    EXPECT_EQ(Settings.Ascii, (TAsciiLayout{31, {-5, 9}, {0, 6}}));
+    EXPECT_EQ(Settings.Format, dfAscii);
+    EXPECT_EQ(Settings.FormatChoice, 0);
+}
+
+TEST_F(SetupTest, AnInvalidLayoutSaysSoAndTheAsciiDialogComesBackWithTheTextsUnderOneNote) {
+    std::string error, again;
+    int notesWithError = -1, notesAgain = -1;
+    TAsciiLayout before = Settings.Ascii;
+    Command(cmDataFormat);
+    driver.Key(kbEnter)
+        .Type("x")
+        .Key(kbEnter)
+        .Key(kbBack)
+        .Key(kbBack)
+        .Key(kbBack)
+        .Key(kbEnter)
+        .Type("7 ")
+        .Key(kbF9)
+        .Then([&] {
+            error = Rows(0, 24);
+            notesWithError = Count("Format of line of ASCII output");
+        })
+        .Key(kbEnter)
+        .Then([&] {
+            again = Rows(0, 24);
+            notesAgain = Count("Format of line of ASCII output");
+        })
+        .Key(kbEsc)
+        .Key(kbEsc);
+    Run();
+    EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
+    EXPECT_EQ(notesWithError, 0) << "the ASCII dialog and its note are gone while the error shows";
+    EXPECT_EQ(notesAgain, 1) << again;
+    EXPECT_NE(again.find("Button Character Positon:      x   ▐↓▌"), std::string::npos) << again;
+    EXPECT_NE(again.find("X Coordinate Start Positon:        ▐↓▌"), std::string::npos) << again;
+    EXPECT_NE(again.find("X Coordinate Length:           7   ▐↓▌"), std::string::npos) << again;
+    EXPECT_EQ(Settings.Ascii, before);
+    EXPECT_EQ(Count("Format of line of ASCII output"), 0);
+}
+
+TEST_F(SetupTest, CancelInTheAsciiDialogGoesBackToTheFormatDialogShowingAscii) {
+    std::string formatAgain;
+    Settings.Format = dfHighResBinary;
+    Settings.FormatChoice = 2;
+    Command(cmDataFormat);
+    driver.Key('a')
+        .Key(kbEnter)
+        .Key(kbEsc)
+        .Then([&] { formatAgain = Rows(0, 24); })
+        .Key(kbEsc);
+    Run();
+    EXPECT_NE(formatAgain.find("Data Format"), std::string::npos) << formatAgain;
+    EXPECT_NE(formatAgain.find("(•) ASCII"), std::string::npos) << formatAgain;
+    EXPECT_EQ(formatAgain.find("ASCII Format Parameters"), std::string::npos) << formatAgain;
+    EXPECT_EQ(Settings.Format, dfHighResBinary) << "nothing was confirmed to the end";
+    EXPECT_EQ(Settings.FormatChoice, 0) << "the format dialog's OK is kept";
+}
+
+TEST_F(SetupTest, AFormatChoiceBeyondTheFormatsShowsAscii) {
+    Settings.FormatChoice = 9;
+    std::string shown;
+    Command(cmDataFormat);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEsc);
+    Run();
+    EXPECT_NE(shown.find("(•) ASCII"), std::string::npos) << shown;
+    EXPECT_EQ(Settings.FormatChoice, 9) << "Cancel stores nothing";
+}
+
+namespace {
+struct LayoutCase {
+    const char* name;
+    std::array<const char*, 5> texts;
+    bool valid;
+    TAsciiLayout stored;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const char* t : c.texts) *os << " \"" << t << "\"";
+    *os << (c.valid ? " valid" : " invalid");
+}
+
+class CheckAsciiLayoutTest : public SetupTest, public ::testing::WithParamInterface<LayoutCase> {};
+}
+
+TEST_P(CheckAsciiLayoutTest, StoresAllFiveOrSaysWhyAndStoresNothing) {
+    const LayoutCase& c = GetParam();
+    Settings.Ascii = TAsciiLayout{4, {5, 11}, {7, 8}};
+    TAsciiLayout before = Settings.Ascii;
+    for (size_t i = 0; i < 5; ++i) AsciiLayoutTexts[i] = c.texts[i];
+    std::string shown;
+    if (!c.valid) driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
+    EXPECT_EQ(CheckAsciiLayout(), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(Settings.Ascii, c.stored);
+    } else {
+        EXPECT_EQ(Settings.Ascii, before);
+        EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckAsciiLayoutTest, ::testing::Values(
+    LayoutCase{"Defaults", {"  2", "  3", "  6", "  9", "  6"}, true, TAsciiLayout{2, {3, 9}, {6, 6}}},
+    LayoutCase{"HexNegativeZeroAndBeyondTheLine", {"$1F", "-5", "0", "$a", "999"}, true,
+               TAsciiLayout{31, {-5, 10}, {0, 999}}},
+    LayoutCase{"LettersInTheButtonPosition", {"ab", "3", "6", "9", "6"}, false, {}},
+    LayoutCase{"EmptyXStart", {"2", "", "6", "9", "6"}, false, {}},
+    LayoutCase{"TrailingBlankInYLength", {"2", "3", "6", "9", "6 "}, false, {}},
+    LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
+    LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}
+), [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,157 @@
+#include <filesystem>
+#include <fstream>
+#include "app/app_state.h"
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "files/file_viewer.h"
+#include "settings/settings.h"
+#include "support/support.h"
+#include "toolkit/desktop.h"
+#include "toolkit/window.h"
+#include "ui/commands.h"
+
+namespace {
+// The program and its data in a folder whose path is longer than 130
+// characters, as field work sorted by campaign, survey and sheet makes it;
+// no help file there.
+class LongPathsTest : public HeadlessTest {
+protected:
+    LongPathsTest() {
+        ResetStartupState();
+        ResetSettingsState();
+        ResetAppState();
+        ViewerNumber = 1;
+        TileMode = false;
+        cwd = std::filesystem::current_path();
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        DeriveProgramNames((dir / "vornel").string());
+        // A key closes the About box, Enter the not-configured note (there
+        // is no configuration file here).
+        driver.Key(kbEsc).Key(kbEnter);
+        app.Init({});
+    }
+    ~LongPathsTest() override {
+        std::filesystem::current_path(cwd);
+        std::filesystem::remove_all(top);
+    }
+    void Command(uint16_t command) {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        app.PutEvent(e);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+    std::vector<TWindow*> Viewers() {
+        std::vector<TWindow*> w;
+        for (TView* v : app.deskTop->Children())
+            if (auto* win = dynamic_cast<TWindow*>(v)) w.push_back(win);
+        return w;
+    }
+    // The front box's text rows, from column 3 between its frame's sides,
+    // read back into one text: a row that ends in '/' goes on without a blank.
+    std::string FrontBoxText() {
+        TView* box = app.deskTop->Current();
+        std::string text;
+        for (int y = 2; y < box->size.y - 4; ++y) {
+            TPoint at = box->MakeGlobal({3, y});
+            std::string row = RightTrim(Region(at.x, at.y, box->size.x - 6, 1));
+            if (row.empty()) continue;
+            text += (text.empty() || text.back() == '/' ? "" : " ") + row;
+        }
+        return text;
+    }
+
+    std::filesystem::path cwd;
+    std::filesystem::path top = std::filesystem::temp_directory_path() / ("vornel-long-" + std::to_string(::getpid()));
+    std::filesystem::path dir = top / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand" /
+                                "contour-maps-of-the-upper-valley" / "sheet-0042-revision-b";
+    TDigitizerApp app{driver};
+};
+}
+
+TEST_F(LongPathsTest, F1WithoutAHelpFileShowsTheWholeMessageInsideTheScreen) {
+    ASSERT_GE(dir.string().size(), 130u);
+    std::string text;
+    TRect bounds;
+    driver.Key(kbF1)
+        .Then([&] {
+            app.Flush();
+            text = FrontBoxText();
+            bounds = app.deskTop->Current()->GetBounds();
+        })
+        .Key(kbEnter)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(text, "Cannot open file " + HelpFileName);
+    EXPECT_GE(bounds.a.x, 0);
+    EXPECT_GE(bounds.a.y, 0);
+    EXPECT_LE(bounds.b.x, app.deskTop->size.x);
+    EXPECT_LE(bounds.b.y, app.deskTop->size.y);
+}
+
+TEST_F(LongPathsTest, TenTiledViewersEachShowTheirFileNameBeforeTheirNumber) {
+    for (int i = 1; i <= 10; ++i) OpenViewerWindow(Write("map-" + std::to_string(i) + ".txt", "x\n"));
+    Command(cmTile);
+    std::vector<std::string> tops;
+    driver.Then([&] {
+        app.Flush();
+        for (TWindow* w : Viewers()) {
+            TPoint at = w->MakeGlobal({0, 0});
+            tops.push_back(Region(at.x, at.y, w->size.x, 1));
+        }
+    }).Key(kbAltX);
+    app.Run();
+    ASSERT_EQ(tops.size(), 10u);
+    for (int i = 1; i <= 10; ++i) {
+        const std::string n = std::to_string(i);
+        int found = 0;
+        // The front window's frame is drawn in double lines, the others' in single ones.
+        for (const std::string& top : tops)
+            for (const char* line : {"═", "─"}) found += top.find("map-" + n + ".txt " + n + line) != std::string::npos;
+        EXPECT_EQ(found, 1) << "map-" << n << ".txt and its number";
+    }
+}
+
+TEST_F(LongPathsTest, ANameOf200BytesOpensFromTheFileDialog) {
+    const std::string name = std::string(196, 'n') + ".txt";
+    Write(name, "the long one\n");
+    std::string shown, title;
+    Command(cmViewFile);
+    driver.Type(name)
+        .Key(kbEnter)
+        .Then([&] {
+            shown = Rows(0, 24);
+            auto w = Viewers();
+            if (!w.empty()) title = w.back()->title;
+        })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("the long one"), std::string::npos) << shown;
+    EXPECT_EQ(title, (dir / name).string());
+}
+
+TEST_F(LongPathsTest, ANameThatIsNotUtf8OpensFromTheFileDialogsList) {
+    const std::string name = "bad\xff\xfename.txt";
+    Write(name, "bytes kept\n");
+    std::string shown, title;
+    Command(cmViewFile);
+    driver.Key(kbTab)
+        .Key(kbDown)
+        .Key(kbUp)
+        .Key(kbEnter)
+        .Then([&] {
+            app.Flush();
+            shown = Rows(0, 24);
+            auto w = Viewers();
+            if (!w.empty()) title = w.back()->title;
+        })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("bytes kept"), std::string::npos) << shown;
+    EXPECT_EQ(title, (dir / name).string());
+    EXPECT_NE(shown.find("/bad\u00a0■name.txt 1"), std::string::npos) << "the title ends with the name's glyphs";
+}

@@ -1,0 +1,262 @@
+#include <ostream>
+#include <sstream>
+#include "files/print_file.h"
+#include "settings/settings.h"
+#include "ui/commands.h"
+#include "viewer_fixture.h"
+
+namespace {
+std::string ReadBack(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The printers of the host, or a recording one, for LPT1 from the settings.
+class PrintFileTest : public ViewerTest {
+protected:
+    PrintFileTest() {
+        ResetSettingsState();
+        unsetenv("VORNEL_LPT1");
+    }
+    ~PrintFileTest() override { unsetenv("VORNEL_LPT1"); }
+    void Lpt1(const std::string& target) { setenv("VORNEL_LPT1", target.c_str(), 1); }
+    void UseRecordingPrinter() { Host().printers = &recorder; }
+    // Types the name into the file dialog; the steps that follow run at the
+    // waits after it.
+    THeadlessDriver& Choose(const std::string& name) { return driver.Type(name).Key(kbEnter); }
+    // A step that keeps the screen.
+    std::function<void()> Keep(std::string& screen) {
+        return [this, &screen] { screen = Rows(0, 24); };
+    }
+    std::string shown;
+    TRecordingPrinter recorder;
+};
+}
+
+TEST_F(PrintFileTest, AFileNamedAsLpt1GetsEachLineWithCrLfAndThenOneFormFeed) {
+    Lpt1((dir / "printer").string());
+    std::string name = Write("map notes.txt", "alpha\nbeta\r\n\ngamma");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_TRUE(driver.ScriptDone()) << "nothing was asked";
+    EXPECT_EQ(ReadBack(dir / "printer"), "alpha\r\nbeta\r\n\r\ngamma\r\n\f");
+    app.Flush();
+    EXPECT_EQ(Find("Printing file...").x, -1) << "the prompt is gone";
+}
+
+TEST_F(PrintFileTest, AnEmptyFileSendsOnlyTheFormFeed) {
+    Lpt1((dir / "printer").string());
+    std::string name = Write("empty.txt", "");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(ReadBack(dir / "printer"), "\f");
+}
+
+TEST_F(PrintFileTest, ALongLineKeepsItsFirst255Characters) {
+    UseRecordingPrinter();
+    std::string name = Write("long.txt", std::string(300, 'w') + "\nnext\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, std::string(255, 'w') + "\r\nnext\r\n\f");
+}
+
+TEST_F(PrintFileTest, ACommandAsLpt1ReceivesTheSameBytes) {
+    Lpt1("|cat > '" + (dir / "out").string() + "'");
+    std::string name = Write("notes.txt", "alpha\nbeta\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(ReadBack(dir / "out"), "alpha\r\nbeta\r\n\f");
+}
+
+TEST_F(PrintFileTest, CancelInTheFileDialogPrintsNothingAndAsksNoPrinter) {
+    UseRecordingPrinter();
+    driver.Key(kbEsc);
+    PrintFile("*.*");
+    EXPECT_TRUE(recorder.asked.empty());
+    EXPECT_TRUE(recorder.opened.empty());
+}
+
+TEST_F(PrintFileTest, AFileThatCannotBeOpenedIsNamedAndNoPrinterIsAsked) {
+    UseRecordingPrinter();
+    std::string missing = (dir / "missing.txt").string();
+    Choose(missing).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_TRUE(recorder.asked.empty());
+}
+
+TEST_F(PrintFileTest, ThePortOfTheSettingsIsAskedAndPrintedTo) {
+    UseRecordingPrinter();
+    Settings.PrinterPort = 1;
+    std::string name = Write("notes.txt", "x\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.asked, std::vector<uint16_t>{1});
+    EXPECT_EQ(recorder.opened, std::vector<uint16_t>{1});
+    EXPECT_EQ(recorder.closes, 1);
+}
+
+TEST_F(PrintFileTest, APathThatCannotBeOpenedIsAPrinterNotOnLine) {
+    Lpt1((dir / "no-such-folder" / "printer").string());
+    std::string name = Write("notes.txt", "x\n");
+    Choose(name).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+}
+
+namespace {
+struct ReadinessCase {
+    const char* name;
+    uint8_t status;
+    bool ready;
+};
+
+void PrintTo(const ReadinessCase& c, std::ostream* os) {
+    *os << c.name << ": status 0x" << std::hex << int(c.status) << (c.ready ? " ready" : " not ready");
+}
+
+class PrinterReadinessTest : public PrintFileTest, public ::testing::WithParamInterface<ReadinessCase> {};
+}
+
+TEST_P(PrinterReadinessTest, APrinterNotReadyGetsNoByteAndSaysCheckForPrinterOnline) {
+    const ReadinessCase& c = GetParam();
+    UseRecordingPrinter();
+    recorder.status = c.status;
+    EXPECT_EQ(PrinterNotReady(0), !c.ready);
+    std::string name = Write("notes.txt", "alpha\n");
+    Choose(name);
+    if (!c.ready) driver.Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    if (c.ready) {
+        EXPECT_EQ(recorder.bytes, "alpha\r\n\f");
+        EXPECT_TRUE(driver.ScriptDone()) << "no box was shown";
+    } else {
+        EXPECT_EQ(recorder.bytes, "");
+        EXPECT_TRUE(recorder.opened.empty()) << "the status is read before the printer is opened";
+        EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrinterReadinessTest, ::testing::Values(
+    ReadinessCase{"NotBusyAndSelected", 0x90, true},
+    ReadinessCase{"AcknowledgeAndSelectedAreNotLookedAt", 0xC0, true},
+    ReadinessCase{"NotBusyAlone", 0x80, true},
+    ReadinessCase{"TimeOut", 0x91, false},
+    ReadinessCase{"IoError", 0x98, false},
+    ReadinessCase{"OutOfPaper", 0xB0, false},
+    ReadinessCase{"Busy", 0x10, false},
+    ReadinessCase{"NothingAtAll", 0x00, false}
+), [](const ::testing::TestParamInfo<ReadinessCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFollows) {
+    UseRecordingPrinter();
+    std::string prompt;
+    recorder.afterWrite = [&] {
+        if (!prompt.empty()) return;
+        prompt = Rows(0, 24);
+        driver.QueueKey('s');
+    };
+    std::string name = Write("notes.txt", "one\ntwo\nthree\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "one\r\n\f");
+    EXPECT_NE(prompt.find("Printing file..."), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("Hit any key to stop printing."), std::string::npos) << prompt;
+}
+
+TEST_F(PrintFileTest, MouseEventsDoNotStopPrinting) {
+    UseRecordingPrinter();
+    bool moved = false;
+    recorder.afterWrite = [&] {
+        if (moved) return;
+        moved = true;
+        driver.QueueMouse(evMouseMove, {5, 5}, 0);
+    };
+    std::string name = Write("notes.txt", "one\ntwo\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "one\r\ntwo\r\n\f");
+}
+
+TEST_F(PrintFileTest, RetryAfterAFailedWriteSendsTheRest) {
+    UseRecordingPrinter();
+    recorder.failWrites = 1;
+    std::string question;
+    std::string name = Write("notes.txt", "one\ntwo\n");
+    Choose(name).Then([&] { question = Row(24); }).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(question.find("Cannot write to LPT1: out of paper"), std::string::npos) << question;
+    EXPECT_NE(question.find("Enter Retry  Esc Cancel"), std::string::npos) << question;
+    EXPECT_EQ(recorder.bytes, "one\r\ntwo\r\n\f");
+    EXPECT_TRUE(driver.ScriptDone()) << "no box after the retry";
+}
+
+TEST_F(PrintFileTest, CancelAfterAFailedWriteStopsPrintingTriesTheFormFeedAndSaysWhy) {
+    UseRecordingPrinter();
+    recorder.failWrites = 100;
+    std::string name = Write("notes.txt", "one\ntwo\nthree\n");
+    Choose(name).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.failedWrites, 2) << "the first line, then the form feed once, unasked";
+    EXPECT_EQ(recorder.bytes, "");
+    EXPECT_EQ(recorder.closes, 1);
+    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+}
+
+TEST_F(PrintFileTest, CancelWhenTheFormFeedFailsEjectsNoMoreAndSaysWhy) {
+    UseRecordingPrinter();
+    std::string name = Write("notes.txt", "one\n");
+    recorder.afterWrite = [&] { recorder.failWrites = 100; };
+    Choose(name).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "one\r\n");
+    EXPECT_EQ(recorder.failedWrites, 1);
+    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+}
+
+TEST_F(PrintFileTest, AFullDiskAsPrinterAsksAndCancelStopsWithTheReason) {
+    Lpt1("/dev/full");
+    std::string question;
+    std::string name = Write("notes.txt", "one\ntwo\n");
+    Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(question.find("Cannot write to LPT1: No space left on device"), std::string::npos) << question;
+    EXPECT_NE(shown.find("Printing stopped: No space left on device"), std::string::npos) << shown;
+}
+
+TEST_F(PrintFileTest, APrintCommandThatFailsIsReportedWithItsOwnWords) {
+    Lpt1("|cat > /dev/null; echo 'lp: no default destination' >&2; exit 1");
+    std::string name = Write("notes.txt", "one\n");
+    Choose(name).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Printing stopped: lp: no default destination"), std::string::npos) << shown;
+}
+
+TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd) {
+    Lpt1("|exit 0");
+    std::string line(200, 'p');
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += line + "\n";
+    std::string name = Write("big.txt", text);
+    std::string question;
+    Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_NE(question.find("Cannot write to LPT1: the print command took no more"), std::string::npos) << question;
+    EXPECT_NE(shown.find("Printing stopped: the print command took no more"), std::string::npos) << shown;
+}
+
+TEST_F(PrintFileTest, WithMemoryLowNothingIsAskedOrPrinted) {
+    UseRecordingPrinter();
+    memory.low = true;
+    PrintFile("*.*");
+    EXPECT_EQ(outOfMemory, 1);
+    EXPECT_TRUE(recorder.asked.empty());
+    EXPECT_TRUE(recorder.opened.empty());
+}
