@@ -18,6 +18,7 @@
 #include "files/help_window.h"
 #include "files/print_file.h"
 #include "host/host.h"
+#include "hpgl/convert_to_hpgl.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
@@ -161,6 +162,7 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmDosShell: DosShell(); return true;
     case cmViewFile: ViewFile("*.*"); return true;
     case cmPrintFile: PrintFile("*.*"); return true;
+    case cmConvertHpgl: ConvertToHpgl(); return true;
     case cmCommSettings: CommSettingsDialog(); return true;
     case cmDataFormat: DataFormatDialog(); return true;
     case cmPrinterPort: PrinterPortDialog(); return true;

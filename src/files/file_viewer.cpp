@@ -64,12 +64,11 @@ void TFileViewer::Draw() {
         if (FileLines && line < FileLines->Count()) shown = FileLines->At(line).get();
         else if (FileLines && FileLines->Cut && line == FileLines->Count()) shown = &(note = CutNote());
         if (shown) {
-            std::u32string text = DecodeUtf8(*shown);
-            for (int x = 0; x < size.x && delta.x + x < int(text.size()); ++x) {
-                char32_t c = text[delta.x + x];
-                // Control bytes show as their code page 437 glyphs.
-                b.PutChar(x, c < 32 || c == 127 ? Cp437ToUnicode(uint8_t(c)) : c);
-            }
+            // Control bytes show as their code page 437 glyphs.
+            std::u32string chars = DecodeUtf8(*shown);
+            for (char32_t& c : chars)
+                if (c < 32 || c == 127) c = Cp437ToUnicode(uint8_t(c));
+            b.MoveStr(0, CellSlice(EncodeUtf8(chars), size_t(delta.x), size_t(size.x)), 0, size_t(size.x));
         }
         WriteLine(0, y, size.x, 1, b);
     }

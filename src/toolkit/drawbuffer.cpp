@@ -8,23 +8,30 @@ void TDrawBuffer::MoveChar(size_t indent, char32_t ch, uint8_t attr, size_t coun
     }
 }
 
+// A wide character needs both of its cells; where only one is left it
+// shows as a blank.
 size_t TDrawBuffer::MoveStr(size_t indent, std::string_view utf8, uint8_t attr, size_t maxCells) {
+    std::u32string text = CellText(utf8);
+    size_t room = indent < cells.size() ? std::min(maxCells, cells.size() - indent) : 0;
     size_t n = 0;
-    for (char32_t c : DecodeUtf8(utf8)) {
-        if (n >= maxCells || indent + n >= cells.size()) break;
+    for (; n < text.size() && n < room; ++n) {
+        char32_t c = text[n];
+        if (IsWideCell(c) && n + 1 >= room) c = U' ';
         cells[indent + n].ch = c;
         if (attr) cells[indent + n].attr = attr;
-        ++n;
     }
     return n;
 }
 
 size_t TDrawBuffer::MoveCStr(size_t indent, std::string_view utf8, uint16_t attrs) {
+    std::u32string text = CellText(utf8);
     size_t n = 0;
     bool high = false;
-    for (char32_t c : DecodeUtf8(utf8)) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
         if (c == U'~') { high = !high; continue; }
         if (indent + n >= cells.size()) break;
+        if (IsWideCell(c) && indent + n + 1 >= cells.size()) c = U' ';
         cells[indent + n].ch = c;
         cells[indent + n].attr = uint8_t(high ? attrs >> 8 : attrs & 0xFF);
         ++n;

@@ -80,9 +80,7 @@ const TSearchRec* TFileList::Entry(int item) const {
 std::string TFileList::GetText(int item, int maxChars) {
     const TSearchRec* r = Entry(item);
     if (!r) return {};
-    std::u32string text = DecodeUtf8(r->directory ? r->name + "/" : r->name);
-    if (int(text.size()) > maxChars) text.resize(size_t(std::max(0, maxChars)));
-    return EncodeUtf8(text);
+    return CellSlice(r->directory ? r->name + "/" : r->name, 0, size_t(std::max(0, maxChars)));
 }
 
 void TFileList::FocusItem(int item) {

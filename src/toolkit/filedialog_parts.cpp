@@ -6,7 +6,6 @@
 namespace {
 constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr char32_t ellipsis = U'…';
 
 std::string TimeText(int64_t seconds) {
     time_t t = time_t(seconds);
@@ -20,28 +19,28 @@ std::string TimeText(int64_t seconds) {
     return buf;
 }
 
-std::u32string Padded(std::u32string s, int width) {
-    s.resize(size_t(std::max(width, 0)), U' ');
-    return s;
+// s with blanks after it to the given width in cells.
+std::string Padded(const std::string& s, int width) {
+    return s + std::string(size_t(std::max(width - int(TextWidth(s)), 0)), ' ');
 }
 }
 
 std::string PathRow(const std::string& path, int width) {
     int room = std::max(width - 2, 0);
-    return EncodeUtf8(Padded(U" " + DecodeUtf8(KeepTail(path, size_t(room))), width));
+    return Padded(" " + KeepTail(path, size_t(room)), width);
 }
 
 std::string EntryRow(const TSearchRec& entry, int width) {
     int room = std::max(width - 2, 0);
-    if (entry.name.empty()) return EncodeUtf8(Padded(U"", width));
-    std::u32string name = DecodeUtf8(entry.directory ? entry.name + "/" : entry.name);
+    if (entry.name.empty()) return Padded("", width);
+    std::string name = entry.directory ? entry.name + "/" : entry.name;
     std::string info = entry.directory ? std::string() : std::to_string(entry.size);
     if (entry.time != 0) info += (info.empty() ? "" : "  ") + TimeText(entry.time);
-    std::u32string tail = DecodeUtf8(info);
-    int nameRoom = std::max(room - int(tail.size()) - 1, 0);
-    if (int(name.size()) > nameRoom) name = nameRoom > 0 ? name.substr(0, size_t(nameRoom - 1)) + ellipsis : U"";
-    std::u32string row = Padded(name, room - int(tail.size())) + tail;
-    return EncodeUtf8(Padded(U" " + row.substr(0, size_t(room)), width));
+    int infoWidth = int(TextWidth(info));
+    int nameRoom = std::max(room - infoWidth - 1, 0);
+    if (int(TextWidth(name)) > nameRoom) name = nameRoom > 0 ? CellSlice(name, 0, size_t(nameRoom - 1)) + "…" : "";
+    std::string row = Padded(name, room - infoWidth) + info;
+    return Padded(" " + CellSlice(row, 0, size_t(room)), width);
 }
 
 TFileInputLine::TFileInputLine(const TRect& bounds, size_t maxLen) : TInputLine(bounds, maxLen) {

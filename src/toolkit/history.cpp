@@ -52,9 +52,7 @@ const TPalette& THistoryViewer::GetPalette() const {
 }
 
 std::string THistoryViewer::GetText(int item, int maxChars) {
-    std::u32string text = DecodeUtf8(HistoryStr(historyId, item));
-    if (int(text.size()) > maxChars) text.resize(size_t(std::max(0, maxChars)));
-    return EncodeUtf8(text);
+    return CellSlice(HistoryStr(historyId, item), 0, size_t(std::max(0, maxChars)));
 }
 
 void THistoryViewer::SelectItem(int) { EndModal(cmOK); }

@@ -1,4 +1,5 @@
 #include "toolkit/inputline.h"
+#include <algorithm>
 #include <cstring>
 #include "host/utf8.h"
 #include "toolkit/text.h"
@@ -71,9 +72,17 @@ bool TInputLine::Valid(uint16_t command) {
     return false;
 }
 
+std::u32string TInputLine::ShownCells(int from, int to) const {
+    from = std::clamp(from, 0, Length());
+    to = std::clamp(to, from, Length());
+    std::u32string shown = text.substr(size_t(from), size_t(to - from));
+    for (char32_t& c : shown) c = ShownGlyph(c);
+    return CellText(shown);
+}
+
 bool TInputLine::CanScroll(int delta) const {
     if (delta < 0) return firstPos > 0;
-    if (delta > 0) return Length() - firstPos + 2 > size.x;
+    if (delta > 0) return Cells(firstPos, Length()) + 2 > size.x;
     return false;
 }
 
@@ -83,18 +92,19 @@ void TInputLine::Draw() {
     TDrawBuffer b(std::max(size.x, 1));
     b.MoveChar(0, U' ', color, size.x);
     int visible = std::max(size.x - 2, 0);
-    std::u32string shown = text.substr(std::min<size_t>(size_t(firstPos), text.size()), size_t(visible));
-    for (size_t i = 0; i < shown.size(); ++i) b[1 + i].ch = ShownGlyph(shown[i]);
+    std::u32string shown = ShownCells(firstPos, Length());
+    for (size_t i = 0; i < shown.size() && int(i) < visible; ++i)
+        b[1 + i].ch = IsWideCell(shown[i]) && int(i) + 1 >= visible ? U' ' : shown[i];
     uint8_t arrows = uint8_t(GetColor(4));
     if (CanScroll(1)) b.MoveChar(size_t(size.x - 1), arrowRight, arrows, 1);
     if (focused) {
         if (CanScroll(-1)) b.MoveChar(0, arrowLeft, arrows, 1);
-        int l = std::max(selStart - firstPos, 0);
-        int r = std::min(selEnd - firstPos, visible);
+        int l = Cells(firstPos, std::max(selStart, firstPos));
+        int r = std::min(Cells(firstPos, selEnd), visible);
         if (l < r) b.MoveChar(size_t(l + 1), 0, uint8_t(GetColor(3)), size_t(r - l));
     }
     WriteLine(0, 0, size.x, size.y, b);
-    SetCursor(curPos - firstPos + 1, 0);
+    SetCursor(Cells(firstPos, curPos) + 1, 0);
 }
 
 void TInputLine::SelectAll(bool enable) {
@@ -144,9 +154,9 @@ void TInputLine::InsertChar(char32_t c) {
 
 void TInputLine::KeepCursorVisible() {
     if (firstPos > curPos) firstPos = curPos;
-    firstPos = std::max(firstPos, curPos - size.x + 2);
+    while (firstPos < curPos && Cells(firstPos, curPos) > size.x - 2) ++firstPos;
     firstPos = std::max(firstPos, 0);
-    SetCursor(curPos - firstPos + 1, 0);
+    SetCursor(Cells(firstPos, curPos) + 1, 0);
 }
 
 // Returns false for a key the line does not use, which then goes on to the
@@ -211,9 +221,11 @@ int TInputLine::MouseDelta(const TEvent& event) const {
 }
 
 int TInputLine::MousePos(const TEvent& event) const {
-    TPoint m = MakeLocal(event.mouse.where);
-    int pos = std::max(m.x, 1) + firstPos - 1;
-    return std::clamp(pos, 0, Length());
+    // The character whose cells hold the pointer's column.
+    int column = std::max(MakeLocal(event.mouse.where).x, 1) - 1;
+    int pos = firstPos;
+    while (pos < Length() && Cells(firstPos, pos + 1) <= column) ++pos;
+    return pos;
 }
 
 void TInputLine::HandleMouse(TEvent& event) {
@@ -237,7 +249,7 @@ void TInputLine::HandleMouse(TEvent& event) {
             }
             curPos = MousePos(event);
             AdjustSelectBlock(anchor);
-            SetCursor(curPos - firstPos + 1, 0);
+            SetCursor(Cells(firstPos, curPos) + 1, 0);
             DrawView();
         } while (MouseEvent(event, evMouseMove | evMouseAuto));
     }

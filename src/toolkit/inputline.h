@@ -31,7 +31,8 @@ public:
     std::string SelectedText() const;
 
     size_t maxLen;
-    // Positions count characters of the text.
+    // Positions count characters of the text; a wide one takes two cells
+    // on the screen.
     int curPos = 0, firstPos = 0, selStart = 0, selEnd = 0;
     // When set, a dialog does not close (except by cmCancel) while the text
     // is refused; the line then takes the focus.
@@ -50,5 +51,8 @@ private:
     bool Fits(const std::u32string& s) const;
     size_t RecordLen() const;
     int Length() const { return int(text.size()); }
+    // The characters from..to laid out in screen cells, as shown.
+    std::u32string ShownCells(int from, int to) const;
+    int Cells(int from, int to) const { return int(ShownCells(from, to).size()); }
     std::u32string text;
 };

@@ -88,10 +88,8 @@ void TListViewer::Draw() {
             }
             b.MoveChar(x, U' ', color, colWidth);
             if (item < range) {
-                std::u32string text = DecodeUtf8(GetText(item, colWidth + indent));
-                if (int(text.size()) > indent)
-                    b.MoveStr(x + 1, EncodeUtf8(std::u32string_view(text).substr(indent)), color,
-                              size_t(std::max(0, colWidth - 2)));
+                b.MoveStr(x + 1, CellSlice(GetText(item, colWidth + indent), size_t(std::max(indent, 0))),
+                          color, size_t(std::max(0, colWidth - 2)));
             } else if (item == 0) {
                 b.MoveStr(x + 1, emptyText, MapColor(cActive), size_t(std::max(0, colWidth - 2)));
             }
@@ -204,9 +202,7 @@ TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* v)
 
 std::string TListBox::GetText(int item, int maxChars) {
     if (!list || item < 0 || item >= int(list->size())) return {};
-    std::u32string text = DecodeUtf8((*list)[item]);
-    if (int(text.size()) > maxChars) text.resize(size_t(std::max(0, maxChars)));
-    return EncodeUtf8(text);
+    return CellSlice((*list)[item], 0, size_t(std::max(0, maxChars)));
 }
 
 void TListBox::NewList(const std::vector<std::string>* aList) {

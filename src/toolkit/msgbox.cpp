@@ -25,7 +25,7 @@ uint16_t MessageBox(const std::string& text, uint16_t options) {
     // A text longer than the box's four rows makes it taller, up to the
     // desktop's height, so that a long name can be read whole.
     int width = std::min(messageBoxWidth, desk->size.x);
-    int rows = int(WrapText(DecodeUtf8(text), width - 5, desk->size.y).size());
+    int rows = int(WrapText(CellText(text), width - 5, desk->size.y).size());
     int height = std::min(std::max(rows + 5, messageBoxHeight), std::max(desk->size.y, messageBoxHeight));
     TDialog box(TRect(0, 0, width, height), titles[options & 0x3]);
     box.options |= ofCentered;

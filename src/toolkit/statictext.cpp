@@ -1,4 +1,5 @@
 #include "toolkit/statictext.h"
+#include <algorithm>
 #include "toolkit/text.h"
 
 namespace {
@@ -28,7 +29,11 @@ std::vector<TTextLine> WrapText(const std::u32string& s, int width, int rows) {
             p = lastFit = q;
         }
         size_t end = lastFit;
-        if (end == start && p < len && !IsBreak(s[p])) end = p = start + size_t(width);
+        if (end == start && p < len && !IsBreak(s[p])) {
+            end = p = std::min(start + size_t(width), len);
+            // The cells of a wide character stay on one row.
+            if (end < len && s[end] == WideCharTail && end - start > 1) end = p = end - 1;
+        }
         else p = end;
         TTextLine line;
         line.text = s.substr(start, end - start);
@@ -55,7 +60,7 @@ const TPalette& TStaticText::GetPalette() const {
 
 void TStaticText::Draw() {
     uint8_t color = GetColor(1) & 0xFF;
-    std::vector<TTextLine> lines = WrapText(DecodeUtf8(GetText()), size.x, size.y);
+    std::vector<TTextLine> lines = WrapText(CellText(GetText()), size.x, size.y);
     TDrawBuffer b(std::max(size.x, 1));
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);

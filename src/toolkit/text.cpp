@@ -1,5 +1,7 @@
 #include "toolkit/text.h"
 #include <cctype>
+#include <map>
+#include "toolkit/char_width.h"
 
 namespace {
 // The upper half of code page 437 and its control-range glyphs.
@@ -80,14 +82,38 @@ std::string EncodeKeepingBytes(std::u32string_view s) {
 char32_t ShownGlyph(char32_t c) { return IsKeptByte(c) ? Cp437ToUnicode(uint8_t(c - keptByteBase)) : c; }
 
 std::string KeepTail(std::string_view s, size_t cells) {
-    std::u32string t = DecodeUtf8(s);
-    if (t.size() <= cells) return std::string(s);
+    size_t width = TextWidth(s);
+    if (width <= cells) return std::string(s);
     if (cells == 0) return {};
-    return EncodeUtf8(U'…' + t.substr(t.size() - (cells - 1)));
+    return "…" + CellSlice(s, width - (cells - 1));
 }
 
-std::string EncodeUtf8(char32_t c) {
-    std::string s;
+namespace {
+// Cells that hold a character with its combining marks: each distinct
+// cluster gets a code above WideCharTail once and keeps it.
+constexpr char32_t clusterBase = WideCharTail + 1;
+struct TClusters {
+    std::vector<std::u32string> chars;
+    std::map<std::u32string, char32_t> codes;
+};
+TClusters& Clusters() {
+    static TClusters clusters;
+    return clusters;
+}
+bool IsCluster(char32_t cell) { return cell >= clusterBase && cell - clusterBase < Clusters().chars.size(); }
+
+char32_t JoinMark(char32_t cell, char32_t mark) {
+    std::u32string chars = CellChars(cell) + mark;
+    TClusters& c = Clusters();
+    auto it = c.codes.find(chars);
+    if (it != c.codes.end()) return it->second;
+    char32_t code = clusterBase + char32_t(c.chars.size());
+    c.chars.push_back(chars);
+    c.codes.emplace(std::move(chars), code);
+    return code;
+}
+
+void EncodeChar(char32_t c, std::string& s) {
     if (c < 0x80) s.push_back(char(c));
     else if (c < 0x800) { s.push_back(char(0xC0 | (c >> 6))); s.push_back(char(0x80 | (c & 0x3F))); }
     else if (c < 0x10000) {
@@ -97,20 +123,76 @@ std::string EncodeUtf8(char32_t c) {
         s.push_back(char(0xF0 | (c >> 18))); s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
         s.push_back(char(0x80 | ((c >> 6) & 0x3F))); s.push_back(char(0x80 | (c & 0x3F)));
     }
+}
+}
+
+std::u32string CellChars(char32_t cell) {
+    if (cell == WideCharTail) return {};
+    if (IsCluster(cell)) return Clusters().chars[cell - clusterBase];
+    return std::u32string(1, cell);
+}
+
+bool IsWideCell(char32_t cell) {
+    if (IsCluster(cell)) cell = Clusters().chars[cell - clusterBase][0];
+    return cell != WideCharTail && CharWidth(cell) == 2;
+}
+
+std::string EncodeUtf8(char32_t c) {
+    std::string s;
+    if (IsCluster(c)) {
+        for (char32_t ch : Clusters().chars[c - clusterBase]) EncodeChar(ch, s);
+    } else if (c != WideCharTail) {
+        EncodeChar(c, s);
+    }
     return s;
+}
+
+std::u32string CellText(std::u32string_view chars) {
+    std::u32string cells;
+    cells.reserve(chars.size());
+    for (char32_t c : chars) {
+        int w = CharWidth(c);
+        if (w == 0) {
+            // A mark joins the character it follows; with none before it,
+            // it stands on a blank of its own.
+            size_t at = cells.size();
+            if (at > 0 && cells[at - 1] == WideCharTail) --at;
+            if (at > 0) cells[at - 1] = JoinMark(cells[at - 1], c);
+            else cells.push_back(JoinMark(U' ', c));
+            continue;
+        }
+        cells.push_back(c);
+        if (w == 2) cells.push_back(WideCharTail);
+    }
+    return cells;
+}
+
+std::u32string CellText(std::string_view utf8) { return CellText(DecodeUtf8(utf8)); }
+
+std::string CellSlice(std::string_view utf8, size_t from, size_t count) {
+    std::u32string cells = CellText(utf8);
+    if (from >= cells.size()) return {};
+    std::u32string part = cells.substr(from, count);
+    if (part.front() == WideCharTail) part.front() = U' ';
+    if (IsWideCell(part.back())) part.back() = U' ';
+    return EncodeUtf8(part);
 }
 
 std::string EncodeUtf8(std::u32string_view s) {
     std::string out;
-    for (char32_t c : s) out += EncodeUtf8(c);
+    out.reserve(s.size());
+    for (char32_t c : s) {
+        if (c < WideCharTail) EncodeChar(c, out);
+        else out += EncodeUtf8(c);
+    }
     return out;
 }
 
-size_t TextWidth(std::string_view s) { return DecodeUtf8(s).size(); }
+size_t TextWidth(std::string_view s) { return CellText(s).size(); }
 
 size_t CStrLen(std::string_view s) {
     size_t n = 0;
-    for (char32_t c : DecodeUtf8(s)) if (c != U'~') ++n;
+    for (char32_t c : CellText(s)) if (c != U'~') ++n;
     return n;
 }
 

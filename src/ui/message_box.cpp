@@ -29,7 +29,7 @@ std::string Joined(const std::vector<std::string>& rows) {
 // '/'. When there are more than maxRows, the last row kept shows "…" and
 // the text's end, where a path has its file name.
 std::vector<std::string> TextRows(const std::string& text, int width, int maxRows) {
-    std::vector<TTextLine> lines = WrapText(DecodeUtf8(text), std::max(width, 1), INT_MAX);
+    std::vector<TTextLine> lines = WrapText(CellText(text), std::max(width, 1), INT_MAX);
     std::vector<std::string> rows;
     for (const TTextLine& l : lines) rows.push_back(EncodeUtf8(l.text));
     if (maxRows < 1) return {};

@@ -126,6 +126,41 @@ TEST_F(ProgramTest, ViewAFileOpensAWindowAndF1ShowsHelp) {
     EXPECT_EQ(s.ExitStatus(), 0);
 }
 
+// Wide and combining characters take the cells the terminal gives them:
+// the rows of a viewer stay aligned with its frame.
+TEST_F(ProgramTest, WideAndCombiningCharactersKeepTheRowsAligned) {
+    std::ofstream(dir / "地図データ.txt") << "日本語のテキスト行 end\ncafe\xCC\x81 noted\nplain ascii line\n";
+    TTmuxSession s(InDir(Program()));
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    s.Keys("M-f");
+    ASSERT_TRUE(s.WaitFor("View A File..."));
+    s.Keys("v");
+    ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
+    ASSERT_TRUE(s.WaitFor("地図データ.txt")) << s.Capture();
+    s.Keys(TTmuxSession::Quote("地図データ.txt") + " Enter");
+    ASSERT_TRUE(s.WaitFor("plain ascii line")) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_NE(screen.find("/地図データ.txt"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("cafe\xCC\x81 noted"), std::string::npos) << screen;
+    // The blanks after each line up to the scroll bar: the CJK line is six
+    // cells wider than the ASCII one (nine wide characters and " end"
+    // against sixteen), and the combining mark takes no cell.
+    auto blanksAfter = [&](const std::string& text) {
+        size_t at = screen.find(text);
+        if (at == std::string::npos) return -1;
+        size_t end = at + text.size(), n = 0;
+        while (end + n < screen.size() && screen[end + n] == ' ') ++n;
+        return int(n);
+    };
+    int cjk = blanksAfter("日本語のテキスト行 end"), ascii = blanksAfter("plain ascii line");
+    int combined = blanksAfter("cafe\xCC\x81 noted");
+    ASSERT_GT(cjk, 0) << screen;
+    EXPECT_EQ(ascii - cjk, 6) << screen;
+    EXPECT_EQ(combined - ascii, 6) << screen;
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead());
+}
+
 TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
     {
         TTmuxSession s(InDir(Program()));

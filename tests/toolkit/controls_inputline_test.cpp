@@ -232,3 +232,22 @@ TEST_F(InputLineTest, ARefusedTextKeepsTheDialogOpenAndTakesTheFocus) {
     EXPECT_TRUE(line->Valid(cmCancel)) << "Cancel is never refused";
     EXPECT_FALSE(line->Valid(cmOK));
 }
+
+TEST_F(InputLineTest, WideCharactersTakeTwoCellsAndTheCursorFollowsThem) {
+    Type("地図x");
+    EXPECT_EQ(line->Text(), "地図x");
+    EXPECT_EQ(line->cursor.x, 6) << "after two wide characters and one narrow";
+    app.Flush();
+    EXPECT_EQ(Region(At(line, 1, 0).x, At(line, 1, 0).y, 5, 1), "地図x");
+    Send(kbLeft);
+    Send(kbLeft);
+    EXPECT_EQ(line->cursor.x, 3);
+    // A line of ten visible cells scrolls by cells, not by characters.
+    line->SetText("");
+    Type("データデータ");
+    EXPECT_EQ(line->curPos, 6);
+    EXPECT_EQ(line->firstPos, 1) << "the last five wide characters fill the ten cells";
+    EXPECT_EQ(line->cursor.x, 11);
+    app.Flush();
+    EXPECT_EQ(Region(At(line, 1, 0).x, At(line, 1, 0).y, 10, 1), "ータデータ");
+}

@@ -1,5 +1,6 @@
 #define NCURSES_WIDECHAR 1
 #include "toolkit/driver/terminal.h"
+#include "toolkit/text.h"
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <algorithm>
@@ -239,7 +240,7 @@ short TTerminalDriver::PairFor(short fg, short bg) {
     return nextPair++;
 }
 
-void TTerminalDriver::DrawCell(int x, int y, const TScreenCell& cell) {
+void TTerminalDriver::DrawCell(int x, int y, const TScreenCell& cell, bool wide) {
     TCellStyle style = MapAttribute(cell.attr, colourMode);
     attr_t a = A_NORMAL;
     if (style.bold) a |= A_BOLD;
@@ -248,17 +249,65 @@ void TTerminalDriver::DrawCell(int x, int y, const TScreenCell& cell) {
     if (style.underline) a |= A_UNDERLINE;
     if (style.dim) a |= A_DIM;
     short pair = PairFor(style.fg, style.bg);
-    TGlyph glyph = TerminalGlyph(cell.ch, utf8);
+    std::u32string chars = CellChars(cell.ch);
+    if (chars.empty()) chars.push_back(U' ');  // a wide character's second half without its first
+    TGlyph glyph = TerminalGlyph(chars[0], utf8);
     if (glyph.acs) {
         mvwaddch(stdscr, y, x, NCURSES_ACS(glyph.acs) | a | COLOR_PAIR(pair));
         return;
     }
-    wchar_t text[2] = {wchar_t(glyph.ch), 0};
-    // A cell is one column: wide and combining characters would shift the row.
-    if (utf8 && wcwidth(text[0]) != 1) text[0] = L'?';
+    // The terminal must give the character as many columns as the screen
+    // does, or the rest of the row would shift: otherwise it shows as '?'
+    // (and a blank for a wide one's second cell).
+    int span = wide ? 2 : 1;
+    wchar_t text[CCHARW_MAX + 1] = {wchar_t(glyph.ch)};
+    size_t n = 1;
+    if (utf8 && wcwidth(text[0]) != span) text[0] = L'?';
+    else if (utf8)
+        for (size_t i = 1; i < chars.size() && n < CCHARW_MAX; ++i)
+            if (wcwidth(wchar_t(chars[i])) == 0) text[n++] = wchar_t(chars[i]);
+    text[n] = 0;
     cchar_t c;
     setcchar(&c, text, a, pair, nullptr);
     mvwadd_wch(stdscr, y, x, &c);
+    if (wide && text[0] == L'?') {
+        wchar_t blank[2] = {L' ', 0};
+        setcchar(&c, blank, a, pair, nullptr);
+        mvwadd_wch(stdscr, y, x + 1, &c);
+    }
+}
+
+namespace {
+bool WideRelated(const TScreenCell& c) { return c.ch == WideCharTail || IsWideCell(c.ch); }
+}
+
+// One row: the changed cells, and both halves of a wide character when
+// either changes. A wide character is drawn whole from its first cell; a
+// half without its other half shows as a blank.
+uint64_t TTerminalDriver::FlushRow(const TScreen& screen, int y, int w, bool all) {
+    TScreenCell* row = &shown[size_t(y) * w];
+    redraw.assign(size_t(w), all);
+    for (int x = 0; x < w && !all; ++x) {
+        const TScreenCell& c = screen.At(x, y);
+        if (c == row[x]) continue;
+        redraw[size_t(x)] = true;
+        if (WideRelated(c) || WideRelated(row[x])) {
+            if (x > 0) redraw[size_t(x - 1)] = true;
+            if (x + 1 < w) redraw[size_t(x + 1)] = true;
+        }
+    }
+    uint64_t drawn = 0;
+    for (int x = 0; x < w; ++x) {
+        if (!redraw[size_t(x)]) continue;
+        TScreenCell c = row[x] = screen.At(x, y);
+        ++drawn;
+        bool headBefore = x > 0 && IsWideCell(screen.At(x - 1, y).ch);
+        if (c.ch == WideCharTail && headBefore) continue;  // drawn with its first half
+        bool whole = IsWideCell(c.ch) && x + 1 < w && screen.At(x + 1, y).ch == WideCharTail;
+        if (c.ch == WideCharTail || (IsWideCell(c.ch) && !whole)) c.ch = U' ';
+        DrawCell(x, y, c, whole);
+    }
+    return drawn;
 }
 
 void TTerminalDriver::SetCursorShape(int shape) {
@@ -283,16 +332,7 @@ void TTerminalDriver::Flush(TScreen& screen) {
         stale = false;
     }
     uint64_t changed = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const TScreenCell& c = screen.At(x, y);
-            TScreenCell& s = shown[size_t(y) * w + x];
-            if (all || !(c == s)) {
-                s = c;
-                DrawCell(x, y, c);
-                ++changed;
-            }
-        }
+    for (int y = 0; y < h; ++y) changed += FlushRow(screen, y, w, all);
     bool visible = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
                    screen.cursor.x < w && screen.cursor.y < h;
     cursorShape = visible ? (screen.cursorInsert ? 2 : 1) : 0;

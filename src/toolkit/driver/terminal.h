@@ -43,7 +43,9 @@ private:
     void ProcessSignals();
     void UpdateSize();
     void ReadInput();
-    void DrawCell(int x, int y, const TScreenCell& cell);
+    void DrawCell(int x, int y, const TScreenCell& cell, bool wide);
+    uint64_t FlushRow(const TScreen& screen, int y, int w, bool all);
+    std::vector<bool> redraw;  // the cells of the row being flushed that are drawn
     short PairFor(short fg, short bg);
     void SetCursorShape(int shape);
     void Repaint();

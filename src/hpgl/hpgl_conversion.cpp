@@ -1,0 +1,104 @@
+#include "hpgl/hpgl_conversion.h"
+#include <algorithm>
+#include <new>
+#include "host/binary_file.h"
+#include "hpgl/line_file.h"
+
+namespace {
+
+// The second reading: every segment through the plotter.
+THpglResult Plot(TByteSource& data, const TPlotParams& params, const TMapWindow& window, TPlotOutput& output) {
+    THpglResult result;
+    if (!data.Rewind()) {
+        result.Outcome = THpglOutcome::ReadFailed;
+        return result;
+    }
+    THpglPlotter plotter(params, window, output);
+    plotter.Begin();
+    TLineFileReader reader(data, params.YFirst);
+    TLineFileLine line;
+    while (reader.Next(line)) {
+        switch (line.Kind) {
+        case TLineKind::Coordinates: plotter.Vertex({line.X, line.Y}); break;
+        case TLineKind::EndLine: plotter.EndSegment(); break;
+        case TLineKind::Blank: break;
+        case TLineKind::Other: ++result.Skipped; break;
+        }
+    }
+    bool written = plotter.Finish();
+    result.Plotted = plotter.Plotted();
+    if (reader.Failed()) result.Outcome = THpglOutcome::ReadFailed;
+    else if (!written) result.Outcome = THpglOutcome::WriteFailed;
+    else if (result.Plotted == 0) result.Outcome = THpglOutcome::NothingInWindow;
+    return result;
+}
+
+// The window the plot shows: the dialog's, or the data's own extent.
+bool FirstReading(TByteSource& data, const TPlotParams& params, TMapWindow& window, THpglResult& result) {
+    TLineFileSummary summary = ScanLineFile(data, params.YFirst);
+    result.Skipped = summary.Skipped;
+    if (summary.ReadFailed) result.Outcome = THpglOutcome::ReadFailed;
+    else if (summary.CoordinateLines == 0) result.Outcome = THpglOutcome::NoCoordinates;
+    else {
+        window = params.WindowFromData ? summary.Extent : TMapWindow{params.MinX, params.MinY, params.MaxX, params.MaxY};
+        return true;
+    }
+    return false;
+}
+}
+
+TLineFileSummary ScanLineFile(TByteSource& data, bool yFirst) {
+    TLineFileSummary summary;
+    if (!data.Rewind()) {
+        summary.ReadFailed = true;
+        return summary;
+    }
+    TLineFileReader reader(data, yFirst);
+    TLineFileLine line;
+    TMapWindow& e = summary.Extent;
+    while (reader.Next(line)) {
+        if (line.Kind == TLineKind::Other) ++summary.Skipped;
+        if (line.Kind != TLineKind::Coordinates) continue;
+        if (summary.CoordinateLines++ == 0) {
+            e = {line.X, line.Y, line.X, line.Y};
+        } else {
+            e.MinX = std::min(e.MinX, line.X);
+            e.MinY = std::min(e.MinY, line.Y);
+            e.MaxX = std::max(e.MaxX, line.X);
+            e.MaxY = std::max(e.MaxY, line.Y);
+        }
+    }
+    summary.ReadFailed = reader.Failed();
+    return summary;
+}
+
+THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotOutput& output) {
+    THpglResult result;
+    TMapWindow window;
+    if (!FirstReading(data, params, window, result)) return result;
+    return Plot(data, params, window, output);
+}
+
+THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName) {
+    THpglResult result;
+    TMapWindow window;
+    if (!FirstReading(data, params, window, result)) return result;
+    if (outputName.empty()) {
+        result.Outcome = THpglOutcome::CannotCreate;
+        return result;
+    }
+    // The plot is made whole in memory and only then put in the file's place.
+    try {
+        TStringPlotOutput plot;
+        result = Plot(data, params, window, plot);
+        if (result.Outcome != THpglOutcome::Done) return result;
+        switch (ReplaceFile(outputName, plot.text)) {
+        case TReplaceResult::Replaced: break;
+        case TReplaceResult::NotCreated: result.Outcome = THpglOutcome::CannotCreate; break;
+        case TReplaceResult::WriteFailed: result.Outcome = THpglOutcome::WriteFailed; break;
+        }
+    } catch (const std::bad_alloc&) {
+        result.Outcome = THpglOutcome::OutOfMemory;
+    }
+    return result;
+}

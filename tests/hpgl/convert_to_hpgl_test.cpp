@@ -1,0 +1,337 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "app/app_state.h"
+#include "app/digitizer_app.h"
+#include "app/startup.h"
+#include "hpgl/convert_to_hpgl.h"
+#include "hpgl/hpgl_dialog.h"
+#include "hpgl/hpgl_record.h"
+#include "plot_cases.h"
+#include "settings/settings.h"
+#include "support/support.h"
+#include "toolkit/desktop.h"
+#include "toolkit/history.h"
+#include "ui/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The application started in a folder of its own that holds a line file,
+// with a help file whose topics name the contexts they serve.
+class ConvertToHpglTest : public HeadlessTest {
+protected:
+    ConvertToHpglTest() {
+        ResetStartupState();
+        ResetSettingsState();
+        ResetAppState();
+        ClearHistory();
+        cwd = fs::current_path();
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        DeriveProgramNames((dir / "vornel").string());
+        std::ofstream(dir / "VORNEL.HLP") << "  4864\r\nTOPIC CONVERT\r\n\x01\r\n  4880\r\nTOPIC PAPER\r\n\x01\r\n"
+                                             "  4960\r\nTOPIC OUTPUT\r\n\x01\r\n";
+        std::ofstream(dir / "square.lin", std::ios::binary) << SquareWithDot("\r\n");
+        driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
+        app.Init({});
+    }
+    ~ConvertToHpglTest() override {
+        fs::current_path(cwd);
+        fs::remove_all(dir);
+    }
+    void Command(uint16_t command) {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        app.PutEvent(e);
+    }
+    // Starts the command and chooses the line file in the file dialog.
+    void ChooseLineFile(const std::string& name) {
+        Command(cmConvertHpgl);
+        driver.Type(name).Key(kbEnter);
+    }
+    bool Shows(const std::string& text) const { return Find(text).x >= 0; }
+    std::string Files() {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string s;
+        for (auto& n : names) s += n + " ";
+        return s;
+    }
+    fs::path cwd;
+    fs::path dir = fs::temp_directory_path() / ("vornel-hpgl-ui-" + std::to_string(::getpid()));
+    TDigitizerApp app{driver};
+};
+}
+
+TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
+    TPoint print{-1, -1}, convert{-1, -1};
+    std::string hint, dialog;
+    driver.Key(GetAltCode('F'))
+        .Then([&] {
+            print = Find("Print A File...");
+            convert = Find("Convert To HPGL...");
+        })
+        .Key(kbDown)
+        .Key(kbDown)
+        .Then([&] { hint = Row(24); })
+        .Key(kbEnter)
+        .Then([&] { dialog = Rows(0, 24); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    ASSERT_GE(print.y, 0);
+    EXPECT_EQ(convert, (TPoint{print.x, print.y + 1}));
+    EXPECT_NE(hint.find("Convert a file of digitized lines to HPGL."), std::string::npos) << hint;
+    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+}
+
+TEST_F(ConvertToHpglTest, TheDialogShowsTheResetParameters) {
+    std::string shown;
+    ChooseLineFile("square.lin");
+    driver.Then([&] { shown = Region(8, 3, 63, 19); }).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(shown,
+              "╔═[■]════════════════ Create HPGL Output ═════════════════════╗\n"
+              "║                                                             ║\n"
+              "║   Paper Size           Plot Parameters                      ║\n"
+              "║    (•) A   (8½ x 11)   Minimum X coordinate:  10000.0       ║\n"
+              "║    ( ) B   (11 x 17)   Minimum Y coordinate:  50000.0       ║\n"
+              "║    ( ) C   (17 x 22)   Maximum X coordinate:  10000.0       ║\n"
+              "║    ( ) D   (22 x 34)   Maximum Y coordinate:  50000.0       ║\n"
+              "║    ( ) E   (34 x 44)   ──────────────────────────────────   ║\n"
+              "║    ( ) A0              Delete points too close?  (•) No     ║\n"
+              "║    ( ) A1              Tolerance:  0.5    ▐↓▌    ( ) Yes    ║\n"
+              "║    ( ) A2              ──────────────────────────────────   ║\n"
+              "║    ( ) A3              Rotate:  (•) 0°         Scale X/Y:   ║\n"
+              "║    ( ) A4                       ( ) 90°        1.0    ▐↓▌   ║\n"
+              "║                                                             ║\n"
+              "║   Output File:  HGPLFILE                              ▐↓▌   ║\n"
+              "║                                                             ║\n"
+              "║                      Ok    ▄     Cancel  ▄                  ║\n"
+              "║                   ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀                  ║\n"
+              "╚═════════════════════════════════════════════════════════════╝");
+}
+
+TEST_F(ConvertToHpglTest, ItsDataRecordIsTheParametersIn152Bytes) {
+    THpglParams p = Params(7, "-1.5", "2", "3e3", "44", 1, "2.0", 1, "0.25");
+    p.OutputFile = "plots/north.hpgl";
+    TDataRecord record = HpglRecord(p);
+    EXPECT_EQ(record.Size(), hpglRecordSize);
+    EXPECT_EQ(hpglRecordSize, 152u);
+    TEntryDialog* d = NewHpglDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->DataSize(), hpglRecordSize);
+    d->SetData(record.Data());
+    TDataRecord back(d->DataSize());
+    d->GetData(back.Data());
+    delete d;
+    EXPECT_EQ(HpglParamsFrom(back), p);
+    EXPECT_EQ(back.Bytes(), record.Bytes());
+}
+
+TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
+    std::string notice, afterTicks;
+    ChooseLineFile("square.lin");
+    for (int i = 0; i < 9; ++i) driver.Key(kbDown);  // paper size A4
+    driver.Key(GetAltCode('F'))
+        .Type("plot.hpgl")
+        .Key(kbF9)
+        .Then([&] { notice = Rows(0, 24); })
+        .Ticks(20)
+        .Idle()
+        .Then([&] { afterTicks = Rows(0, 24); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(notice.find("Conversion to HPGL complete."), std::string::npos) << notice;
+    EXPECT_EQ(afterTicks.find("Conversion to HPGL complete."), std::string::npos) << "closed after 20 ticks";
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(Settings.Hpgl.PaperSize, 9);
+    EXPECT_EQ(Settings.Hpgl.OutputFile, "plot.hpgl");
+    EXPECT_EQ(HistoryStr(hpglOutputFileHistory, 0), "plot.hpgl");
+    EXPECT_EQ(HistoryStr(hpglDataFileHistory, 0), "square.lin");
+}
+
+TEST_F(ConvertToHpglTest, TheNoticeCountsTheSkippedLines) {
+    std::ofstream(dir / "notes.lin") << "North map\n" << SquareWithDot() << "12,5 7\n";
+    Settings.Hpgl = A4FromData();
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    std::string notice;
+    ChooseLineFile("notes.lin");
+    driver.Key(kbF9).Then([&] { notice = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(notice.find("Conversion to HPGL complete. 2 lines skipped."), std::string::npos) << notice;
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(HpglCompleteText(1), "Conversion to HPGL complete. 1 line skipped.");
+    EXPECT_EQ(HpglCompleteText(0), "Conversion to HPGL complete.");
+}
+
+TEST_F(ConvertToHpglTest, CancelInTheFileDialogShowsNoParameters) {
+    bool dialog = true;
+    Command(cmConvertHpgl);
+    driver.Key(kbEsc).Then([&] { dialog = Shows("Create HPGL Output"); }).Key(kbAltX);
+    app.Run();
+    EXPECT_FALSE(dialog);
+}
+
+TEST_F(ConvertToHpglTest, CancelInTheDialogKeepsTheParametersAndWritesNothing) {
+    THpglParams before = Settings.Hpgl;
+    ChooseLineFile("square.lin");
+    driver.Key(GetAltCode('F')).Type("typed.hpgl").Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(Settings.Hpgl, before);
+    EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
+}
+
+TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
+    Settings.Hpgl = A4FromData();
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    std::ofstream(dir / "plot.hpgl") << "EARLIER";
+    std::string question;
+    bool dialogAgain = false;
+    std::string afterNo;
+    ChooseLineFile("square.lin");
+    driver.Key(kbF9)
+        .Then([&] { question = Rows(0, 24); })
+        .Key(kbTab)  // to No
+        .Key(kbEnter)
+        .Then([&] {
+            dialogAgain = Shows("Create HPGL Output");
+            afterNo = ReadFile(dir / "plot.hpgl");
+        })
+        .Key(kbF9)
+        .Key(kbEnter)  // Yes
+        .Key(kbEsc)    // the notice
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(question.find("WARNING!"), std::string::npos) << question;
+    EXPECT_NE(question.find("File already exists. Overwrite it?"), std::string::npos) << question;
+    EXPECT_TRUE(dialogAgain);
+    EXPECT_EQ(afterNo, "EARLIER");
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+}
+
+TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasTyped) {
+    std::string warning, again;
+    ChooseLineFile("square.lin");
+    driver.Key(kbTab)  // Minimum X
+        .Type("abc")
+        .Key(kbF9)
+        .Then([&] { warning = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { again = Rows(0, 24); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Minimum X coordinate is not a number."), std::string::npos) << warning;
+    EXPECT_NE(again.find("Minimum X coordinate:  abc"), std::string::npos) << again;
+    EXPECT_EQ(Settings.Hpgl.MinX, "abc") << "OK keeps what was typed";
+    EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
+}
+
+TEST_F(ConvertToHpglTest, AFileWithoutCoordinatesIsNamedAndNothingIsWritten) {
+    std::ofstream(dir / "notes.txt") << "no numbers here\nENDLINE\n";
+    std::string warning;
+    bool dialogAfter = true;
+    ChooseLineFile("notes.txt");
+    driver.Key(kbF9)
+        .Then([&] { warning = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("No coordinate lines in " + (dir / "notes.txt").string()), std::string::npos) << warning;
+    EXPECT_FALSE(dialogAfter);
+    EXPECT_EQ(Files(), "VORNEL.HLP notes.txt square.lin ");
+}
+
+TEST_F(ConvertToHpglTest, ALineFileThatCannotBeOpenedEndsTheCommand) {
+    std::string error;
+    bool dialogAfter = true;
+    ChooseLineFile("missing.lin");
+    driver.Then([&] { error = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Cannot open file " + (dir / "missing.lin").string()), std::string::npos) << error;
+    EXPECT_FALSE(dialogAfter);
+}
+
+TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
+    fs::create_directories(dir / "plots");
+    Settings.Hpgl.OutputFile = "plots";
+    std::string warning;
+    bool dialogAgain = false;
+    ChooseLineFile("square.lin");
+    driver.Key(kbF9)
+        .Then([&] { warning = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(warning.find("Overwrite"), std::string::npos) << "a directory is not a file to overwrite";
+    EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
+    EXPECT_TRUE(dialogAgain);
+    EXPECT_TRUE(fs::is_empty(dir / "plots"));
+}
+
+TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
+    Settings.Hpgl = Params(paperA4, "500", "500", "600", "600");
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    std::string warning;
+    bool dialogAgain = false;
+    ChooseLineFile("square.lin");
+    driver.Key(kbF9)
+        .Then([&] { warning = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos)
+        << warning;
+    EXPECT_TRUE(dialogAgain);
+    EXPECT_FALSE(fs::exists(dir / "plot.hpgl"));
+}
+
+TEST_F(ConvertToHpglTest, TheAxisTransformsLinesAreReadYFirst) {
+    std::ofstream(dir / "axis.lin") << Lines({"0 0", "0 200", "100 200", "100 0", "0 0", "ENDLINE"});
+    Settings.Calib.Kind = ckAxis;
+    Settings.Hpgl = A4FromData();
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    ChooseLineFile("axis.lin");
+    driver.Key(kbF9).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), WidePlot());
+}
+
+TEST_F(ConvertToHpglTest, F1GivesTheTopicOfTheFocusedControl) {
+    std::string paper, output;
+    ChooseLineFile("square.lin");
+    driver.Key(kbF1)
+        .Then([&] { paper = Rows(0, 24); })
+        .Key(kbEsc)
+        .Key(GetAltCode('F'))
+        .Key(kbF1)
+        .Then([&] { output = Rows(0, 24); })
+        .Key(kbEsc)
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(paper.find("TOPIC PAPER"), std::string::npos) << paper;
+    EXPECT_NE(output.find("TOPIC OUTPUT"), std::string::npos) << output;
+}
