@@ -26,6 +26,7 @@ protected:
 // A rectangle of the map drawn as a quadrilateral on the tablet (the map in
 // perspective): every known point then shows its own map coordinates.
 TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPromptsFollow) {
+    Settings.Precision = {10, 4, 10, 4};
     std::string dialog, north, atCorner, atOther;
     Command(cmCalibrateMap);
     driver.Then([&] { dialog = Screen(); });
@@ -45,7 +46,8 @@ TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPrompts
     EXPECT_NE(north.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << north;
     EXPECT_EQ(atCorner, "     900.00      200.00 ");
     EXPECT_EQ(atOther, "     900.00      600.00 ");
-    EXPECT_EQ(Settings.Precision.Decimals, 2);
+    EXPECT_EQ(Settings.Precision.Decimals, 2) << "X-Y coordinates show 2 decimals, whatever was set before";
+    EXPECT_EQ(Settings.Precision.Decimals2, 4) << "the second pair stays";
     EXPECT_EQ(Settings.KnownPoints[1].X, "900");
 }
 

@@ -67,7 +67,7 @@ TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {
     ChooseFile("contours.dat");
     driver.Then([&] { dialog = Screen(); }).Type("250").Key(kbEnter).Key(kbEnter);
     driver.Then([&] { prompt = Screen(); });
-    Send(1, 2);
+    Send(123, 456);
     Send(3, 4);
     driver.Key(kbEnter).Key(kbEsc);
     Run();
@@ -75,7 +75,7 @@ TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {
     EXPECT_NE(prompt.find("Digitizing 250 contour..."), std::string::npos) << prompt;
     EXPECT_NE(prompt.find("         Hold down button while tracing contours."), std::string::npos) << prompt;
     EXPECT_EQ(FileText("contours.dat"),
-              Coords("1.00", "2.00") + "  250" + crlf + Coords("3.00", "4.00") + "  250" + crlf + "ENDLINE" + crlf);
+              "    123.00      456.00  250" + crlf + Coords("3.00", "4.00") + "  250" + crlf + "ENDLINE" + crlf);
 }
 
 TEST_F(LinesRunTest, AnEmptyElevationGivesATitleWithNothingBetweenAndLinesEndingInTwoBlanks) {
