@@ -123,12 +123,17 @@ void TDigitizerApp::ShowAbout(uint32_t ticks) {
     delete d;
 }
 
-// Help works everywhere, also inside dialogs and prompts: every event
-// passes here. A dialog's context shows the topic of its command.
+// Help works everywhere, also inside dialogs, prompts and open menus: every
+// event passes here. The context is the one the status line shows, that of
+// the innermost modal view (an open menu's highlighted item); with nothing
+// modal above the application it is the desktop's, 0 on an empty desktop.
+// A dialog's context shows the topic of its command.
 void TDigitizerApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
     if (event.what == evCommand && event.message.command == cmHelp) {
-        uint16_t ctx = Current() ? Current()->GetHelpCtx() : hcNoContext;
+        TView* top = TopView();
+        TView* inFront = top && top != this ? top : Current();
+        uint16_t ctx = inFront ? inFront->GetHelpCtx() : hcNoContext;
         if (ctx > 0x3100) ctx -= 0x2000;
         ClearEvent(event);
         ShowHelp(ctx, HelpFileName);

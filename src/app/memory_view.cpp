@@ -9,9 +9,19 @@ const TPalette& TMemoryView::GetPalette() const {
     return p;
 }
 
+std::string FreeMemoryText(uint64_t bytes, int width) {
+    std::string s = std::to_string(bytes);
+    for (const char* unit : {"K", "M", "G"}) {
+        if (int(s.size()) <= width) break;
+        bytes /= 1024;
+        s = std::to_string(bytes) + unit;
+    }
+    return s;
+}
+
 void TMemoryView::Draw() {
     lastShown = Host().memory->FreeBytes();
-    std::string s = std::to_string(lastShown);
+    std::string s = FreeMemoryText(lastShown, size.x);
     TDrawBuffer b(size.x > 0 ? size.x : 1);
     uint8_t color = GetColor(1) & 0xFF;
     b.MoveChar(0, U' ', color, size.x);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include "toolkit/view.h"
 
 // The free-memory figure on the top line, shown with the option /D.
@@ -9,7 +10,11 @@ public:
     void Draw() override;
     const TPalette& GetPalette() const override;
     virtual void Update();
-    uint32_t Shown() const { return lastShown; }
+    uint64_t Shown() const { return lastShown; }
 private:
-    uint32_t lastShown = 0;
+    uint64_t lastShown = 0;
 };
+
+// The figure in bytes when it fits in width columns, else in the smallest
+// of K, M and G (1024 each, rounded down) in which it fits.
+std::string FreeMemoryText(uint64_t bytes, int width);

@@ -20,8 +20,10 @@ int RunVornel(int argc, char** argv) {
         app.Run();
         app.Done();
     } catch (const std::exception& e) {
-        // Without a terminal there is nothing to show the screen on.
+        // Without a terminal there is nothing to show the screen on: the
+        // program could not run, and says so to whoever started it.
         std::cerr << "vornel: " << e.what() << "\n";
+        return 1;
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "digitizing/run_output.h"
 #include "ui/commands.h"
 
-
 TDigitizerStatusLine::TDigitizerStatusLine(const TRect& bounds) : TStatusLine(bounds, StatusDefinitions()) {}
 
 std::string TDigitizerStatusLine::Hint(uint16_t helpCtx) { return HintText(helpCtx); }
@@ -73,7 +72,9 @@ std::string HintText(uint16_t ctx) {
     };
     for (const THint& h : hints)
         if (h.ctx == ctx) return h.text;
-    if (ctx == hcDesktop) return "        " + ProgramName + " " + std::string(ProgramVersionText) + BannerText;
+    // Shorter than the banner of the About box and the usage text, so that
+    // it fits beside the desktop's key items on an 80-column line.
+    if (ctx == hcDesktop) return "        " + ProgramName + " " + std::string(ProgramVersionText) + "  -  map digitizing";
     if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
     if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
     if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";

@@ -8,7 +8,8 @@ namespace {
 // a long file (the viewer, the help window) read it once per timer tick.
 constexpr std::chrono::milliseconds figureLifetime{55};
 
-uint32_t ReadAvailableBytes() {
+// When the system does not say, memory counts as plentiful.
+uint64_t ReadAvailableBytes() {
     std::FILE* f = std::fopen("/proc/meminfo", "r");
     if (!f) return 0xFFFFFFFFu;
     char line[128];
@@ -19,12 +20,11 @@ uint32_t ReadAvailableBytes() {
     }
     std::fclose(f);
     if (!found) return 0xFFFFFFFFu;
-    unsigned long long bytes = kb * 1024ull;
-    return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(bytes);
+    return uint64_t(kb) * 1024u;
 }
 }
 
-uint32_t THostMemory::FreeBytes() {
+uint64_t THostMemory::FreeBytes() {
     auto now = std::chrono::steady_clock::now();
     if (!haveFigure || now - figureTime >= figureLifetime) {
         figure = ReadAvailableBytes();

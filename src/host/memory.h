@@ -10,7 +10,7 @@ public:
     // True when less than the threshold is free.
     virtual bool LowMemory() = 0;
     // Free memory in bytes, as the free-memory view shows it.
-    virtual uint32_t FreeBytes() = 0;
+    virtual uint64_t FreeBytes() = 0;
     void SetThreshold(uint32_t bytes) { threshold = bytes; }
     uint32_t Threshold() const { return threshold; }
 protected:
@@ -21,9 +21,9 @@ protected:
 class THostMemory : public TMemoryStatus {
 public:
     bool LowMemory() override;
-    uint32_t FreeBytes() override;
+    uint64_t FreeBytes() override;
 private:
-    uint32_t figure = 0;
+    uint64_t figure = 0;
     std::chrono::steady_clock::time_point figureTime;
     bool haveFigure = false;
 };
@@ -32,7 +32,7 @@ private:
 class TForcedMemory : public TMemoryStatus {
 public:
     bool LowMemory() override { return low; }
-    uint32_t FreeBytes() override { return bytes; }
+    uint64_t FreeBytes() override { return bytes; }
     bool low = false;
-    uint32_t bytes = 400000;
+    uint64_t bytes = 400000;
 };

@@ -10,6 +10,10 @@ public:
     char32_t pattern;
 };
 
+// Moves v as little as needed to lie inside limits (both in v's owner's
+// cells), making it smaller only when it is larger than limits.
+void MoveInside(TView* v, const TRect& limits);
+
 // The area between the menu bar and the status line that holds the windows.
 class TDesktop : public TGroup {
 public:
@@ -19,5 +23,7 @@ public:
     // Arrange the tileable windows over the extent r.
     void Tile(const TRect& r);
     void Cascade(const TRect& r);
+    // After the desktop shrank: every window back inside it.
+    void KeepWindowsInside();
     TBackground* background = nullptr;
 };

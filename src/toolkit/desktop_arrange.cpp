@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 #include "toolkit/desktop.h"
+#include "toolkit/window.h"
 
 namespace {
 bool Tileable(const TView* p) { return (p->options & ofTileable) && (p->state & sfVisible); }
@@ -86,4 +87,16 @@ void TDesktop::Cascade(const TRect& r) {
         PlaceIfItFits(windows[k], nr);
     }
     Unlock();
+}
+
+void MoveInside(TView* v, const TRect& limits) {
+    TPoint size{std::min(v->size.x, limits.Width()), std::min(v->size.y, limits.Height())};
+    int x = std::clamp(v->origin.x, limits.a.x, limits.b.x - size.x);
+    int y = std::clamp(v->origin.y, limits.a.y, limits.b.y - size.y);
+    v->Locate(TRect(x, y, x + size.x, y + size.y));
+}
+
+void TDesktop::KeepWindowsInside() {
+    for (TView* v : Children())
+        if (dynamic_cast<TWindow*>(v)) MoveInside(v, GetExtent());
 }

@@ -92,6 +92,13 @@ protected:
     // While true, the bar opens the box of its highlighted title by itself,
     // so Left and Right go from one open box to the next.
     bool autoOpen = false;
+    // The Right key that comes back from a submenu box goes on to the bar.
+    bool rightFromSubmenu = false;
+    // A press on the open title of this box's bar: releasing it there
+    // closes the menus.
+    bool pressOnTitle = false;
+    // A submenu asked for every menu to close.
+    bool closeAll = false;
 };
 
 // The top line: the titles side by side, one blank before and after each;

@@ -1,3 +1,4 @@
+#include <utility>
 #include "toolkit/menu.h"
 
 // The run of one open menu view. Events that belong to an outer menu (a
@@ -22,6 +23,10 @@ uint16_t TMenuView::Execute() {
                 result = item.command;
             }
             if (result) break;
+            if (std::exchange(closeAll, false)) {
+                ClearEvent(e);
+                break;
+            }
         }
         if (action == TAction::leave) break;
         GetEvent(e);
@@ -61,6 +66,7 @@ uint16_t TMenuView::Execute() {
 
 TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
     uint16_t key = CtrlToArrow(e.keyDown.keyCode);
+    bool rightFromSubmenu = std::exchange(this->rightFromSubmenu, false);
     switch (key) {
     case kbUp:
     case kbDown:
@@ -77,8 +83,15 @@ TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
             current = Step(current, key == kbRight ? 1 : -1);
             return TAction::none;
         }
-        if (key == kbRight && current >= 0 && menu->items[current].subMenu) return TAction::select;
+        if (key == kbRight && !rightFromSubmenu && current >= 0 && menu->items[current].subMenu)
+            return TAction::select;
         if (parentMenu && parentMenu->IsBar()) return TAction::leave;  // the bar moves on
+        if (key == kbRight && parentMenu && TopMenu()->IsBar()) {
+            // Right passes through the boxes above to the bar, which opens
+            // its next title; the box on the way must not reopen this one.
+            parentMenu->rightFromSubmenu = true;
+            return TAction::leave;
+        }
         if (key == kbLeft && parentMenu) {
             ClearEvent(e);
             return TAction::leave;
@@ -137,10 +150,17 @@ TMenuView::TAction TMenuView::MouseAction(TEvent& e) {
     switch (e.what) {
     case evMouseDown:
         if (!inView && !MouseInOwner(e)) return TAction::leave;
+        pressOnTitle = !inView && parentMenu && parentMenu->IsBar();
         TrackMouse(e);
         if (IsBar()) autoOpen = true;
         return TAction::none;
     case evMouseUp:
+        if (MouseInOwner(e) && std::exchange(pressOnTitle, false)) {
+            // A second click on the title of the open box closes the menus.
+            for (TMenuView* p = parentMenu; p; p = p->parentMenu) p->closeAll = true;
+            ClearEvent(e);
+            return TAction::leave;
+        }
         if (MouseInOwner(e)) {
             // Released on the title that opened this box: the box stays.
             current = Step(menu->defaultIndex - 1, 1);

@@ -3,7 +3,10 @@
 #include "toolkit/desktop.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/exposure.h"
+#include "toolkit/statictext.h"
 #include "toolkit/statusline.h"
+#include "toolkit/text.h"
+#include "toolkit/window.h"
 
 TProgram* TProgram::application = nullptr;
 TDesktop* TProgram::deskTop = nullptr;
@@ -12,7 +15,8 @@ TView* TProgram::menuBar = nullptr;
 TAppPaletteKind TProgram::appPalette = apColor;
 
 namespace {
-constexpr int minScreenWidth = 80, minScreenHeight = 25;
+constexpr int minScreenWidth = 80, minScreenHeight = 24;
+const char* const tooSmallNotice = "Vornel needs a terminal of at least 80 x 24 characters.";
 constexpr uint32_t doubleClickTicks = 8;
 }
 
@@ -102,6 +106,11 @@ void TProgram::GetEvent(TEvent& event) {
             }
         }
     }
+    if (TooSmall() && (event.what & (evKeyboard | evMouse))) {
+        // The user cannot see what a key or a click would do: refuse it.
+        if (event.what & (evKeyboard | evMouseDown)) driver->Bell();
+        event = TEvent{};
+    }
     if (statusLine && ((event.what & evKeyDown) ||
                        ((event.what & evMouseDown) &&
                         FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == statusLine)))
@@ -124,7 +133,10 @@ bool TProgram::EventWaiting() {
 
 bool TProgram::KeyWaiting() {
     while (EventWaiting()) {
-        if (pending.what == evKeyDown) return true;
+        if (pending.what == evKeyDown && !TooSmall()) return true;
+        // A key typed while the terminal is too small to show the work is
+        // refused, as the event loop refuses it.
+        if (pending.what == evKeyDown) driver->Bell();
         havePending = false;
     }
     return false;
@@ -183,6 +195,12 @@ TView* TProgram::ValidView(TView* p) {
     return p;
 }
 
+bool TProgram::TooSmall() {
+    TPoint term = driver->Size();
+    return term.x < minScreenWidth || term.y < minScreenHeight;
+}
+
+// A terminal too small keeps the last layout until it is large enough again.
 void TProgram::Relayout(TPoint newSize) {
     if (newSize.x < minScreenWidth || newSize.y < minScreenHeight) {
         Flush();
@@ -190,19 +208,27 @@ void TProgram::Relayout(TPoint newSize) {
     }
     TheScreen().Resize(newSize.x, newSize.y);
     ChangeBounds(TRect(0, 0, newSize.x, newSize.y));
+    if (deskTop) {
+        // Windows run by the application itself (the help window) stay over
+        // the desktop too.
+        deskTop->KeepWindowsInside();
+        for (TView* v : Children())
+            if (dynamic_cast<TWindow*>(v)) MoveInside(v, deskTop->GetBounds());
+    }
     TExposure::Invalidate();
 }
 
 void TProgram::Flush() {
     TScreen& screen = TheScreen();
-    TPoint term = driver->Size();
-    if (term.x < minScreenWidth || term.y < minScreenHeight) {
+    if (TooSmall()) {
         // Too small to work in: say so in plain words until it grows.
+        TPoint term = driver->Size();
         TScreen note;
         note.Resize(std::max(term.x, 1), std::max(term.y, 1));
-        std::string text = "Vornel needs a terminal of at least 80 x 25 characters.";
-        for (int i = 0; i < int(text.size()) && i < note.Width(); ++i)
-            note.Set(i, 0, TScreenCell{char32_t(text[i]), 0x07});
+        std::vector<TTextLine> lines = WrapText(DecodeUtf8(tooSmallNotice), note.Width(), note.Height());
+        for (int y = 0; y < int(lines.size()); ++y)
+            for (int x = 0; x < int(lines[y].text.size()); ++x)
+                note.Set(x, y, TScreenCell{lines[y].text[x], 0x07});
         driver->Flush(note);
         return;
     }

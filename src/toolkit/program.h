@@ -25,7 +25,8 @@ public:
     bool EventWaiting() override;
     // A key press is waiting, for work that runs without the event loop and
     // stops at a key. It stays waiting; mouse events before it are dropped,
-    // as nothing serves the mouse meanwhile.
+    // as nothing serves the mouse meanwhile, and so are keys typed while the
+    // terminal is too small.
     bool KeyWaiting();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
@@ -57,6 +58,8 @@ public:
 
 private:
     void Relayout(TPoint newSize);
+    // The terminal is smaller than the program can be shown in.
+    bool TooSmall();
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);
     TDriver* driver;

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
+#include "app/status_line.h"
 #include "app/time_view.h"
 #include "settings/settings.h"
 #include "support/support.h"
@@ -166,4 +167,38 @@ TEST_F(AppTest, NotConfiguredAndOutputErrorBroadcastsShowTheirNotes) {
     EXPECT_NE(note.find("NOTE:"), std::string::npos);
     EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
     EXPECT_NE(error.find("Disk possibly full."), std::string::npos);
+}
+
+TEST_F(AppTest, AResizeKeepsTheClockAtTheRightEdgeAndTheStatusLineAtTheBottom) {
+    Start();
+    std::string top, bottom;
+    TScreenCell corner;
+    driver.ResizeTo(100, 30).Idle().Then([&] {
+        top = Region(88, 0, 12, 1);
+        bottom = Row(29);
+        corner = TheScreen().At(99, 28);
+    });
+    driver.Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(top, "12:30:05pm  ");
+    EXPECT_EQ(bottom.rfind(" F10 Menu  F9 Coords on/off ", 0), 0u) << bottom;
+    EXPECT_EQ(corner.ch, U'▓') << "the pattern fills the grown desktop";
+    EXPECT_EQ(corner.attr, 0x18);
+}
+
+TEST_F(AppTest, TheDesktopHintFitsWhollyOnAnEightyColumnStatusLine) {
+    Start();
+    app.Idle();
+    app.Flush();
+    std::string status = Row(24);
+    std::string hint = HintText(hcDesktop);
+    EXPECT_EQ(hint.rfind("        VORNEL 2.06", 0), 0u) << "eight blanks, the name and the version: " << hint;
+    EXPECT_NE(status.find(hint), std::string::npos) << "not cut: " << status;
+}
+
+TEST_F(AppTest, TheFreeMemoryViewShowsMoreThanFourGigabytesInAUnitThatFits) {
+    memory.bytes = 17179869184ull;  // 16 GiB
+    Start({"/D"});
+    app.Flush();
+    EXPECT_EQ(Region(40, 0, 10, 1), " 16777216K");
 }

@@ -223,3 +223,82 @@ TEST_F(DesktopServicesTest, ABurstOfRecordsIsReadWithoutWaitingBetweenThem) {
     EXPECT_EQ(left, 0) << "all three records were read before the program slept";
     EXPECT_EQ(shown, "     555.00      666.00 ");
 }
+
+#include "toolkit/menu.h"
+
+TEST_F(DesktopServicesTest, F1InAnOpenMenuShowsTheTopicOfTheHighlightedItem) {
+    std::ofstream(dir / "VORNEL.HLP", std::ios::app) << "  1296\r\nTOPIC VIEW A FILE\r\n\x01\r\n";
+    std::string onViewItem, onCommItem;
+    bool menuBackAfterHelp = false;
+    // F10, Enter opens the File box on "View A File...".
+    driver.Key(kbF10).Key(kbEnter).Key(kbF1).Then([&] { onViewItem = Rows(0, 24); }).Key(kbEsc).Then([&] {
+        menuBackAfterHelp = dynamic_cast<TMenuBox*>(app.TopView()) != nullptr && Find("Dos Shell").x >= 0;
+    });
+    // Setup > Advanced Setup > Comm Settings..., a submenu's item.
+    driver.Key(kbEsc).Key(kbEsc).Key(GetAltCode('S')).Key('a').Key(kbF1).Then([&] { onCommItem = Rows(0, 24); });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(onViewItem.find("TOPIC VIEW A FILE"), std::string::npos) << onViewItem;
+    EXPECT_TRUE(menuBackAfterHelp) << "the menu is still open after the help window";
+    EXPECT_NE(onCommItem.find("TOPIC COMM"), std::string::npos) << onCommItem;
+}
+
+TEST_F(DesktopServicesTest, TheHelpWindowStaysInSightWhenTheTerminalShrinks) {
+    TPoint topicAt{-1, -1};
+    std::string screen;
+    driver.ResizeTo(200, 60).Idle().Key(kbF1).ResizeTo(80, 24).Idle().Then([&] {
+        topicAt = Find("TOPIC ZERO");
+        screen = Rows(0, 23);
+    });
+    driver.Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_TRUE(topicAt.x >= 0 && topicAt.y >= 1 && topicAt.y < 23) << screen;
+    EXPECT_NE(screen.find("═ Help ═"), std::string::npos) << "the frame shows: " << screen;
+}
+
+// The status line's items work by mouse as by their keys. The clicks fall
+// on column 1 of row 24: inside the first shown item, and where an unshown
+// key item would lie if it took room.
+TEST_F(DesktopServicesTest, ClickingF10MenuOpensTheMenuBar) {
+    bool barOpen = false;
+    driver.Click(1, 24).Then([&] { barOpen = app.TopView() == app.menuBar; }).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_TRUE(barOpen);
+}
+
+TEST_F(DesktopServicesTest, ClickingAltXExitProgramInAnOpenMenuQuits) {
+    std::string status;
+    driver.Key(kbF10).Key(kbDown).Then([&] { status = Row(24); }).Click(1, 24);
+    app.Run();  // returns only when the click quit the program
+    EXPECT_EQ(status.rfind(" Alt-X Exit program ", 0), 0u) << status;
+    EXPECT_EQ(app.TopView(), &app) << "the menus closed on the way out";
+}
+
+TEST_F(DesktopServicesTest, ClickingF3CloseClosesTheViewer) {
+    int before = -1, after = -1;
+    std::string status;
+    driver.Then([&] {
+              OpenViewerWindow((dir / "notes.txt").string());
+              before = Windows();
+          })
+        .Idle()
+        .Then([&] { status = Row(24); })
+        .Click(1, 24)
+        .Then([&] { after = Windows(); })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(status.rfind(" F3 Close  F5 Zoom", 0), 0u) << status;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 0);
+}
+
+TEST_F(DesktopServicesTest, ClickingF1HelpInADialogShowsItsTopic) {
+    std::ofstream(dir / "VORNEL.HLP", std::ios::app) << "  8208\r\nTOPIC FILE DIALOG\r\n\x01\r\n";
+    std::string status, shown;
+    Command(cmViewFile);
+    driver.Then([&] { status = Row(24); }).Click(1, 24).Then([&] { shown = Rows(0, 24); });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(status.rfind(" F1 Help  F3 Close window ", 0), 0u) << status;
+    EXPECT_NE(shown.find("TOPIC FILE DIALOG"), std::string::npos) << shown;
+}

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include "tmux_session.h"
 
@@ -274,3 +277,147 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_EQ(s.ExitStatus(), 0);
 }
+
+TEST_F(ProgramTest, F1InTheOpenFileMenuShowsTheTopicOfViewAFile) {
+    TTmuxSession s(InDir(Program()));
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    s.Keys("F10");
+    ASSERT_TRUE(s.WaitFor("File options...")) << s.Capture();
+    s.Keys("Enter");
+    ASSERT_TRUE(s.WaitFor("View a file on screen.")) << s.Capture();
+    s.Keys("F1");
+    ASSERT_TRUE(s.WaitFor("Choose a text file in the file dialog")) << "topic 1296: " << s.Capture();
+    EXPECT_NE(s.Capture().find("Vornel Help Screen"), std::string::npos) << s.Capture();
+    s.Keys("Escape");
+    ASSERT_TRUE(s.WaitFor("View a file on screen.")) << "back in the open menu: " << s.Capture();
+    s.Pause();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+}
+
+namespace {
+// scripts/demo as a newcomer starts it, in a terminal of the given size
+// (outside any tmux), with the test's copy of the programs of this build.
+class DemoTest : public ProgramTest {
+protected:
+    std::string DemoCommand() {
+        std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/tablet-sim", dir / "bin" / "tablet-sim");
+        return "env -u TMUX -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 VORNEL_DEMO_PROGRAMS=" +
+               TTmuxSession::Quote((dir / "bin").string()) + " " +
+               TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
+    }
+};
+
+std::string Line(const std::string& screen, int row) {
+    size_t at = 0;
+    for (int i = 0; i < row && at != std::string::npos; ++i) {
+        at = screen.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return {};
+    return screen.substr(at, screen.find('\n', at) - at);
+}
+}
+
+TEST_F(DemoTest, InAnEightyByTwentyFourTerminalVornelGetsTheWholeScreen) {
+    TTmuxSession s(DemoCommand(), 80, 24);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
+    EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u) << "the status line is the last row: " << screen;
+    EXPECT_EQ(screen.find("Vornel needs"), std::string::npos) << screen;
+    // The tablet has a window of its own; F12 goes there and back.
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("F12 switches between Vornel and the tablet.")) << s.Capture();
+    ASSERT_TRUE(s.WaitFor("100,100 step 10 ascii")) << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    s.Keys("F9");
+    ASSERT_TRUE(s.WaitFor("0.00        0.00")) << "the coordinates replace the clock: " << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("step 10 ascii stream off open")) << "Vornel opened the tablet: " << s.Capture();
+    s.Keys("Right Right Up");
+    ASSERT_TRUE(s.WaitFor("120,110 step 10")) << s.Capture();
+    s.Keys("F12");
+    ASSERT_TRUE(s.WaitFor("120.00      110.00")) << "Vornel shows the tablet's position: " << s.Capture();
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+TEST_F(DemoTest, InATallTerminalTheTabletShowsBelowVornel) {
+    TTmuxSession s(DemoCommand(), 90, 40);
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    std::string screen = s.Capture();
+    EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
+    EXPECT_EQ(Line(screen, 32).rfind(" F10 Menu", 0), 0u) << "Vornel takes the rows the tablet leaves: " << screen;
+    EXPECT_EQ(Line(screen, 34), "F12 switches between Vornel and the tablet.") << screen;
+    EXPECT_NE(screen.find("100,100 step 10 ascii"), std::string::npos) << screen;
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+}
+
+namespace {
+// Runs a shell command on a pseudo-terminal of its own, so that it has a
+// terminal to refuse, and gives back what it wrote there and its exit code
+// (-1 when it had to be stopped after 10 s).
+std::string RunOnTerminal(const std::string& command, int& exitCode) {
+    int master = -1;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 24;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return "forkpty failed";
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string out;
+    bool ended = false;
+    for (int waited = 0; waited < 10000 && !ended;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            waited += 100;
+            continue;
+        }
+        char buf[512];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) ended = true;  // the other side closed: the program is ending
+        else out.append(buf, size_t(n));
+    }
+    if (!ended) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exitCode = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    close(master);
+    return out;
+}
+
+// A terminal type the program cannot draw on, and what its refusal names.
+struct TTerminalTypeCase {
+    const char* name;
+    const char* term;
+    const char* named;
+};
+
+void PrintTo(const TTerminalTypeCase& c, std::ostream* os) { *os << "TERM=" << c.term; }
+
+class TerminalTypeTest : public ::testing::TestWithParam<TTerminalTypeCase> {};
+}
+
+TEST_P(TerminalTypeTest, AnUnusableTerminalIsRefusedInOneLineWithExitCodeOne) {
+    int exitCode = -2;
+    std::string shown = RunOnTerminal("env -u VORNEL_RESIDENT LANG=C.UTF-8 TERM=" + std::string(GetParam().term) + " " +
+                                          TTmuxSession::Quote(Binary()),
+                                      exitCode);
+    EXPECT_EQ(exitCode, 1) << shown;
+    EXPECT_EQ(shown.rfind("vornel: ", 0), 0u) << "nothing drawn before it: " << shown;
+    EXPECT_EQ(shown.find('\n'), shown.size() - 1) << "one line: " << shown;
+    EXPECT_NE(shown.find(GetParam().named), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TerminalTypeTest,
+                         ::testing::Values(TTerminalTypeCase{"Dumb", "dumb", "no cursor addressing"},
+                                           TTerminalTypeCase{"Unknown", "no-such-terminal", "\"no-such-terminal\""},
+                                           TTerminalTypeCase{"Unset", "", "TERM is not set"}),
+                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& info) { return info.param.name; });

@@ -19,6 +19,12 @@ std::string RightTrim(const std::string& s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.a.x << ", " << r.a.y << ", " << r.b.x << ", " << r.b.y << ")";
+}
+
 std::string HeadlessTest::Rows(int from, int to) const {
     std::string out;
     for (int y = from; y <= to; ++y) {

@@ -33,3 +33,7 @@ protected:
 };
 
 std::string RightTrim(const std::string& s);
+
+// Points and rectangles print as cells, so a failed comparison says where.
+void PrintTo(const TPoint& p, std::ostream* os);
+void PrintTo(const TRect& r, std::ostream* os);

@@ -213,3 +213,53 @@ TEST_F(MenuKeysTest, CommandMenuOpensTheBarAndF10ClosesIt) {
     Run();
     EXPECT_TRUE(app->commands.empty());
 }
+
+TEST_F(MenuKeysTest, RightInASubmenuBoxMovesToTheNextTitleOfTheBar) {
+    Start();
+    driver.Key(GetAltCode('S')).Key(kbEnter).Then([&] {
+        EXPECT_EQ(TopHelp(), hcTMap) << "Setup > Calibrate > Calibrate Map...";
+    });
+    driver.Key(kbRight).Then([&] {
+        EXPECT_TRUE(dynamic_cast<TMenuBox*>(app->TopView())) << "a box is open";
+        EXPECT_NE(Find("Points..."), (TPoint{-1, -1})) << "the Digitize box opened";
+        EXPECT_EQ(Find("Calibrate Map..."), (TPoint{-1, -1})) << "the submenu closed";
+        EXPECT_EQ(Find("Load Setup..."), (TPoint{-1, -1})) << "the Setup box closed";
+        EXPECT_EQ(TopHelp(), cmTPoints);
+        EXPECT_EQ(Attr(14, 0), colors.selectedShortcut) << "the Digitize title is highlighted";
+    });
+    driver.Key(kbEnter);
+    Run();
+    EXPECT_EQ(app->commands, std::vector<uint16_t>{cmTPoints});
+}
+
+TEST_F(MenuKeysTest, RightInTheLastTitlesSubmenuWrapsToTheFirstTitle) {
+    Start();
+    // Digitize > Outcrops > Digitize Outcrops..., Right: Window; Help's box, Right: File.
+    driver.Key(GetAltCode('D')).Key(kbEnd).Key(kbEnter).Then([&] { EXPECT_EQ(TopHelp(), cmTOutcrops); });
+    driver.Key(kbRight).Then([&] {
+        EXPECT_NE(Find("Cascade"), (TPoint{-1, -1}));
+        EXPECT_EQ(Find("Points..."), (TPoint{-1, -1}));
+    });
+    driver.Key(kbRight).Key(kbRight).Then([&] {
+        EXPECT_NE(Find("Dos Shell"), (TPoint{-1, -1})) << "from Help, Right wraps to File";
+        EXPECT_EQ(TopHelp(), hcTView);
+    });
+    driver.Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_TRUE(app->commands.empty());
+}
+
+TEST_F(MenuKeysTest, LeftInASubmenuBoxClosesOnlyThatBox) {
+    Start();
+    driver.Key(GetAltCode('S')).Key(kbEnter).Key(kbLeft).Then([&] {
+        EXPECT_EQ(Find("Calibrate Map..."), (TPoint{-1, -1}));
+        EXPECT_NE(Find("Load Setup..."), (TPoint{-1, -1})) << "back in the Setup box";
+        EXPECT_EQ(TopHelp(), hcTCalibrateMenu);
+    });
+    driver.Key(kbRight).Then([&] {
+        EXPECT_NE(Find("Calibrate Map..."), (TPoint{-1, -1})) << "Right on an item with a submenu opens it";
+    });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbEsc).Then([&] { EXPECT_TRUE(MenusClosed()); });
+    Run();
+    EXPECT_TRUE(app->commands.empty());
+}

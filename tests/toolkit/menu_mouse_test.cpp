@@ -112,3 +112,36 @@ TEST_F(MenuMouseTest, ClickOnTheOpenBarOpensTheTitle) {
     Run();
     EXPECT_EQ(app->commands, std::vector<uint16_t>{cmTile});
 }
+
+TEST_F(MenuMouseTest, ClickingTheOpenTitleAgainClosesTheMenus) {
+    Start();
+    driver.Click(setupTitleX, 0).Then([&] { EXPECT_TRUE(BoxShows("Load Setup...")); });
+    driver.Click(setupTitleX, 0).Then([&] {
+        EXPECT_TRUE(MenusClosed());
+        EXPECT_FALSE(BoxShows("Load Setup..."));
+        EXPECT_EQ(Attr(7, 0), colors.shortcut) << "no title stays highlighted";
+    });
+    driver.Click(setupTitleX, 0).Then([&] { EXPECT_TRUE(BoxShows("Load Setup...")) << "a third click opens it again"; });
+    driver.Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_TRUE(app->commands.empty());
+}
+
+TEST_F(MenuMouseTest, ClickingTheOpenTitleClosesItsSubmenusToo) {
+    Start();
+    driver.Key(GetAltCode('S')).Click(setupItemX, advancedRow).Then([&] { EXPECT_TRUE(BoxShows("Data Format...")); });
+    driver.Click(setupTitleX, 0).Then([&] {
+        EXPECT_TRUE(MenusClosed());
+        EXPECT_FALSE(BoxShows("Data Format..."));
+        EXPECT_FALSE(BoxShows("Load Setup..."));
+    });
+    Run();
+    EXPECT_TRUE(app->commands.empty());
+}
+
+TEST_F(MenuMouseTest, PressingTheOpenTitleAndReleasingOnAnItemChoosesIt) {
+    Start();
+    driver.Click(setupTitleX, 0).Press(setupTitleX, 0).Drag(setupItemX, saveRow).Release(setupItemX, saveRow);
+    Run();
+    EXPECT_EQ(app->commands, std::vector<uint16_t>{cmTSave});
+}

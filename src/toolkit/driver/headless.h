@@ -48,6 +48,9 @@ public:
     void QueueMouse(uint16_t what, TPoint where, uint8_t buttons, bool doubleClick = false);
 
     bool ScriptDone() const { return steps.empty() && events.empty(); }
+    // What the last flush showed on the terminal (which is not always the
+    // program's screen: a terminal too small gets a notice instead).
+    const TScreen& Shown() const { return lastFlushed; }
     size_t waits = 0;
     int suspends = 0, resumes = 0, bells = 0;
     TAppPaletteKind paletteKind = apColor;

@@ -79,13 +79,26 @@ TTerminalDriver::TTerminalDriver() {
     setvbuf(output, nullptr, _IONBF, 0);
     // Our handlers go in first, so curses leaves the signals to us.
     TerminalSignals::Install(&normalModes, &rawModes);
-    term = newterm(nullptr, output, stdin);
+    const char* type = std::getenv("TERM");
+    std::string typeName = type ? type : "";
+    term = typeName.empty() ? nullptr : newterm(typeName.c_str(), output, stdin);
     if (!term) {
         TerminalSignals::Uninstall();
         fclose(output);
-        throw std::runtime_error("unknown terminal type; set TERM");
+        throw std::runtime_error(typeName.empty() ? "TERM is not set; set it to your terminal's type"
+                                                  : "unknown terminal type \"" + typeName + "\"; set TERM");
     }
     set_term(term);
+    // Every view is drawn at its own place on the screen: a terminal that
+    // cannot move its cursor would show one garbled line.
+    if (Capability("cup").empty()) {
+        delscreen(term);
+        term = nullptr;
+        TerminalSignals::Uninstall();
+        fclose(output);
+        throw std::runtime_error("the terminal type \"" + typeName +
+                                 "\" has no cursor addressing; set TERM to a terminal that has it");
+    }
     current = this;
     static bool atExitSet = false;
     if (!atExitSet) atExitSet = (std::atexit(RestoreAtExit) == 0);

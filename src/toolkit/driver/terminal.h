@@ -20,7 +20,8 @@ struct screen;  // the curses screen
 class TTerminalDriver : public TDriver {
 public:
     // Throws std::runtime_error when standard input and output are not a
-    // terminal, or the terminal type is unknown.
+    // terminal, or the terminal type is not set, unknown or cannot move the
+    // cursor.
     TTerminalDriver();
     ~TTerminalDriver() override;
     TTerminalDriver(const TTerminalDriver&) = delete;
