@@ -95,9 +95,9 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
     bool held = false;
     while (!(stop && *stop)) {
         // One short line, so that it never wraps and scrolls in a narrow pane.
-        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s %s stream %s %s sent %lu got %.12s",
-                     tablet.X(), tablet.Y(), step, FormatName(tablet.Format()), held ? "held" : "up",
-                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed",
+        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s%s sent %lu got %.12s",
+                     tablet.X(), tablet.Y(), step, FormatName(tablet.Format()),
+                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed", held ? " held" : "",
                      tablet.RecordsSent(), received.c_str());
         std::fflush(stderr);
         if (streaming) tablet.SendRecord(held ? 1 : 0);
