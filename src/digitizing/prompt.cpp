@@ -7,6 +7,7 @@
 #include "digitizing/run_output.h"
 #include "host/host.h"
 #include "host/utf8.h"
+#include "toolkit/modal.h"
 #include "toolkit/statictext.h"
 #include "toolkit/text.h"
 #include "ui/app_services.h"
@@ -110,7 +111,9 @@ void TDigitizePrompt::EndOfLine() {
 
 void TDigitizePrompt::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmButtonPressed) {
-        if (state & sfModal) ButtonPressed();
+        // Only the prompt in front takes points: not while a box it raised
+        // (an output error) or the help window stands over it.
+        if ((state & sfModal) && ModalTop() == this) ButtonPressed();
         ClearEvent(event);
         return;
     }

@@ -86,8 +86,10 @@ TEST_F(PointsRunTest, OnAFullDiskEveryFailedWriteShowsOutputErrorAndTheRunGoesOn
     Command(cmDigitizePoints);
     ChooseFile("/dev/full");
     Point(1, 1);
-    driver.Then([&] { firstBox = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; })
-        .Key(kbEnter);
+    driver.Then([&] { firstBox = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; });
+    // A press while the box is open is not taken: the prompt is behind it.
+    Point(5, 5);
+    driver.Key(kbEnter);
     Point(2, 2);
     driver.Then([&] { secondBox = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
     driver.Then([&] { promptAfter = Find("Digitizing points...").x >= 0 && Find("OUTPUT ERROR!").x < 0; })
