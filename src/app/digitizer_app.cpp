@@ -38,8 +38,6 @@ constexpr int memoryViewLeft = 40, memoryViewRight = 50;
 
 TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
     SetAppServices(this);
-    // A silent tablet must not keep the keyboard waiting.
-    SerialInputWaiting = [this] { return EventWaiting(); };
     MinWinSize = {15, 5};
     Host().memory->SetThreshold(4352u * 16u);
 }
@@ -47,7 +45,6 @@ TDigitizerApp::TDigitizerApp(TDriver& driver) : TApplication(driver) {
 TDigitizerApp::~TDigitizerApp() {
     CloseViews();
     if (AppServices() == this) SetAppServices(nullptr);
-    SerialInputWaiting = nullptr;
 }
 
 void TDigitizerApp::CloseViews() {
@@ -212,17 +209,27 @@ void TDigitizerApp::DosShell() {
 
 void TDigitizerApp::Idle() {
     TApplication::Idle();
-    if (CoordView) CoordView->Poll();
+    PollTablet();
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }
 
-// Bytes the tablet sent that no poll has read yet: a burst is read record
-// by record without sleeping between them, so the ring buffer cannot fill.
-// (A format the readers do not know reads nothing, so it never counts.)
-bool TDigitizerApp::IdleWorkPending() {
-    return CoordView && Settings.Format <= dfUIOFBinary && SerialDriver.ReceiveCount > 0;
+// Every record the tablet has sent whole is read in this pass, each one
+// shown and its press handled before the next is read; the terminal then
+// gets the last position once, however many came. The display is looked up
+// again after every record, since handling a press may close or re-create
+// it. Bytes are counted first, so a pass ends even while records keep
+// coming: each read takes at least one byte.
+void TDigitizerApp::PollTablet() {
+    if (!CoordView) return;
+    int budget = SerialDriver.ReceiveCount;
+    CoordView->Poll();
+    while (budget-- > 0 && CoordView && RecordWaiting(Settings.Format)) CoordView->Poll();
 }
+
+// A whole record arrived after this pass counted its bytes: read it
+// without sleeping, so the ring buffer cannot fill.
+bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Settings.Format); }
 
 void TDigitizerApp::OutOfMemory() {
     AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox);

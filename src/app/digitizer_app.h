@@ -47,6 +47,7 @@ public:
     void InsertMemoryView();
     void ToggleCoords();
     void MakeCoordView();
+    void PollTablet();
     void ShowNotConfigured();
     void DosShell();
 private:

@@ -362,12 +362,17 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
         handlerDone.notify_all();
         delivered = true;
     }
-    if (delivered) {
-        Signal(wakeFd);
-        // Another port's thread may have found the handler busy and gone to sleep.
+    if (!delivered) return;
+    Signal(wakeFd);
+    // Another open port's thread may have found the handler busy and gone
+    // to sleep; ports without a device have no thread to wake.
+    int kicks[4], n = 0;
+    {
+        std::lock_guard lock(mutex);
         for (auto& other : ports)
-            if (other.get() != &port) Signal(other->KickFd);
+            if (other.get() != &port && other->Fd >= 0) kicks[n++] = other->KickFd;
     }
+    for (int i = 0; i < n; ++i) Signal(kicks[i]);
 }
 
 void THostPortLayer::ReceiverLoop(TComPort& port) {

@@ -64,22 +64,85 @@ constexpr TBinaryFormat HighRes{6, 0x80, ApplyHighRes};
 constexpr TBinaryFormat MM{5, 0x80, ApplyMM};
 constexpr TBinaryFormat UIOF{8, 0x40, ApplyUIOF};
 
+const TBinaryFormat* BinaryFormat(int Format) {
+    switch (Format) {
+    case 1: return &LowRes;
+    case 2: return &HighRes;
+    case 3: return &MM;
+    case 4: return &UIOF;
+    default: return nullptr;
+    }
+}
+
+constexpr uint8_t CR = 13, LF = 10;
+
+// Where the next record lies among the unread bytes: first Skip bytes that
+// no record can use, then Length bytes of the record, which is Whole or
+// still arriving.
+struct TRecordSpan {
+    uint16_t Skip = 0;
+    uint16_t Length = 0;
+    bool Whole = false;
+};
+
+// A binary record starts at the first byte that passes the start test.
+TRecordSpan FindBinaryRecord(const TBinaryFormat& format) {
+    TRecordSpan span;
+    uint8_t b;
+    while (SerialPeekByte(span.Skip, b) && !(b & format.StartBit)) ++span.Skip;
+    while (span.Length < format.Length && SerialPeekByte(uint16_t(span.Skip + span.Length), b)) ++span.Length;
+    span.Whole = span.Length == format.Length;
+    return span;
+}
+
+// A line ends at its CR, or after 80 characters without one; LF counts
+// for nothing wherever it comes.
+TRecordSpan FindAsciiLine() {
+    TRecordSpan span;
+    uint8_t b;
+    while (SerialPeekByte(span.Skip, b) && b == LF) ++span.Skip;
+    size_t stored = 0;
+    while (!span.Whole && SerialPeekByte(uint16_t(span.Skip + span.Length), b)) {
+        ++span.Length;
+        span.Whole = b == CR || (b != LF && ++stored == AsciiLineMax);
+    }
+    return span;
+}
+
+void DropBytes(uint16_t n) {
+    uint8_t b;
+    for (uint16_t i = 0; i < n && SerialGetByte(b); ++i) {}
+}
+
+// Drops the bytes before the record at once, and tells whether the record
+// is whole. One still arriving stays in the buffer, so nothing waits for its
+// rest; once the line has been silent past the timeout it is dropped, and
+// what the tablet sends of it later is skipped like any stray byte.
+bool RecordReady(const TRecordSpan& span) {
+    DropBytes(span.Skip);
+    uint16_t& seen = SerialDriver.RecordBytesSeen;
+    if (span.Whole || span.Length == 0) {
+        seen = 0;
+        return span.Whole;
+    }
+    if (span.Length != seen) {
+        // A byte came since the last look: the silence counts from now.
+        seen = span.Length;
+        StartTimeout(ByteTimeoutTicks);
+    } else if (TimeoutElapsed()) {
+        DropBytes(span.Length);
+        seen = 0;
+    }
+    return false;
+}
+
 bool ReadRecord(const TBinaryFormat& format, TDigitizerReading& reading) {
     reading = TDigitizerReading{};
-    StartTimeout(ByteTimeoutTicks);
-    int position = 0;
-    while (position < format.Length) {
-        uint8_t b;
-        if (!AwaitSerialByte(b, position == 0)) return false;
-        if (position == 0 && !(b & format.StartBit)) {
-            // Still looking for a record's start: the user interface may
-            // have its turn here too, or a stream of strange bytes would
-            // keep it waiting.
-            if (InputIsWaiting()) return false;
-            continue;
-        }
+    if (!RecordReady(FindBinaryRecord(format))) return false;
+    for (int position = 0; position < format.Length; ++position) {
+        uint8_t b = 0;
+        SerialGetByte(b);
         format.Apply(reading, position, b);
-        ++position;
     }
     return true;
 }
@@ -89,22 +152,17 @@ constexpr uint8_t UIOFCommand[] = {0x1B, 0x4D, 0x30};
 }
 
 bool ReadAsciiRecord(std::string& Line) {
-    constexpr uint8_t CR = 13, LF = 10;
     Line.clear();
-    StartTimeout(ByteTimeoutTicks);
-    while (Line.size() < AsciiLineMax) {
-        uint8_t b;
-        if (!AwaitSerialByte(b, Line.empty())) {
-            Line.clear();
-            return false;
-        }
+    TRecordSpan span = FindAsciiLine();
+    if (!RecordReady(span)) return false;
+    for (uint16_t i = 0; i < span.Length; ++i) {
+        uint8_t b = 0;
+        SerialGetByte(b);
         if (b == CR) return true;
-        if (b == LF) {
-            if (Line.empty() && InputIsWaiting()) return false;
-            continue;
-        }
-        Line.push_back(char(b));
+        if (b != LF) Line.push_back(char(b));
     }
+    // Eighty characters without a CR: no line, and what follows up to the
+    // next CR is a record of its own.
     Line.clear();
     return false;
 }
@@ -115,13 +173,14 @@ bool ReadMMRecord(TDigitizerReading& Reading) { return ReadRecord(MM, Reading); 
 bool ReadUIOFRecord(TDigitizerReading& Reading) { return ReadRecord(UIOF, Reading); }
 
 bool ReadBinaryRecord(int Format, TDigitizerReading& Reading) {
-    switch (Format) {
-    case 1: return ReadLowResRecord(Reading);
-    case 2: return ReadHighResRecord(Reading);
-    case 3: return ReadMMRecord(Reading);
-    case 4: return ReadUIOFRecord(Reading);
-    default: return false;
-    }
+    const TBinaryFormat* format = BinaryFormat(Format);
+    return format && ReadRecord(*format, Reading);
+}
+
+bool RecordWaiting(int Format) {
+    if (Format == 0) return FindAsciiLine().Whole;
+    const TBinaryFormat* format = BinaryFormat(Format);
+    return format && FindBinaryRecord(*format).Whole;
 }
 
 std::span<const uint8_t> FormatCommandBytes(int Format) {

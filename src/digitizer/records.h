@@ -17,10 +17,12 @@ struct TDigitizerReading {
 
 constexpr size_t AsciiLineMax = 80;
 
-// Each reader assembles one record from the serial driver's received bytes,
-// re-arming the 4-tick timeout at every byte, and returns false when the line
-// stays silent past the timeout (the bytes taken so far are lost), or when,
-// before a record has begun, the user interface has input waiting.
+// Each reader takes one record from the serial driver's received bytes when
+// the buffer holds the whole of it, and returns false at once otherwise:
+// nothing waits for bytes that have not come. Bytes that cannot begin a
+// record are dropped as they are seen; a record still arriving stays in the
+// buffer until its last byte comes, or is dropped (false, its bytes lost)
+// once the line has been silent for longer than the 4-tick timeout.
 
 // One line ended by CR, LF dropped wherever it comes, at most 80 characters
 // (the CR not counted). Eighty characters without a CR: false, with an empty
@@ -34,6 +36,9 @@ bool ReadMMRecord(TDigitizerReading& Reading);       // 5 bytes, 14-bit X and Y
 bool ReadUIOFRecord(TDigitizerReading& Reading);     // 8 bytes, 16-bit X and Y
 // The binary reader of a format (1..4); false for any other format.
 bool ReadBinaryRecord(int Format, TDigitizerReading& Reading);
+// The buffer holds a whole record of the format (0..4), or an ASCII line
+// too long to be one: its reader would take it now.
+bool RecordWaiting(int Format);
 
 // The bytes the tablet is sent right after the port is opened: 0x40 for
 // the MM format, ESC "M" "0" for UIOF, none for the others.

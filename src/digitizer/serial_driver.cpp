@@ -3,8 +3,6 @@
 
 TSerialDriverState SerialDriver;
 
-std::function<bool()> SerialInputWaiting = [] { return false; };
-
 namespace {
 struct TPortEntry {
     uint8_t IrqVector;
@@ -39,8 +37,8 @@ void ResetSerialDriver() {
     s.ReceiveHead = 0;
     s.ReceiveTail = 0;
     s.Deadline = 0;
+    s.RecordBytesSeen = 0;
     s.Open = false;
-    SerialInputWaiting = [] { return false; };
 }
 
 bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value) {
@@ -105,7 +103,7 @@ void SerialClose() {
 }
 
 bool SerialDeviceGone() {
-    if (!SerialDriver.Open || SerialDriver.ReceiveCount > 0) return false;
+    if (!SerialDriver.Open) return false;
     constexpr uint8_t present = 0x20 | 0x10;  // data set ready, clear to send
     return (PortLayer().PortIn(Register(UartModemStatus)) & present) == 0;
 }
@@ -114,6 +112,7 @@ void ClearReceiveBuffer() {
     SerialDriver.ReceiveCount = 0;
     SerialDriver.ReceiveHead = 0;
     SerialDriver.ReceiveTail = 0;
+    SerialDriver.RecordBytesSeen = 0;
 }
 
 void DrainUart() {
@@ -166,6 +165,13 @@ bool SerialGetByte(uint8_t& Value) {
     return true;
 }
 
+bool SerialPeekByte(uint16_t Offset, uint8_t& Value) {
+    // The handler writes only past the unread bytes, so these stay put.
+    if (Offset >= SerialDriver.ReceiveCount.load()) return false;
+    Value = SerialDriver.ReceiveBuffer[uint8_t(SerialDriver.ReceiveTail + Offset)];
+    return true;
+}
+
 bool SerialSendByte(uint8_t Value) {
     TPortLayer& port = PortLayer();
     StartTimeout(TransmitTimeoutTicks);
@@ -185,18 +191,4 @@ bool TimeoutElapsed() {
     // The count never restarts, but it may wrap past 2^32; the signed
     // difference keeps "later than the deadline" true across the wrap.
     return int32_t(PortLayer().BiosTickCount() - SerialDriver.Deadline) > 0;
-}
-
-bool InputIsWaiting() { return SerialInputWaiting && SerialInputWaiting(); }
-
-bool AwaitSerialByte(uint8_t& Value, bool AtRecordStart) {
-    for (;;) {
-        if (SerialGetByte(Value)) {
-            StartTimeout(ByteTimeoutTicks);
-            return true;
-        }
-        if (TimeoutElapsed()) return false;
-        if (AtRecordStart && InputIsWaiting()) return false;
-        PortLayer().WaitForInterrupt();
-    }
 }

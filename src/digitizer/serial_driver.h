@@ -2,12 +2,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include "digitizer/port_layer.h"
 
 // The program's own driver for one serial port: received bytes come in by
 // interrupt into a 256-byte ring buffer, bytes go out by polling the
-// transmitter, and one tick deadline times the waits between bytes. It
+// transmitter, and one tick deadline times the silences inside a record. It
 // reaches the machine only through the port layer (digitizer/port_layer.h).
 
 // The driver's state: one set, since one port is open at a time.
@@ -23,13 +22,15 @@ struct TSerialDriverState {
     uint8_t ReceiveHead = 0;      // where the handler stores the next byte
     uint8_t ReceiveTail = 0;      // the oldest unread byte
     uint32_t Deadline = 0;        // tick count after which the timeout has run out
+    // Unread bytes of a record still arriving, as the readers last saw them:
+    // when more are there, a byte has come and the timeout starts again.
+    uint16_t RecordBytesSeen = 0;
     bool Open = false;            // between a successful open and its close
 };
 
 extern TSerialDriverState SerialDriver;
 
-// Puts the driver back to its start state (closed, empty buffer) and the
-// input-waiting question back to "nothing waiting". For tests.
+// Puts the driver back to its start state (closed, empty buffer). For tests.
 void ResetSerialDriver();
 
 // Port is 0..3 for COM1..COM4. Parity is N, I (none), O, E, M or S in either
@@ -43,8 +44,11 @@ bool SerialSendByte(uint8_t Value);
 bool SerialGetByte(uint8_t& Value);
 // True when the open port's device has gone away (a tablet unplugged, an
 // adapter pulled): its modem lines, data set ready and clear to send, have
-// dropped, and every byte it sent has been read.
+// dropped. What it sent before may still wait in the buffer.
 bool SerialDeviceGone();
+// The unread byte Offset places after the oldest one, left in the buffer;
+// false when fewer bytes have come.
+bool SerialPeekByte(uint16_t Offset, uint8_t& Value);
 void StartTimeout(uint16_t Ticks);
 // True once the tick count has passed the deadline (strictly later).
 bool TimeoutElapsed();
@@ -64,16 +68,3 @@ uint16_t BaudDivisor(uint16_t Baud);
 
 constexpr uint16_t ByteTimeoutTicks = 4;
 constexpr uint16_t TransmitTimeoutTicks = 91;
-
-// Asked while a reader waits for the first byte of a record: true when the
-// user interface has a key or mouse event waiting, so that the reader gives
-// the event loop its turn instead of waiting out the timeout. The
-// application sets it; by default nothing is ever waiting.
-extern std::function<bool()> SerialInputWaiting;
-bool InputIsWaiting();
-
-// Waits for the next received byte: true with the byte (and the timeout
-// re-armed) once one is there; false when the timeout runs out first, or,
-// when AtRecordStart, as soon as input for the user interface is waiting.
-// Between looks it sleeps in the port layer's WaitForInterrupt.
-bool AwaitSerialByte(uint8_t& Value, bool AtRecordStart);

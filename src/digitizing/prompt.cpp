@@ -1,12 +1,14 @@
 #include "digitizing/prompt.h"
 #include <algorithm>
 #include "digitizer/digitizer.h"
+#include "digitizer/records.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/placement.h"
 #include "digitizing/record_lines.h"
 #include "digitizing/run_output.h"
 #include "host/host.h"
 #include "host/utf8.h"
+#include "settings/settings.h"
 #include "toolkit/modal.h"
 #include "toolkit/statictext.h"
 #include "toolkit/text.h"
@@ -123,7 +125,8 @@ void TDigitizePrompt::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    if (event.what == evNothing && (state & sfModal) && SerialDeviceGone()) {
+    // The tablet gone: once every whole record it sent has been taken.
+    if (event.what == evNothing && (state & sfModal) && SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
         EndModal(cmTabletLost);
         return;
     }

@@ -89,6 +89,9 @@ void TProgram::GetEvent(TEvent& event) {
     if (driver->TakeResize(newSize)) Relayout(newSize);
     event = TEvent{};
     if (!TakeEvent(event)) {
+        // What the last event drew is on the terminal before Idle asks its
+        // sources, whatever they have to say.
+        Flush();
         Idle();
         if (!TakeEvent(event)) {
             Flush();

@@ -7,8 +7,9 @@ class TStatusLine;
 
 // The application: desktop, menu bar and status line over the whole
 // screen, and the event loop. Every event passes GetEvent; when none is
-// waiting, Idle runs, the screen is flushed once, and the program sleeps
-// until input arrives or the tick count changes.
+// waiting, the screen is flushed, Idle runs (it never waits), what it drew
+// is flushed too, and the program sleeps until input arrives or the tick
+// count changes.
 class TProgram : public TGroup {
 public:
     explicit TProgram(TDriver& driver);

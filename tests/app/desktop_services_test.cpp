@@ -203,27 +203,6 @@ TEST_F(DesktopServicesTest, F1InADialogShowsTheTopicOfTheCommandThatOpenedIt) {
     EXPECT_NE(shown.find("TOPIC COMM"), std::string::npos) << "0x3110 arrives as 0x1110: " << shown;
 }
 
-TEST_F(DesktopServicesTest, ABurstOfRecordsIsReadWithoutWaitingBetweenThem) {
-    TSimulatedPC pc;
-    ResetSerialDriver();
-    SetPortLayer(&pc);
-    std::string record = "#0   111   222\r#0   333   444\r#0   555   666\r";
-    std::string shown;
-    uint16_t left = 0xFFFF;
-    driver.Key(kbF9)
-        .Then([&] { pc.Receive(std::vector<uint8_t>(record.begin(), record.end())); })
-        .Then([&] {
-            left = SerialDriver.ReceiveCount;
-            shown = Region(56, 0, 24, 1);
-        })
-        .Key(kbAltX);
-    app.Run();
-    SetPortLayer(nullptr);
-    ResetSerialDriver();
-    EXPECT_EQ(left, 0) << "all three records were read before the program slept";
-    EXPECT_EQ(shown, "     555.00      666.00 ");
-}
-
 #include "toolkit/menu.h"
 
 TEST_F(DesktopServicesTest, F1InAnOpenMenuShowsTheTopicOfTheHighlightedItem) {

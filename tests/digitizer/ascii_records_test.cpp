@@ -46,14 +46,36 @@ INSTANTIATE_TEST_SUITE_P(Table, AsciiReading, ::testing::Values(
     TLineCase{"Silence", "", {std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SimulatedPCTest, AsciiTimeoutRunsFiveTicksAfterTheLastByte) {
+TEST_F(SimulatedPCTest, AnAsciiLineCutShortIsDroppedFiveTicksAfterItsLastByte) {
     OpenCom1();
     pc.SetTicks(10);
     pc.ReceiveAt(12, Bytes("#1"));
+    pc.ReceiveAt(13, Bytes("\n"));  // a byte, though dropped: the silence starts again
     std::string line;
+    for (; pc.BiosTickCount() < 18; pc.AdvanceTicks(1)) {
+        EXPECT_FALSE(ReadAsciiRecord(line));
+        EXPECT_EQ(SerialDriver.ReceiveCount, pc.BiosTickCount() < 12 ? 0 : pc.BiosTickCount() < 13 ? 2 : 3)
+            << "tick " << pc.BiosTickCount();
+    }
     EXPECT_FALSE(ReadAsciiRecord(line));
-    EXPECT_EQ(pc.BiosTickCount(), 17u);
-    EXPECT_EQ(line, "");
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0) << "dropped at tick 18";
+    // What comes after is a line of its own.
+    pc.Receive(Bytes("23\r"));
+    ASSERT_TRUE(ReadAsciiRecord(line));
+    EXPECT_EQ(line, "23");
+    EXPECT_EQ(pc.WaitCount(), 0);
+}
+
+TEST_F(SimulatedPCTest, LineEndsFedByteByByteGiveOneRecordEach) {
+    OpenCom1();
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : std::string("#1\n\r\n#2\r\n\r")) {
+        pc.Receive({uint8_t(c)});
+        if (ReadAsciiRecord(line)) lines.push_back(line);
+        pc.AdvanceTicks(1);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"#1", "#2", ""}));
 }
 
 // Cutting and converting with the default layout: button at 2, X at 3 for 6,

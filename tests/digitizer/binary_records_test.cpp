@@ -54,46 +54,52 @@ TEST_F(SimulatedPCTest, MisalignedRecordIsDataAndTheNextCallResynchronises) {
     EXPECT_EQ(reading, (TDigitizerReading{3, 1, 2}));
 }
 
-TEST_F(SimulatedPCTest, InterruptedRecordFailsAndTheNextCallSkipsItsRest) {
+// Calls the reader once a tick, as the event loop does, from the current
+// tick up to and including the last one; gives the tick of each record.
+std::vector<std::pair<uint32_t, TDigitizerReading>> ReadEachTick(TSimulatedPC& pc, int format, uint32_t last) {
+    std::vector<std::pair<uint32_t, TDigitizerReading>> records;
+    for (;; pc.AdvanceTicks(1)) {
+        TDigitizerReading reading;
+        if (ReadBinaryRecord(format, reading)) records.push_back({pc.BiosTickCount(), reading});
+        if (pc.BiosTickCount() == last) return records;
+    }
+}
+
+TEST_F(SimulatedPCTest, InterruptedRecordIsLostAndItsRestSkipped) {
     OpenCom1();
     pc.SetTicks(100);
     pc.Receive({0x81, 0x05});
     pc.ReceiveAt(108, {0x01, 0x06, 0x02, 0x82, 0x01, 0x00, 0x02, 0x00});
-    TDigitizerReading reading;
-    EXPECT_FALSE(ReadMMRecord(reading));
-    EXPECT_EQ(pc.BiosTickCount(), 105u);  // re-armed at 100 by the last byte
-    ASSERT_TRUE(ReadMMRecord(reading));
-    EXPECT_EQ(reading, (TDigitizerReading{2, 1, 2}));
+    auto records = ReadEachTick(pc, 3, 110);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].first, 108u);
+    EXPECT_EQ(records[0].second, (TDigitizerReading{2, 1, 2})) << "the broken record's rest was skipped";
+    EXPECT_EQ(pc.WaitCount(), 0);
 }
 
-TEST_F(SimulatedPCTest, SilentLineTimesOutAfterFiveTicksOfSleep) {
-    OpenCom1();
-    pc.SetTicks(50);
-    TDigitizerReading reading{5, 6, 7};
-    EXPECT_FALSE(ReadHighResRecord(reading));
-    EXPECT_EQ(pc.BiosTickCount(), 55u);
-    EXPECT_EQ(pc.WaitCount(), 5);
-    EXPECT_EQ(reading, TDigitizerReading{});
-}
-
-TEST_F(SimulatedPCTest, EveryByteRearmsTheTimeoutSkippedOnesToo) {
+TEST_F(SimulatedPCTest, SkippedBytesAndRecordBytesComingSlowlyStillMakeTheRecord) {
     OpenCom1();
     // One byte every four ticks: never more than four ticks of silence.
     std::vector<uint8_t> bytes = {0x00, 0x00, 0x44, 0x01, 0x02, 0x03, 0x04};
     for (size_t i = 0; i < bytes.size(); ++i) pc.ReceiveAt(uint32_t(4 * (i + 1)), {bytes[i]});
-    TDigitizerReading reading;
-    ASSERT_TRUE(ReadLowResRecord(reading));
-    EXPECT_EQ(reading, (TDigitizerReading{1, 129, 259}));
-    EXPECT_EQ(pc.BiosTickCount(), 28u);
+    auto records = ReadEachTick(pc, 1, 40);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].first, 28u);
+    EXPECT_EQ(records[0].second, (TDigitizerReading{1, 129, 259}));
 }
 
 TEST_F(SimulatedPCTest, FiveTicksOfSilenceInsideARecordEndIt) {
     OpenCom1();
     pc.ReceiveAt(1, {0x44, 0x01});
     pc.ReceiveAt(7, {0x02, 0x03, 0x04});
+    auto records = ReadEachTick(pc, 1, 5);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 2) << "kept at tick 5";
+    pc.AdvanceTicks(1);
     TDigitizerReading reading;
     EXPECT_FALSE(ReadLowResRecord(reading));
-    EXPECT_EQ(pc.BiosTickCount(), 6u);
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0) << "dropped at tick 6";
+    EXPECT_TRUE(ReadEachTick(pc, 1, 10).empty()) << "the rest has no start bit";
 }
 
 TEST_F(SimulatedPCTest, OnlyBinaryFormatsHaveABinaryReader) {

@@ -125,13 +125,42 @@ TEST_F(DigitizerObjectTest, TheAxisDigitizerShowsYBeforeX) {
     delete d;
 }
 
-TEST_F(DigitizerObjectTest, ASilentTabletReturnsWithinTheTimeoutAndChangesNothing) {
+TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
+    uint32_t start = pc.BiosTickCount();
     TDigitizer* d = Create();
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(pc.WaitCount(), 0) << "opening waited for the tablet";
     CoordText = "unchanged";
-    uint32_t start = pc.BiosTickCount();
     d->Poll();
     EXPECT_EQ(CoordText, "unchanged");
-    EXPECT_LE(pc.BiosTickCount() - start, 5u);
+    EXPECT_EQ(pc.BiosTickCount(), start);
+    EXPECT_EQ(pc.WaitCount(), 0);
+    delete d;
+}
+
+TEST_F(DigitizerObjectTest, ARecordArrivingInPiecesIsPublishedWhenWhole) {
+    Settings.Format = dfUIOFBinary;
+    TDigitizer* d = Create();
+    ASSERT_NE(d, nullptr);
+    pc.Receive({0x40, 0x02, 0x01});
+    d->Poll();
+    EXPECT_EQ(prompt.presses, 0);
+    EXPECT_EQ(Settings.LastRawX, 0);
+    pc.Receive({0x02, 0x00, 0x04, 0x05, 0x00});
+    d->Poll();
+    EXPECT_EQ(Settings.LastRawX, 129);
+    EXPECT_EQ(Settings.LastRawY, 324);
+    EXPECT_EQ(prompt.presses, 1);
+    delete d;
+}
+
+TEST_F(DigitizerObjectTest, OpeningTakesWhatTheTabletAlreadySentWithoutWaiting) {
+    // The tablet talks before the port opens; a record that is whole by
+    // the time the object prepares is read and shown, not waited for.
+    pc.Receive(Bytes("#0    77    88\r"));
+    TDigitizer* d = Create();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(pc.WaitCount(), 0);
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
     delete d;
 }

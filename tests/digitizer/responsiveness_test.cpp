@@ -1,101 +1,146 @@
-// A reader waiting for a record gives way to input for the user interface,
-// but finishes a record it has begun.
+// The readers never wait: each call takes a record the ring buffer holds
+// whole, or returns at once. Bytes are fed one by one while a hand clock
+// (the simulated PC's tick count) moves on between calls.
+#include <ostream>
 #include "digitizer/records.h"
 #include "sim_fixture.h"
 
 namespace {
-// Reads one record of a format (0 ASCII, 1..4 binary).
-bool ReadOne(int format) {
-    if (format == 0) {
-        std::string line;
-        return ReadAsciiRecord(line);
-    }
-    TDigitizerReading reading;
-    return ReadBinaryRecord(format, reading);
-}
-
-// A whole record per format, and its first byte.
-const std::vector<uint8_t> Records[5] = {
-    {'#', '1', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r'},
-    {0x44, 0x01, 0x02, 0x03, 0x04},
-    {0xC4, 0x01, 0x02, 0x00, 0x03, 0x04},
-    {0x81, 0x05, 0x01, 0x06, 0x02},
-    {0x40, 0x01, 0x3F, 0x3F, 0x0F, 0x00, 0x00, 0x00},
+struct TFormatCase {
+    const char* name;
+    int format;
+    std::vector<uint8_t> record;    // one whole record
+    std::string line;               // what an ASCII record reads as
+    TDigitizerReading reading;      // what a binary record reads as
+    std::vector<uint8_t> stray;     // bytes that never begin a record
 };
 
-class Responsiveness : public SimulatedPCTest, public ::testing::WithParamInterface<int> {
+void PrintTo(const TFormatCase& c, std::ostream* os) {
+    *os << c.name << " (format " << c.format << ", " << c.record.size() << "-byte record)";
+}
+
+const TFormatCase Formats[] = {
+    {"Ascii", 0, {'#', '1', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r'},
+     "#1   123   456", {}, {'\n', '\n', '\n'}},
+    {"LowRes", 1, {0x44, 0x01, 0x02, 0x03, 0x04}, "", {1, 129, 259}, {'#', '1', ' ', '2', '\r', '\n'}},
+    {"HighRes", 2, {0xC4, 0x01, 0x02, 0x00, 0x03, 0x04}, "", {17, 130, 388}, {0x01, 0x7F, 0x40, 0x00}},
+    {"MM", 3, {0x81, 0x05, 0x01, 0x06, 0x02}, "", {1, 133, 262}, {0x7F, 0x05, 0x01}},
+    {"UIOF", 4, {0x40, 0x01, 0x3F, 0x3F, 0x0F, 0x00, 0x00, 0x00}, "", {1, 0xFFFF, 0}, {0x01, 0x3F, 0x80}},
+};
+
+class NonWaitingReader : public SimulatedPCTest, public ::testing::WithParamInterface<TFormatCase> {
 protected:
     void SetUp() override {
         SimulatedPCTest::SetUp();
         OpenCom1();
         pc.SetTicks(1000);
     }
+    // One call of the format's reader; the result is kept in line and reading.
+    bool Read() {
+        if (GetParam().format == 0) return ReadAsciiRecord(line);
+        return ReadBinaryRecord(GetParam().format, reading);
+    }
+    bool GotTheRecord() const {
+        return GetParam().format == 0 ? line == GetParam().line : reading == GetParam().reading;
+    }
+    std::string line;
+    TDigitizerReading reading;
 };
 
-TEST_P(Responsiveness, InputWaitingEndsTheWaitForARecordAtOnce) {
-    SerialInputWaiting = [] { return true; };
-    EXPECT_FALSE(ReadOne(GetParam()));
+TEST_P(NonWaitingReader, ASilentLineReturnsAtOnce) {
+    EXPECT_FALSE(Read());
+    EXPECT_FALSE(RecordWaiting(GetParam().format));
     EXPECT_EQ(pc.WaitCount(), 0);
     EXPECT_EQ(pc.BiosTickCount(), 1000u);
 }
 
-TEST_P(Responsiveness, InputArrivingDuringTheWaitEndsIt) {
-    SerialInputWaiting = [this] { return pc.BiosTickCount() >= 1002; };
-    EXPECT_FALSE(ReadOne(GetParam()));
-    EXPECT_EQ(pc.BiosTickCount(), 1002u);  // the timeout would have run to 1005
+TEST_P(NonWaitingReader, ARecordFedByteByByteComesWithItsLastByte) {
+    const std::vector<uint8_t>& record = GetParam().record;
+    for (size_t i = 0; i < record.size(); ++i) {
+        SCOPED_TRACE("byte " + std::to_string(i + 1));
+        pc.Receive({record[i]});
+        bool last = i + 1 == record.size();
+        EXPECT_EQ(RecordWaiting(GetParam().format), last);
+        ASSERT_EQ(Read(), last);
+        EXPECT_EQ(SerialDriver.ReceiveCount, last ? 0 : i + 1) << "the record's bytes wait in the buffer";
+        pc.AdvanceTicks(1);
+    }
+    EXPECT_TRUE(GotTheRecord());
+    EXPECT_EQ(pc.WaitCount(), 0);
 }
 
-TEST_P(Responsiveness, ABegunRecordIsReadToItsEnd) {
-    const std::vector<uint8_t>& record = Records[GetParam()];
-    pc.Receive({record[0]});
-    pc.ReceiveAt(1003, std::vector<uint8_t>(record.begin() + 1, record.end()));
-    SerialInputWaiting = [] { return true; };
-    EXPECT_TRUE(ReadOne(GetParam()));
-    EXPECT_EQ(pc.BiosTickCount(), 1003u);
+TEST_P(NonWaitingReader, BytesComingEveryFourTicksKeepTheRecordAlive) {
+    const std::vector<uint8_t>& record = GetParam().record;
+    for (size_t i = 0; i < record.size(); ++i) pc.ReceiveAt(uint32_t(1000 + 4 * i), {record[i]});
+    int records = 0;
+    bool right = false;
+    for (size_t t = 0; t <= 4 * record.size(); ++t, pc.AdvanceTicks(1)) {
+        if (!Read()) continue;
+        ++records;
+        right = GotTheRecord();
+    }
+    EXPECT_EQ(records, 1);
+    EXPECT_TRUE(right);
 }
 
-TEST_P(Responsiveness, ARecordAlreadyThereIsRead) {
-    pc.Receive(Records[GetParam()]);
-    SerialInputWaiting = [] { return true; };
-    EXPECT_TRUE(ReadOne(GetParam()));
+TEST_P(NonWaitingReader, ARecordCutShortIsDroppedAfterFourTicksOfSilence) {
+    std::vector<uint8_t> part(GetParam().record.begin(), GetParam().record.end() - 1);
+    pc.Receive(part);
+    // Armed when first seen at 1000, so the record is lost at 1005, not at 1004.
+    for (; pc.BiosTickCount() <= 1004; pc.AdvanceTicks(1)) {
+        EXPECT_FALSE(Read()) << "tick " << pc.BiosTickCount();
+        EXPECT_EQ(SerialDriver.ReceiveCount, part.size()) << "tick " << pc.BiosTickCount();
+    }
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0) << "dropped";
+    // The next record comes whole.
+    pc.Receive(GetParam().record);
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+    EXPECT_EQ(pc.WaitCount(), 0);
 }
 
-TEST_P(Responsiveness, NothingWaitingWaitsOutTheTimeout) {
-    int asked = 0;
-    SerialInputWaiting = [&asked] { ++asked; return false; };
-    EXPECT_FALSE(ReadOne(GetParam()));
-    EXPECT_EQ(pc.BiosTickCount(), 1005u);
-    EXPECT_GT(asked, 0);
+TEST_P(NonWaitingReader, StrayBytesAreDroppedAtOnceAndHoldNothing) {
+    std::vector<uint8_t> bytes = GetParam().stray;
+    bytes.insert(bytes.end(), GetParam().stray.begin(), GetParam().stray.end());
+    pc.Receive(bytes);
+    EXPECT_FALSE(RecordWaiting(GetParam().format));
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+    // Stray bytes before a record do not delay it.
+    bytes.insert(bytes.end(), GetParam().record.begin(), GetParam().record.end());
+    pc.Receive(bytes);
+    EXPECT_TRUE(RecordWaiting(GetParam().format));
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+    EXPECT_EQ(pc.WaitCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Responsiveness, ::testing::Values(0, 1, 2, 3, 4));
+TEST_P(NonWaitingReader, ReopeningForgetsARecordCutShortBeforeTheClose) {
+    std::vector<uint8_t> part(GetParam().record.begin(), GetParam().record.begin() + 2);
+    pc.Receive(part);
+    EXPECT_FALSE(Read());
+    SerialClose();
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    // A new record's first two bytes, long after the old deadline: they
+    // start their own silence and are kept.
+    pc.SetTicks(2000);
+    pc.Receive(part);
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 2);
+    pc.Receive(std::vector<uint8_t>(GetParam().record.begin() + 2, GetParam().record.end()));
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+}
 
-TEST_F(SimulatedPCTest, SkippingStrangeBytesGivesWayToInput) {
+INSTANTIATE_TEST_SUITE_P(Formats, NonWaitingReader, ::testing::ValuesIn(Formats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedPCTest, AFormatWithoutAReaderHasNoRecordWaiting) {
     OpenCom1();
-    // An ASCII tablet while a low-resolution record is expected: no byte
-    // has the start bit, and the reader would skip as long as they come.
-    pc.Receive({'#', '1', ' ', '2', '\r'});
-    SerialInputWaiting = [] { return true; };
-    TDigitizerReading reading;
-    EXPECT_FALSE(ReadLowResRecord(reading));
-    EXPECT_EQ(SerialDriver.ReceiveCount, 4);
-}
-
-TEST_F(SimulatedPCTest, LineFeedsBeforeALineGiveWayToInput) {
-    OpenCom1();
-    pc.Receive({'\n', '\n'});
-    SerialInputWaiting = [] { return true; };
-    std::string line;
-    EXPECT_FALSE(ReadAsciiRecord(line));
-    EXPECT_EQ(SerialDriver.ReceiveCount, 1);
-}
-
-TEST_F(SimulatedPCTest, AnEmptyHookMeansNothingWaiting) {
-    OpenCom1();
-    SerialInputWaiting = nullptr;
-    EXPECT_FALSE(InputIsWaiting());
-    std::string line;
-    EXPECT_FALSE(ReadAsciiRecord(line));
-    EXPECT_EQ(pc.WaitCount(), 5);
+    pc.Receive({'#', '1', '\r', 0x44, 0x01, 0x02, 0x03, 0x04});
+    EXPECT_FALSE(RecordWaiting(5));
+    EXPECT_FALSE(RecordWaiting(-1));
+    EXPECT_EQ(SerialDriver.ReceiveCount, 8);
 }
 }

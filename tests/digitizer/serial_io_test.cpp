@@ -147,12 +147,12 @@ TEST_F(SimulatedPCTest, SendGivesUpAfter91TicksWithoutSending) {
 TEST_F(SimulatedPCTest, ResetPutsTheDriverBack) {
     OpenCom1();
     pc.Receive({1, 2, 3});
-    SerialInputWaiting = [] { return true; };
+    SerialDriver.RecordBytesSeen = 3;
     ResetSerialDriver();
     EXPECT_FALSE(SerialDriver.Open);
     EXPECT_EQ(SerialDriver.PortBase, 0);
     EXPECT_EQ(SerialDriver.ReceiveCount, 0);
     EXPECT_EQ(SerialDriver.ReceiveHead, 0);
-    EXPECT_FALSE(InputIsWaiting());
+    EXPECT_EQ(SerialDriver.RecordBytesSeen, 0);
 }
 }

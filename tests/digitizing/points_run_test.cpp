@@ -165,8 +165,14 @@ TEST_F(PointsRunTest, TheTabletUnpluggedEndsTheRunWithAMessageAndKeepsEveryPoint
     Command(cmDigitizePoints);
     ChooseFile("cut.dat");
     Point(1, 2);
-    Point(3, 4);
-    driver.Then([&] { pc.Uart(0x3F8).ModemStatus = 0; })
+    driver.Ticks(PointSpacingTicks);
+    // The last point and half a record are on their way when the cable goes.
+    driver.Then([&] {
+        std::vector<uint8_t> bytes = Record(3, 4, true), half = Record(5, 6, true);
+        bytes.insert(bytes.end(), half.begin(), half.begin() + 7);
+        pc.Receive(bytes);
+        pc.Uart(0x3F8).ModemStatus = 0;
+    })
         .Idle()
         .Then([&] { shown = Screen(); })
         .Key(kbEnter);

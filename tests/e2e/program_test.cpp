@@ -34,7 +34,13 @@ protected:
         std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
     }
     std::string Program() const { return (dir / "bin" / "vornel").string(); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        // A tablet-sim that is still ending removes its link meanwhile: one
+        // more go once it has.
+        std::error_code failed;
+        std::filesystem::remove_all(dir, failed);
+        if (failed) std::filesystem::remove_all(dir);
+    }
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
