@@ -75,7 +75,7 @@ void CommSettingsDialog() {
     c.StopBitsChoice = record.GetWord(offset);
     ApplyCommChoices();
     // The port opens again with the new line settings.
-    if (AppServices() && AppServices()->CoordsShown()) AppServices()->ShowCoords();
+    RefreshCoords();
     CommChosen = true;
     NotConfigured = false;
 }

@@ -119,6 +119,6 @@ void DataFormatDialog() {
         // Cancelled: the format dialog again, showing ASCII.
     }
     // The tablet is read in the new format at once.
-    if (AppServices() && AppServices()->CoordsShown()) AppServices()->ShowCoords();
+    RefreshCoords();
     if (CommChosen) NotConfigured = false;
 }

@@ -117,10 +117,16 @@ TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes)
 
     bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
     ok = CloseFile(fd) && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
         return TReplaceResult::WriteFailed;
+    }
+    // The bytes are safe on the disk; what fails now is the name itself
+    // (empty, too long, or not allowed here), so no file of that name can
+    // be created.
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return TReplaceResult::NotCreated;
     }
     SyncDirectory(dir);
     return TReplaceResult::Replaced;

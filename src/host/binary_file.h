@@ -20,8 +20,8 @@ TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::str
 
 enum class TReplaceResult {
     Replaced,     // path now holds exactly the bytes, on the disk
-    NotCreated,   // the new file could not be made; nothing changed
-    WriteFailed,  // writing, flushing or renaming it failed; nothing changed
+    NotCreated,   // no file of that name could be made (or put in place); nothing changed
+    WriteFailed,  // writing or flushing the new file failed; nothing changed
 };
 
 // Gives path exactly these bytes without ever leaving it half written:

@@ -4,6 +4,7 @@
 #include "toolkit/cluster.h"
 #include "toolkit/record.h"
 #include "toolkit/statictext.h"
+#include "ui/app_services.h"
 #include "ui/commands.h"
 #include "ui/dialog_placement.h"
 #include "ui/entry_dialog.h"
@@ -65,6 +66,7 @@ TResetStep ResetOnce()
         return ok ? TResetStep::Again : TResetStep::Done;
     }
     ResetSettings(ResetChoice);
+    RefreshCoords();
     return TResetStep::Done;
 }
 

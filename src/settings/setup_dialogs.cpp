@@ -106,7 +106,7 @@ void PrecisionDialog() {
     Settings.Precision.Decimals2 = uint16_t(decimals);
     UpdateDisplayWidth();
     // The display comes back at its new width.
-    if (AppServices() && AppServices()->CoordsShown()) AppServices()->ShowCoords();
+    RefreshCoords();
 }
 
 void NotImplemented() { NoticeBox("", "Sorry, this feature not implemented yet.", cmOK, hcMessageBox); }

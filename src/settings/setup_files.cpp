@@ -88,6 +88,10 @@ void LoadSetup()
     ConfigFileName = name;
     UserConfigName = true;
     if (!LoadConfig()) ConfigFileName = remembered;
+    // What was loaded shows at once: the coordinate display's width and an
+    // open tablet's port, speed and format.
+    UpdateDisplayWidth();
+    RefreshCoords();
 }
 
 void SaveSetup()

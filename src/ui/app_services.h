@@ -28,3 +28,7 @@ public:
 
 TAppServices* AppServices();
 void SetAppServices(TAppServices* services);
+
+// Opens the tablet again when the coordinate display is on, so that changed
+// settings (port, speed, record format, calibration, precision) show at once.
+void RefreshCoords();

@@ -35,11 +35,12 @@ protected:
     }
     std::string Program() const { return (dir / "bin" / "vornel").string(); }
     void TearDown() override {
-        // A tablet-sim that is still ending removes its link meanwhile: one
-        // more go once it has.
-        std::error_code failed;
-        std::filesystem::remove_all(dir, failed);
-        if (failed) std::filesystem::remove_all(dir);
+        // A tablet-sim whose session has just closed may still be removing
+        // its link while the folder goes, so a name can vanish under the
+        // removal; a second pass finds the folder settled.
+        std::error_code ec;
+        for (int pass = 0; pass < 3 && std::filesystem::exists(dir); ++pass) std::filesystem::remove_all(dir, ec);
+        EXPECT_FALSE(std::filesystem::exists(dir)) << ec.message();
     }
     std::string InDir(const std::string& command) {
         return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;

@@ -192,6 +192,24 @@ TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile)
     EXPECT_TRUE(Shows(box, "Cannot save defaults to file " + (dir / "nowhere").string())) << box;
 }
 
+// A name no file can have is a file that cannot be created: the save
+// says so, as it does for a missing folder, rather than failing without a
+// word (the exit save would lose the setup unseen).
+TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile)
+{
+    for (const std::string& name : {std::string(), std::string(300, 'n') + ".DEF"}) {
+        ConfigFileName = name;
+        std::string box;
+        ExpectBox(box);
+        EXPECT_FALSE(SaveConfig()) << name.size();
+        EXPECT_TRUE(Shows(box, "ERROR!")) << box;
+        EXPECT_TRUE(Shows(box, "Cannot save defaults to file")) << box;
+        EXPECT_TRUE(driver.ScriptDone()) << name.size();
+        EXPECT_TRUE(NotConfigured);
+        EXPECT_EQ(Names(), std::vector<std::string>({"prog"})) << "the new file is removed";
+    }
+}
+
 TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte)
 {
     Write("VORNEL.DEF", SiteFile());

@@ -56,6 +56,10 @@ inline constexpr const char* Version202 = "82 7B 14 AE 47 01";
 inline constexpr const char* Version203 = "82 B8 1E 85 EB 01";
 inline constexpr const char* Version204 = "82 F6 28 5C 8F 02";
 inline constexpr const char* Version206 = "82 71 3D 0A D7 03";
+// One step of the last fraction bit below what 2.02 and 2.04 store: just
+// under the extended constants 2.02 and 2.04.
+inline constexpr const char* VersionBelow202 = "82 7A 14 AE 47 01";
+inline constexpr const char* VersionBelow204 = "82 F5 28 5C 8F 02";
 
 // The file a save of the defaults gives.
 inline std::string DefaultFile()

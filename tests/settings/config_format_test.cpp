@@ -204,6 +204,31 @@ TEST(ConfigDecode, FilesOf202And203ReadTheAxisGroupAndGetTheHpglDefaults)
     }
 }
 
+TEST(ConfigDecode, AVersionJustBelowALayoutChangeReadsTheOlderLayout)
+{
+    TSettings s;
+    ASSERT_EQ(DecodeConfig(SiteFile(VersionBelow202, 296), s), TConfigDecode::Complete);
+    EXPECT_EQ(s.Calib.Kind, ckProjective);
+    EXPECT_EQ(s.Precision.Width2, 12);
+    s = TSettings{};
+    ASSERT_EQ(DecodeConfig(SiteFile(VersionBelow204, 341), s), TConfigDecode::Complete);
+    EXPECT_EQ(s.Calib.Kind, ckAxis);
+    EXPECT_EQ(s.Hpgl.OutputFile, "HGPLFILE");
+}
+
+TEST(ConfigDecode, PrecisionsAtTheDialogsLimitsAreTaken)
+{
+    std::string bytes = SiteFile();
+    TFileBytes low, high;
+    low.Word(1).Word(10);   // Width, Decimals
+    high.Word(12).Word(0);  // Width2, Decimals2
+    bytes.replace(171, 4, low.bytes);
+    bytes.replace(337, 4, high.bytes);
+    TSettings s;
+    ASSERT_EQ(DecodeConfig(bytes, s), TConfigDecode::Complete);
+    EXPECT_EQ(s.Precision, (TOutputPrecision{1, 10, 12, 0}));
+}
+
 TEST(ConfigDecode, AFileOf204WithoutItsHpglGroupIsCutAndKeepsTheOldParameters)
 {
     TSettings s;

@@ -1,11 +1,33 @@
 #include "config_files_fixture.h"
 #include "settings/config_format.h"
 #include "settings/setup_commands.h"
+#include "toolkit/button.h"
+#include "toolkit/cluster.h"
+#include "toolkit/filedialog.h"
+#include "toolkit/history.h"
+#include "toolkit/inputline.h"
+#include "toolkit/statictext.h"
 #include "ui/commands.h"
 
 namespace {
 
 bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+std::string Bounds(const TRect& r)
+{
+    return "(" + std::to_string(r.a.x) + ", " + std::to_string(r.a.y) + ", " + std::to_string(r.b.x) + ", " +
+           std::to_string(r.b.y) + ")";
+}
+
+// The views of a dialog that are of type T, in the order they were inserted.
+template <class T> std::vector<T*> ViewsOf(const TView* view)
+{
+    std::vector<T*> found;
+    if (const auto* group = dynamic_cast<const TGroup*>(view))
+        for (TView* child : group->Children())
+            if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
+    return found;
+}
 
 class SetupCommandsTest : public ConfigFilesTest {};
 
@@ -87,6 +109,35 @@ TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne)
     EXPECT_TRUE(UserConfigName);
     EXPECT_TRUE(Settings == SiteSettings());
     EXPECT_FALSE(NotConfigured);
+}
+
+// With the coordinates on, a loaded or reset setup opens the tablet again
+// with its port, speed and format, in a display of the loaded width.
+class SetupWithCoordsTest : public SetupCommandsTest {
+protected:
+    bool CoordsShown() override { return true; }
+    bool ShowCoords() override
+    {
+        shownWidth = DisplayWidth;
+        ++reopened;
+        return true;
+    }
+    int reopened = 0;
+    int shownWidth = 0;
+};
+
+TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain)
+{
+    Write("site.def", SiteFile());
+    driver.Type("site.def").Key(kbEnter);
+    LoadSetup();
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(shownWidth, 12 + 11 + 4) << "the loaded precision's display width";
+    ResetChoice = rgPrecision;
+    driver.Key(kbEnter);
+    ResetDialog();
+    EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(shownWidth, 24);
 }
 
 TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
@@ -239,3 +290,149 @@ TEST_F(SetupCommandsTest, ResetWithNothingCheckedSaysSoAndShowsTheDialogAgain)
     ResetDialog();
     EXPECT_TRUE(driver.ScriptDone());
 }
+
+// The desktop of the 80 x 25 screen is 80 x 23 from screen row 1, so a
+// centred dialog of w x h stands at ((80 - w) / 2, (23 - h) / 2).
+TEST_F(SetupCommandsTest, TheSaveSetupDialogIsLaidOutAsDesigned)
+{
+    std::string size, origin, texts, line, history, buttons;
+    uint16_t helpCtx = 0, historyHelp = 0;
+    int historyId = -1;
+    driver.Then([&] {
+        TView* d = Front();
+        size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
+        origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
+        helpCtx = d->helpCtx;
+        for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
+        for (TInputLine* l : ViewsOf<TInputLine>(d)) line += Bounds(l->GetBounds());
+        for (THistory* h : ViewsOf<THistory>(d)) {
+            history += Bounds(h->GetBounds());
+            historyId = h->historyId;
+            historyHelp = h->helpCtx;
+        }
+        for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
+    }).Key(kbEsc);
+    SaveSetup();
+    EXPECT_EQ(size, "39 x 9");
+    EXPECT_EQ(origin, "20, 7");
+    EXPECT_EQ(helpCtx, hcSaveSetupDialog);
+    EXPECT_EQ(texts, "Setup File Name (3, 2, 18, 3);");
+    EXPECT_EQ(line, "(3, 3, 33, 4)");
+    EXPECT_EQ(history, "(33, 3, 36, 4)");
+    EXPECT_EQ(historyId, 5);
+    EXPECT_EQ(historyHelp, 0x03FF);
+    EXPECT_EQ(buttons, "~O~k;Cancel;");
+}
+
+TEST_F(SetupCommandsTest, TheLoadSetupDialogAsksForDefFilesWithItsOwnHelpAndHistory)
+{
+    std::string buttons;
+    uint16_t helpCtx = 0;
+    int historyId = -1;
+    std::string wildCard;
+    driver.Then([&] {
+        auto* d = dynamic_cast<TFileDialog*>(Front());
+        if (!d) return;
+        helpCtx = d->helpCtx;
+        historyId = d->history->historyId;
+        wildCard = d->wildCard;
+        for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
+    }).Key(kbEsc);
+    LoadSetup();
+    EXPECT_EQ(helpCtx, hcLoadSetupDialog);
+    EXPECT_EQ(historyId, 5);
+    EXPECT_EQ(wildCard, "*.DEF");
+    EXPECT_EQ(buttons, "~O~K;Cancel;") << "the OK button only, and Cancel";
+}
+
+TEST_F(SetupCommandsTest, TheResetDialogIsLaidOutAsDesigned)
+{
+    std::string size, origin, texts, boxes;
+    uint16_t helpCtx = 0, boxesHelp = 0;
+    driver.Then([&] {
+        TView* d = Front();
+        size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
+        origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
+        helpCtx = d->helpCtx;
+        for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
+        for (TCheckBoxes* c : ViewsOf<TCheckBoxes>(d)) {
+            boxes += Bounds(c->GetBounds());
+            boxesHelp = c->helpCtx;
+        }
+    }).Key(kbEsc);
+    ResetDialog();
+    EXPECT_EQ(size, "35 x 14");
+    EXPECT_EQ(origin, "22, 1") << "at desktop row 1 on a screen of fewer than 43 rows";
+    EXPECT_EQ(helpCtx, hcResetDialog);
+    EXPECT_EQ(texts, "Items to reset: (10, 2, 26, 3);");
+    EXPECT_EQ(boxes, "(3, 3, 32, 10)");
+    EXPECT_EQ(boxesHelp, hcResetDialog);
+}
+
+namespace {
+struct ScreenRowsCase {
+    const char* name;
+    int rows;
+    int dialogTop;  // in the desktop, which starts at screen row 1
+    int noteTop;
+};
+void PrintTo(const ScreenRowsCase& c, std::ostream* os) { *os << c.name << " (" << c.rows << " rows)"; }
+class ResetPlacementTest : public SetupCommandsTest, public ::testing::WithParamInterface<ScreenRowsCase> {};
+} // namespace
+
+// The note window is five rows high and leaves two desktop rows free
+// below it; the dialog is centred only on a screen of 43 rows or more.
+TEST_P(ResetPlacementTest, TheDialogStandsAtTheTopOfTheDesktopOnlyOnASmallScreen)
+{
+    driver.ResizeTo(80, GetParam().rows);
+    TEvent resize;
+    app.GetEvent(resize);
+    ASSERT_EQ(app.size.y, GetParam().rows);
+    int dialogTop = -1, noteTop = -1;
+    driver.Then([&] {
+        dialogTop = Front()->origin.y;
+        TView* note = app.deskTop->FirstThat([&](TView* v) { return v != Front() && v->size.y == 5; });
+        if (note) noteTop = note->origin.y;
+    }).Key(kbEsc);
+    ResetDialog();
+    EXPECT_EQ(dialogTop, GetParam().dialogTop);
+    EXPECT_EQ(noteTop, GetParam().noteTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResetPlacementTest,
+                         ::testing::Values(ScreenRowsCase{"Rows25", 25, 1, 16}, ScreenRowsCase{"Rows42", 42, 1, 33},
+                                           ScreenRowsCase{"Rows43", 43, 13, 34},
+                                           ScreenRowsCase{"Rows50", 50, 17, 41}),
+                         [](const ::testing::TestParamInfo<ScreenRowsCase>& info) { return info.param.name; });
+
+namespace {
+struct ResetItemCase {
+    const char* name;
+    const char* key;
+    uint16_t group;
+};
+void PrintTo(const ResetItemCase& c, std::ostream* os) { *os << c.name << " (key " << c.key << ")"; }
+class ResetItemTest : public SetupCommandsTest, public ::testing::WithParamInterface<ResetItemCase> {};
+} // namespace
+
+// Item by item, from the first check box down, the reset groups from
+// rgCalibration up.
+TEST_P(ResetItemTest, ItsCheckBoxResetsItsGroup)
+{
+    ResetChoice = 0;
+    NotConfigured = true;
+    driver.Type(GetParam().key).Key(kbEnter);
+    ResetDialog();
+    EXPECT_TRUE(driver.ScriptDone());
+    EXPECT_EQ(ResetChoice, GetParam().group);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ResetItemTest,
+                         ::testing::Values(ResetItemCase{"Calibration", "c", rgCalibration},
+                                           ResetItemCase{"NorthCalibration", "n", rgNorth},
+                                           ResetItemCase{"CommunicationsSettings", "s", rgComm},
+                                           ResetItemCase{"DataFormat", "d", rgDataFormat},
+                                           ResetItemCase{"PrinterPort", "p", rgPrinter},
+                                           ResetItemCase{"OutputPrecision", "o", rgPrecision},
+                                           ResetItemCase{"HpglParameters", "h", rgHpgl}),
+                         [](const ::testing::TestParamInfo<ResetItemCase>& info) { return info.param.name; });
