@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -165,6 +166,21 @@ protected:
     void Expect(TTmuxSession& s, const std::string& text) {
         ASSERT_TRUE(s.WaitFor(text)) << "waiting for \"" << text << "\"\n" << s.Capture();
     }
+    // Past the About box and the first start's note, then a setup saved:
+    // the tablet counts as set up from then on.
+    void StartSetUp(TTmuxSession& s) {
+        Expect(s, "A quick and easy digitizing program");
+        s.Keys("Space");
+        Expect(s, "The program has not been configured for your");
+        s.Keys("Enter");
+        Expect(s, "F9 Coords on/off");
+        s.Keys("M-s");
+        Expect(s, "Save Setup...");
+        s.Keys("s");
+        Expect(s, "Setup File Name");
+        s.Keys("site Enter");
+        TTmuxSession::Pause(300);
+    }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
         s.Keys("M-d");
@@ -182,18 +198,8 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     TScriptedTablet tablet(dir / "tablet", dir / "tablet.log");
     ASSERT_TRUE(tablet.Ready());
     TTmuxSession s(Command());
-    Expect(s, "A quick and easy digitizing program");
-    s.Keys("Space");
-    Expect(s, "The program has not been configured for your");
-    s.Keys("Enter");
-    Expect(s, "F9 Coords on/off");
-    // The setup saved: the tablet counts as set up from now on.
-    s.Keys("M-s");
-    Expect(s, "Save Setup...");
-    s.Keys("s");
-    Expect(s, "Setup File Name");
-    s.Keys("site Enter");
-    TTmuxSession::Pause(300);
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
 
     // The map's rectangle from (1000, 5000) to (2000, 6000), seen in
     // perspective on the tablet.
@@ -345,4 +351,30 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     EXPECT_EQ(o.substr(34, 5), dipText) << o;
     EXPECT_EQ(o.substr(39), " 30  sandstone");
     EXPECT_NE(dataDialog.find(Trim(dipText)), std::string::npos) << "the dialog showed it\n" << dataDialog;
+}
+
+// The tablet's cable pulled in the middle of a lines run (here tablet-sim
+// ends, and its end of the line goes): the run ends with a message and the
+// file keeps every point the prompt showed.
+TEST_F(DigitizingSessionTest, ATabletThatGoesAwayEndsTheRunAndTheFileKeepsItsPoints) {
+    auto tablet = std::make_unique<TScriptedTablet>(dir / "tablet", dir / "tablet.log");
+    ASSERT_TRUE(tablet->Ready());
+    TTmuxSession s(Command());
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
+    StartRun(s, "l", "cut.dat");
+    Expect(s, "Digitizing lines...");
+    tablet->PressAt(100, 200);
+    tablet->PressAt(300, 400);
+    tablet->PressAt(500, 600);
+    Expect(s, "500.00      600.00");
+    tablet.reset();
+    Expect(s, "Digitizer disconnected.");
+    s.Keys("Enter");
+    Expect(s, "F9 Coords on/off");
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    std::vector<std::string> lines = FileLines(dir / "cut.dat");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "    500.00      600.00");
 }
