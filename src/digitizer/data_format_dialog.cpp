@@ -77,10 +77,15 @@ TAsciiOutcome AsciiFormatDialog() {
         lines[0] = "  Format of line of ASCII output from digitizer.  ";
         TDataRecord record;
         for (const std::string& t : AsciiLayoutTexts) record.PutString(t, layoutTextMax);
-        if (!RunSetupDialog(d, lines, 1, record)) return TAsciiOutcome::Cancelled;
-        size_t offset = 0;
-        for (std::string& t : AsciiLayoutTexts) t = record.GetString(offset, layoutTextMax);
-        if (CheckAsciiLayout()) return TAsciiOutcome::Accepted;
+        // An entry that is not valid is reported with the instruction still shown.
+        bool valid = false;
+        auto check = [&valid](const TDataRecord& entered) {
+            size_t offset = 0;
+            for (std::string& t : AsciiLayoutTexts) t = entered.GetString(offset, layoutTextMax);
+            valid = CheckAsciiLayout();
+        };
+        if (!RunSetupDialog(d, lines, 1, record, check)) return TAsciiOutcome::Cancelled;
+        if (valid) return TAsciiOutcome::Accepted;
     }
 }
 }

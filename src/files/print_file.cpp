@@ -71,6 +71,9 @@ void PrintFile(const std::string& wildCard) {
         line += lineEnd;
         stopped = !Send(*printer, line, port, reason);
     }
+    // The key that stopped printing has done its job: it is not a command
+    // as well (Alt-X would end the program, F10 open the menu).
+    if (TProgram::application) TProgram::application->DropWaitingKey();
     // The page is ejected however printing ended; after a cancelled error
     // the form feed is tried once, without asking again.
     if (stopped) {

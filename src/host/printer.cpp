@@ -346,6 +346,8 @@ public:
         if (printer.failWrites > 0) {
             --printer.failWrites;
             ++printer.failedWrites;
+            written = std::min(printer.takenOnFailure, bytes.size());
+            printer.bytes.append(bytes.substr(0, written));
             reason = printer.failReason;
             return false;
         }

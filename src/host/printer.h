@@ -76,9 +76,11 @@ public:
     std::string bytes;
     std::vector<uint16_t> asked, opened;
     int closes = 0;
-    // The next failWrites writes fail with failReason, taking nothing.
+    // The next failWrites writes fail with failReason, each taking only the
+    // first takenOnFailure bytes.
     int failWrites = 0;
     std::string failReason = "out of paper";
+    size_t takenOnFailure = 0;
     int failedWrites = 0;
     // Called after each write that took its bytes.
     std::function<void()> afterWrite;

@@ -145,6 +145,10 @@ bool TProgram::KeyWaiting() {
     return false;
 }
 
+void TProgram::DropWaitingKey() {
+    if (KeyWaiting()) havePending = false;
+}
+
 void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         char c = GetAltChar(event.keyDown.keyCode);

@@ -29,6 +29,9 @@ public:
     // as nothing serves the mouse meanwhile, and so are keys typed while the
     // terminal is too small.
     bool KeyWaiting();
+    // Takes the waiting key press away, when there is one, so that a key
+    // that stopped such work does nothing more.
+    void DropWaitingKey();
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     void ChangeBounds(const TRect& bounds) override;

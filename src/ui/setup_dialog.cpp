@@ -3,7 +3,8 @@
 #include "ui/entry_dialog.h"
 #include "ui/note_window.h"
 
-bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record) {
+bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
+                    const std::function<void(const TDataRecord&)>& whileNoteShows) {
     TNoteWindow* note = NoteWindow(count, lines);
     ShowNoteNearBottom(note);
     while (record.Size() < dialog->DataSize()) record.PutByte(0);
@@ -12,6 +13,7 @@ bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count
     if (ok) {
         record = TDataRecord(dialog->DataSize());
         dialog->GetData(record.Data());
+        if (whileNoteShows) whileNoteShows(record);
     }
     CloseNote(note);
     if (dialog->owner) dialog->owner->Remove(dialog);

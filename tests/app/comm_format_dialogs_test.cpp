@@ -174,7 +174,8 @@ TEST_F(SetupTest, AnInvalidLayoutSaysSoAndTheAsciiDialogComesBackWithTheTextsUnd
         .Key(kbEsc);
     Run();
     EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
-    EXPECT_EQ(notesWithError, 0) << "the ASCII dialog and its note are gone while the error shows";
+    EXPECT_EQ(error.find("ASCII Format Parameters"), std::string::npos) << "the dialog is gone: " << error;
+    EXPECT_EQ(notesWithError, 1) << "its instruction stays under the error: " << error;
     EXPECT_EQ(notesAgain, 1) << again;
     EXPECT_NE(again.find("Button Character Positon:      x   ▐↓▌"), std::string::npos) << again;
     EXPECT_NE(again.find("X Coordinate Start Positon:        ▐↓▌"), std::string::npos) << again;
@@ -255,3 +256,51 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckAsciiLayoutTest, ::testing::Values(
     LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
     LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}
 ), [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+namespace {
+struct CommCase {
+    const char* name;
+    TCommChoices choices;
+    uint8_t port;
+    uint16_t baud;
+    char parity;
+    uint16_t dataBits, stopBits;
+};
+
+void PrintTo(const CommCase& c, std::ostream* os) {
+    *os << c.name << ": baud " << c.choices.BaudChoice << ", parity " << c.choices.ParityChoice << ", port "
+        << c.choices.PortChoice << ", data " << c.choices.DataBitsChoice << ", stop " << c.choices.StopBitsChoice
+        << " -> COM" << int(c.port) + 1 << " " << c.baud << " " << c.parity << " " << c.dataBits << " " << c.stopBits;
+}
+
+class ApplyCommChoicesTest : public ::testing::TestWithParam<CommCase> {
+protected:
+    ApplyCommChoicesTest() { ResetSettingsState(); }
+};
+}
+
+// Every item of every cluster gives its own line setting; the settings
+// before are none of the results, so a choice left unapplied shows.
+TEST_P(ApplyCommChoicesTest, EachChoiceGivesItsLineSetting) {
+    const CommCase& c = GetParam();
+    Settings.Comm.Port = 7;
+    Settings.Comm.Baud = 300;
+    Settings.Comm.Parity = 'N';
+    Settings.Comm.DataBits = 6;
+    Settings.Comm.StopBits = 3;
+    Settings.Comm.Choices = c.choices;
+    ApplyCommChoices();
+    EXPECT_EQ(Settings.Comm.Port, c.port);
+    EXPECT_EQ(Settings.Comm.Baud, c.baud);
+    EXPECT_EQ(Settings.Comm.Parity, c.parity);
+    EXPECT_EQ(Settings.Comm.DataBits, c.dataBits);
+    EXPECT_EQ(Settings.Comm.StopBits, c.stopBits);
+}
+
+// Choices in their record order: baud, parity, port, data bits, stop bits.
+INSTANTIATE_TEST_SUITE_P(Table, ApplyCommChoicesTest, ::testing::Values(
+    CommCase{"FirstItems", {0, 0, 0, 0, 0}, 0, 9600, 'n', 8, 1},
+    CommCase{"SecondItems", {1, 1, 1, 1, 1}, 1, 4800, 'e', 7, 2},
+    CommCase{"ThirdItems", {2, 2, 2, 0, 1}, 2, 2400, 'o', 8, 2},
+    CommCase{"FourthItems", {3, 0, 3, 1, 0}, 3, 1200, 'n', 7, 1}
+), [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });

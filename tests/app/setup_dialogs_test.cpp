@@ -146,3 +146,40 @@ TEST_F(SetupTest, PrintAFileAsksForTheFileToPrint) {
     Run();
     EXPECT_NE(shown.find("Select file to print:"), std::string::npos) << shown;
 }
+
+namespace {
+struct HelpCase {
+    const char* name;
+    uint16_t command;
+    std::vector<uint16_t> keysBefore;
+    const char* topicStart;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.name << ": command 0x" << std::hex << c.command << std::dec << " -> \"" << c.topicStart << "\"";
+}
+
+class SetupHelpTest : public SetupTest, public ::testing::WithParamInterface<HelpCase> {};
+}
+
+// F1 in a setup dialog, with the program's own help file, shows the topic
+// of the command that opened it.
+TEST_P(SetupHelpTest, F1InTheDialogShowsItsCommandsTopic) {
+    const HelpCase& c = GetParam();
+    std::filesystem::copy_file(std::string(VORNEL_SOURCE_DIR) + "/data/VORNEL.HLP", dir / "VORNEL.HLP");
+    std::string shown;
+    Command(c.command);
+    for (uint16_t k : c.keysBefore) driver.Key(k);
+    driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_NE(shown.find(c.topicStart), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Help not available"), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SetupHelpTest, ::testing::Values(
+    HelpCase{"PrinterPort", cmPrinterPort, {}, "Chooses the parallel port, LPT1 to LPT4"},
+    HelpCase{"Precision", cmPrecision, {}, "Sets the width and the number of decimals"},
+    HelpCase{"Communication", cmCommSettings, {}, "Sets the serial port, baud rate, parity"},
+    HelpCase{"DataFormat", cmDataFormat, {}, "Chooses the kind of record the tablet sends"},
+    HelpCase{"AsciiFormat", cmDataFormat, {kbEnter}, "Chooses the kind of record the tablet sends"}
+), [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });

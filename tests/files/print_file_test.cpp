@@ -169,6 +169,21 @@ TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFol
     EXPECT_NE(prompt.find("Hit any key to stop printing."), std::string::npos) << prompt;
 }
 
+TEST_F(PrintFileTest, TheKeyThatStopsPrintingDoesNothingElse) {
+    UseRecordingPrinter();
+    bool pressed = false;
+    recorder.afterWrite = [&] {
+        if (pressed) return;
+        pressed = true;
+        driver.QueueKey(kbAltX);
+    };
+    std::string name = Write("notes.txt", "one\ntwo\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "one\r\n\f");
+    EXPECT_FALSE(app.EventWaiting()) << "Alt-X pressed to stop printing must not then end the program";
+}
+
 TEST_F(PrintFileTest, MouseEventsDoNotStopPrinting) {
     UseRecordingPrinter();
     bool moved = false;
@@ -194,6 +209,16 @@ TEST_F(PrintFileTest, RetryAfterAFailedWriteSendsTheRest) {
     EXPECT_NE(question.find("Enter Retry  Esc Cancel"), std::string::npos) << question;
     EXPECT_EQ(recorder.bytes, "one\r\ntwo\r\n\f");
     EXPECT_TRUE(driver.ScriptDone()) << "no box after the retry";
+}
+
+TEST_F(PrintFileTest, RetryAfterAWriteThatTookPartOfALineSendsOnlyTheRestOfIt) {
+    UseRecordingPrinter();
+    recorder.failWrites = 1;
+    recorder.takenOnFailure = 3;
+    std::string name = Write("notes.txt", "alpha\nbeta\n");
+    Choose(name).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "alpha\r\nbeta\r\n\f");
 }
 
 TEST_F(PrintFileTest, CancelAfterAFailedWriteStopsPrintingTriesTheFormFeedAndSaysWhy) {

@@ -1,6 +1,8 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
@@ -10,8 +12,10 @@
 #include "plot_cases.h"
 #include "settings/settings.h"
 #include "support/support.h"
+#include "toolkit/cluster.h"
 #include "toolkit/desktop.h"
 #include "toolkit/history.h"
+#include "toolkit/inputline.h"
 #include "ui/commands.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +143,48 @@ TEST_F(ConvertToHpglTest, ItsDataRecordIsTheParametersIn152Bytes) {
     EXPECT_EQ(back.Bytes(), record.Bytes());
 }
 
+namespace {
+// A data control or history button of the dialog: where it is, how long a
+// text it takes, its help context and its history list.
+std::string Describe(TView* v) {
+    char at[64];
+    TRect r = v->GetBounds();
+    std::snprintf(at, sizeof at, " (%d,%d)-(%d,%d) help 0x%04X", r.a.x, r.a.y, r.b.x, r.b.y, v->helpCtx);
+    if (auto* line = dynamic_cast<TInputLine*>(v))
+        return "input" + std::string(at) + " max " + std::to_string(line->maxLen);
+    if (dynamic_cast<TRadioButtons*>(v)) return "radios" + std::string(at);
+    if (auto* h = dynamic_cast<THistory*>(v))
+        return "history" + std::string(at) + " list " + std::to_string(h->historyId);
+    return "";
+}
+}
+
+TEST_F(ConvertToHpglTest, ItsControlsTheirPlacesHelpContextsAndHistoryLists) {
+    TEntryDialog* d = NewHpglDialog();
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> controls;
+    d->ForEach([&](TView* v) {
+        std::string s = Describe(v);
+        if (!s.empty()) controls.push_back(s);
+    });
+    delete d;
+    EXPECT_EQ(controls, (std::vector<std::string>{
+                            "radios (4,3)-(23,13) help 0x3310",
+                            "input (47,3)-(59,4) help 0x3320 max 10",
+                            "input (47,4)-(59,5) help 0x3320 max 10",
+                            "input (47,5)-(59,6) help 0x3320 max 10",
+                            "input (47,6)-(59,7) help 0x3320 max 10",
+                            "radios (50,8)-(59,10) help 0x3330",
+                            "input (36,9)-(44,10) help 0x3330 max 10",
+                            "history (44,9)-(47,10) help 0x03FF list 18",
+                            "radios (33,11)-(42,13) help 0x3340",
+                            "input (48,12)-(56,13) help 0x3350 max 10",
+                            "history (56,12)-(59,13) help 0x03FF list 19",
+                            "input (17,14)-(56,15) help 0x3360 max 79",
+                            "history (56,14)-(59,15) help 0x03FF list 20",
+                        }));
+}
+
 TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
     std::string notice, afterTicks;
     ChooseLineFile("square.lin");
@@ -181,6 +227,38 @@ TEST_F(ConvertToHpglTest, CancelInTheFileDialogShowsNoParameters) {
     driver.Key(kbEsc).Then([&] { dialog = Shows("Create HPGL Output"); }).Key(kbAltX);
     app.Run();
     EXPECT_FALSE(dialog);
+}
+
+TEST_F(ConvertToHpglTest, WithMemoryLowItWarnsBeforeTheFileDialog) {
+    memory.low = true;
+    std::string shown;
+    Command(cmConvertHpgl);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; }).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Select data file:"), std::string::npos) << shown;
+}
+
+TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
+    THpglParams before = Settings.Hpgl;
+    std::string shown;
+    bool dialogAfter = true;
+    Command(cmConvertHpgl);
+    driver.Type("square.lin")
+        .Then([&] { memory.low = true; })
+        .Key(kbEnter)
+        .Then([&] { shown = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] {
+            memory.low = false;
+            dialogAfter = Shows("Create HPGL Output");
+        })
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_FALSE(dialogAfter);
+    EXPECT_EQ(Settings.Hpgl, before);
+    EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
 }
 
 TEST_F(ConvertToHpglTest, CancelInTheDialogKeepsTheParametersAndWritesNothing) {
@@ -287,6 +365,44 @@ TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
     EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
     EXPECT_TRUE(dialogAgain);
     EXPECT_TRUE(fs::is_empty(dir / "plots"));
+}
+
+TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+    std::ofstream(dir / "long.lin") << lines;
+    std::ofstream(dir / "plot.hpgl") << "EARLIER";
+    Settings.Hpgl = A4FromData();
+    Settings.Hpgl.OutputFile = "plot.hpgl";
+    // Files of this process may grow to 4096 bytes, no further, as on a
+    // full disk; the plot is longer.
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    std::string error;
+    bool dialogAgain = false;
+    ChooseLineFile("long.lin");
+    driver.Then([&] { ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0); })
+        .Key(kbF9)
+        .Key(kbEnter)  // Yes, overwrite
+        .Then([&] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            error = Rows(0, 24);
+        })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Disk possibly full."), std::string::npos) << error;
+    EXPECT_TRUE(dialogAgain);
+    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), "EARLIER");
+    EXPECT_EQ(Files(), "VORNEL.HLP long.lin plot.hpgl square.lin ");
 }
 
 TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {

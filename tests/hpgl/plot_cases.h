@@ -114,6 +114,17 @@ inline std::vector<PlotCase> PlotCases() {
          Params(paperA4, "0", "0", "100", "100"), false, THpglOutcome::Done,
          Hpgl({"IN;", "SP1;", "PU 400,4200;", "PD 8000,4200;", "PU 4200,4200;", "PD 4200,8000;", "PU 4960,8000;",
                "PD 4960,4200;", "PU 8000,8000;", "PD;", "PU;", "SP0;"})},
+        // Edges that cross the window's sides at a slant are cut where they
+        // cross, which no pulling of the points onto the plot area would
+        // give: in through the left side at (0, 50); out through the right
+        // side at (100, 50); out through the bottom at (30, 0) and back in at
+        // (70, 0); out through the top at (75, 100).
+        {"ClippedAtASlantOnEverySide",
+         Lines({"-50 0", "50 100", "ENDLINE", "50 0", "150 100", "ENDLINE", "20 20", "50 -40", "80 20", "ENDLINE",
+                "50 50", "100 150", "ENDLINE"}),
+         Params(paperA4, "0", "0", "100", "100"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,4200;", "PD 4200,8000;", "PU 4200,400;", "PD 8000,4200;", "PU 1920,1920;",
+               "PD 2680,400;", "PU 5720,400;", "PD 6480,1920;", "PU 4200,4200;", "PD 6100,8000;", "PU;", "SP0;"})},
         // One map unit is 1.9 mm. (0.2, 0) is 0.38 mm from the kept origin and
         // goes; (0.4, 0) is 0.76 mm from it and stays, though only 0.38 mm
         // from the point before; (100, 0.1) is close but ends its segment.
@@ -124,6 +135,11 @@ inline std::vector<PlotCase> PlotCases() {
          Params(paperA4, "0", "0", "0", "0", 0, "1.0", 1, "0.5"), false, THpglOutcome::Done,
          Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 430,400,8000,400,8000,408;", "PU 400,4200;", "PD 415,4200;",
                "PU 400,8000;", "PD;", "PU;", "SP0;"})},
+        // One plotter unit per map unit, so 0.5 mm is 20 map units: (19.9, 0)
+        // is closer and goes, (20, 0) is not closer and stays.
+        {"ToleranceDropsOnlyWhatIsCloser", Lines({"0 0", "19.9 0", "20 0", "7600 0", "ENDLINE"}),
+         Params(paperA4, "0", "0", "0", "0", 0, "1.0", 1, "0.5"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 420,400,8000,400;", "PU;", "SP0;"})},
         {"WithoutDeleteEveryPointStays",
          Lines({"0 0", "0.2 0", "0.4 0", "100 0", "100 0.1", "ENDLINE", "0 50", "0.1 50", "0.2 50", "ENDLINE", "0 100",
                 "ENDLINE"}),
