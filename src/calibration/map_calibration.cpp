@@ -4,7 +4,6 @@
 #include "digitizer/ascii_fields.h"
 #include "digitizer/digitizer.h"
 #include "digitizing/placement.h"
-#include "ui/dialog_placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
 #include "settings/settings.h"
@@ -13,6 +12,7 @@
 #include "ui/app_services.h"
 #include "ui/commands.h"
 #include "ui/context_history.h"
+#include "ui/dialog_placement.h"
 #include "ui/entry_dialog.h"
 #include "ui/message_box.h"
 

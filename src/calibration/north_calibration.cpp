@@ -1,12 +1,12 @@
 #include "calibration/north_calibration.h"
 #include "calibration/angles.h"
 #include "digitizing/placement.h"
-#include "ui/dialog_placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
+#include "ui/dialog_placement.h"
 #include "ui/message_box.h"
 
 void CalibrateNorth() {

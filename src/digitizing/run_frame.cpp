@@ -1,11 +1,11 @@
 #include "digitizing/run_frame.h"
 #include "digitizing/placement.h"
-#include "ui/dialog_placement.h"
 #include "digitizing/run_output.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
+#include "ui/dialog_placement.h"
 #include "ui/file_name_dialog.h"
 #include "ui/message_box.h"
 
