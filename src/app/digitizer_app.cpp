@@ -7,10 +7,13 @@
 #include "app/startup.h"
 #include "app/status_line.h"
 #include "app/time_view.h"
+#include "calibration/map_calibration.h"
+#include "calibration/north_calibration.h"
 #include "digitizer/comm_dialog.h"
 #include "digitizer/data_format_dialog.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
+#include "digitizing/modes.h"
 #include "files/file_viewer.h"
 #include "files/help_window.h"
 #include "files/print_file.h"
@@ -167,6 +170,14 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmPrinterPort: PrinterPortDialog(); return true;
     case cmPrecision: PrecisionDialog(); return true;
     case cmCoordsToggle: ToggleCoords(); return true;
+    case cmCalibrateMap: CalibrateMap(); return true;
+    case cmCalibrateNorth: CalibrateNorth(); return true;
+    case cmDigitizeLines: DigitizeLines(hcLinesRun); return true;
+    case cmDigitizePoints: DigitizePoints(hcPointsRun); return true;
+    case cmDigitizeWells: DigitizePoints(hcWellsRun); return true;
+    case cmDigitizeContours: DigitizeLines(hcContoursRun); return true;
+    case cmPositionOutcrops: DigitizePoints(hcPositionRun); return true;
+    case cmDigitizeOutcrops: DigitizeOutcrops(); return true;
     case cmLoadSetup: LoadSetup(); return true;
     case cmSaveSetup: SaveSetup(); return true;
     case cmResetConfig: ResetDialog(); return true;
@@ -268,6 +279,8 @@ void TDigitizerApp::HideCoords() {
     if (!TimeView && deskTop) InsertTimeView();
     Unlock();
 }
+
+TView* TDigitizerApp::CoordDisplay() { return CoordsOff ? nullptr : CoordView; }
 
 void TDigitizerApp::Broadcast(uint16_t command) { Message(this, evBroadcast, command, nullptr); }
 

@@ -37,6 +37,7 @@ public:
 
     bool ShowCoords() override;
     void HideCoords() override;
+    TView* CoordDisplay() override;
     bool CoordsShown() override;
     void Broadcast(uint16_t command) override;
     TDesktop* Desktop() override;

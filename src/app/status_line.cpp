@@ -1,6 +1,6 @@
 #include "app/status_line.h"
-#include "app/run_state.h"
 #include "app/startup.h"
+#include "digitizing/run_output.h"
 #include "ui/commands.h"
 
 TDigitizerStatusLine::TDigitizerStatusLine(const TRect& bounds) : TStatusLine(bounds, StatusDefinitions()) {}
@@ -78,6 +78,6 @@ std::string HintText(uint16_t ctx) {
     if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
     if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
     if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";
-    if (ctx >= 0x2200 && ctx <= 0x230E) return RunOutputFileName;
+    if (ctx >= 0x2200 && ctx <= 0x230E) return OutputFileName;
     return {};
 }

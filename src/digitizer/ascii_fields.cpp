@@ -23,6 +23,13 @@ bool SkipDigits(std::string_view text, size_t& i) {
 }
 
 long double AsciiNumber(std::string_view Text) {
+    long double value;
+    TextToReal(Text, value);
+    return value;
+}
+
+bool TextToReal(std::string_view Text, long double& Value) {
+    Value = 0;
     size_t i = 0;
     while (i < Text.size() && Text[i] == ' ') ++i;
     bool negative = false;
@@ -33,21 +40,22 @@ long double AsciiNumber(std::string_view Text) {
         ++i;
         digits = SkipDigits(Text, i) || digits;
     }
-    if (!digits) return 0;
+    if (!digits) return false;
     if (i < Text.size() && (Text[i] == 'E' || Text[i] == 'e')) {
         ++i;
         if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) ++i;
-        if (!SkipDigits(Text, i)) return 0;
+        if (!SkipDigits(Text, i)) return false;
     }
-    if (i != Text.size()) return 0;
+    if (i != Text.size()) return false;
 
     // The syntax is checked; the conversion itself ignores the locale.
     long double value = 0;
     std::string_view number = Text.substr(numberStart);
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
-        return 0;
-    return negative ? -value : value;
+        return false;
+    Value = negative ? -value : value;
+    return true;
 }
 
 unsigned char AsciiButtonCode(std::string_view Line, int Position) {

@@ -186,7 +186,9 @@ uint8_t THostPortLayer::PortIn(uint16_t address) {
                        (empty ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
     }
     case UartModemStatus:
-        return 0xB0;
+        // Carrier, data set ready and clear to send while the device is
+        // there; they drop when it goes away, as an unplugged cable's do.
+        return port->Alive ? 0xB0 : 0x00;
     default:
         return port->Scratch;
     }

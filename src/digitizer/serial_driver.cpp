@@ -102,6 +102,12 @@ void SerialClose() {
     SerialDriver.Open = false;
 }
 
+bool SerialDeviceGone() {
+    if (!SerialDriver.Open) return false;
+    constexpr uint8_t present = 0x20 | 0x10;  // data set ready, clear to send
+    return (PortLayer().PortIn(Register(UartModemStatus)) & present) == 0;
+}
+
 void ClearReceiveBuffer() {
     SerialDriver.ReceiveCount = 0;
     SerialDriver.ReceiveHead = 0;

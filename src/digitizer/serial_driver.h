@@ -42,6 +42,10 @@ void SerialClose();
 bool SerialSendByte(uint8_t Value);
 // False at once when no byte is waiting; never waits.
 bool SerialGetByte(uint8_t& Value);
+// True when the open port's device has gone away (a tablet unplugged, an
+// adapter pulled): its modem lines, data set ready and clear to send, have
+// dropped. What it sent before may still wait in the buffer.
+bool SerialDeviceGone();
 // The unread byte Offset places after the oldest one, left in the buffer;
 // false when fewer bytes have come.
 bool SerialPeekByte(uint16_t Offset, uint8_t& Value);

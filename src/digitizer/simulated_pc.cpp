@@ -81,7 +81,7 @@ uint8_t TSimulatedPC::UartIn(TSimulatedUart& uart, uint16_t offset) {
         return uint8_t((uart.DataReady ? LsrDataReady : 0) |
                        (uart.TransmitterEmpty() ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
     case UartModemStatus:
-        return 0xB0;  // carrier, data set ready, clear to send
+        return uart.ModemStatus;
     default:
         return uart.Scratch;
     }

@@ -18,6 +18,8 @@ struct TSimulatedUart {
     uint8_t Scratch = 0;
     uint8_t DivisorLow = 0;
     uint8_t DivisorHigh = 0;
+    // Carrier, data set ready and clear to send; 0 once the tablet is unplugged.
+    uint8_t ModemStatus = 0xB0;
     // Bytes on the line that the UART has not yet passed on by interrupt.
     std::deque<uint8_t> Pending;
     // Every byte written to the transmit holding register.

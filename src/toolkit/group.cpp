@@ -47,8 +47,7 @@ void TGroup::Insert(TView* p) { InsertBefore(p, nullptr); }
 
 void TGroup::InsertBefore(TView* p, TView* target) {
     if (!p || p->owner) return;
-    if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
-    if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
+    Centre(p, p->options);
     uint16_t saveState = p->state;
     p->state &= ~sfVisible;
     int at = target ? IndexOf(target) : -1;
@@ -59,6 +58,11 @@ void TGroup::InsertBefore(TView* p, TView* target) {
     // A view that joins an active group is active with it.
     if ((saveState | state) & sfActive) p->SetState(sfActive, true);
     TExposure::Invalidate();
+}
+
+void TGroup::Centre(TView* p, uint16_t axes) const {
+    if (axes & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
+    if (axes & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
 }
 
 void TGroup::Remove(TView* p) {

@@ -28,6 +28,11 @@ public:
 
     void Insert(TView* p);
     void InsertBefore(TView* p, TView* target);  // target null: at the bottom
+    // Moves p to the middle of this group along the axes named by the
+    // ofCenterX and ofCenterY bits of `axes`. Insert does it for the
+    // view's own options; a caller that places a view itself centres it
+    // first and then moves it, without those options.
+    void Centre(TView* p, uint16_t axes) const;
     void Remove(TView* p);                       // takes p out; the caller owns it
     void Destroy(TView* p);                      // takes p out and deletes it
     void RemoveAll();

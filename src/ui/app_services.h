@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class TDesktop;
+class TView;
 
 // What the subsystems may ask of the application, and nothing more, so each
 // can be tested without the whole program.
@@ -12,6 +13,9 @@ public:
     // when the tablet cannot be opened.
     virtual bool ShowCoords() = 0;
     virtual void HideCoords() = 0;
+    // The coordinate display while it is on (it is the open tablet), else
+    // none.
+    virtual TView* CoordDisplay() { return nullptr; }
     // The coordinate display is on. Services without one never show it.
     virtual bool CoordsShown() { return false; }
     // The "Not enough memory available." warning.

@@ -14,6 +14,7 @@ constexpr uint16_t cmCoordsToggle = 0x1001;
 constexpr uint16_t cmButtonPressed = 0x1002;
 constexpr uint16_t cmOutputError = 0x1003;
 constexpr uint16_t cmNotConfigured = 0x1004;
+constexpr uint16_t cmTabletLost = 0x1005;  // ends a prompt whose tablet went away
 constexpr uint16_t cmCommSettings = 0x1110;
 constexpr uint16_t cmDataFormat = 0x1120;
 constexpr uint16_t cmCalibrateMap = 0x1130;

@@ -34,7 +34,7 @@ TEntryDialog* NewDialog(const TRect& bounds, const std::string& title, uint16_t 
     }
     auto* d = new TEntryDialog(bounds, CutUtf8(title, maxMessageLength));
     d->helpCtx = helpCtx;
-    d->options |= ofCentered;
+    CentreOnDesktop(d);
     return d;
 }
 

@@ -53,6 +53,16 @@ uint16_t ExecOnDesktop(TView* view) {
     return desk ? desk->ExecView(view) : cmCancel;
 }
 
+void CentreOnDesktop(TView* view) {
+    TGroup* desk = TProgram::deskTop;
+    if (!desk) {
+        view->options |= ofCentered;
+        return;
+    }
+    desk->Centre(view, ofCentered);
+    view->options &= ~ofCentered;
+}
+
 void HandleAcceptKey(TView& dialog, TEvent& event) {
     if (event.what == evKeyDown && event.keyDown.keyCode == kbF9)
         Message(dialog.owner, evBroadcast, cmDefault, nullptr);

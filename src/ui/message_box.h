@@ -55,3 +55,6 @@ bool MessageLinesBox(const std::string& title, const TNoteLines& lines, uint8_t 
 void HandleAcceptKey(TView& dialog, TEvent& event);
 // Runs a view modally on the desktop and returns the ending command.
 uint16_t ExecOnDesktop(TView* view);
+// Centres a view on the desktop now, so that a caller may still move it
+// before it is inserted (without a desktop: when it is inserted).
+void CentreOnDesktop(TView* view);

@@ -25,7 +25,7 @@ TNoteWindow* NoteWindow(uint8_t count, const TNoteLines& lines) {
     for (int i = 0; i < count; ++i) maxLen = std::max(maxLen, int(TextWidth(CutUtf8(lines[i], maxMessageLength))));
     auto* w = new TNoteWindow(TRect(0, 0, maxLen + 2, count + 4));
     w->options &= ~ofSelectable;
-    w->options |= ofCentered;
+    CentreOnDesktop(w);
     w->flags = 0;
     TRect r = w->GetExtent();
     r.Grow(-1, -1);

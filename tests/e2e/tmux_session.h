@@ -26,6 +26,8 @@ public:
     // sequence reads as one Alt key.
     static void Pause(int ms = 150) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     std::string Capture() { return Output("capture-pane -p -t t"); }
+    // A value tmux keeps of the pane, such as "#{pane_pid}".
+    std::string PaneValue(const std::string& format) { return Output("display-message -p -t t " + Quote(format)); }
     bool Dead() { return Output("display-message -p -t t '#{pane_dead}'").find('1') == 0; }
     int ExitStatus() {
         std::string s = Output("display-message -p -t t '#{pane_dead_status}'");

@@ -87,18 +87,20 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
         received = text;
     };
     std::fprintf(stderr, "%s\r\narrows move (shift: x10), +/- step, space or 1-4 press, "
-                         "r release, s stream, q quit\r\n", description.c_str());
+                         "r release, h hold, s stream, q quit\r\n", description.c_str());
     TRawKeyboard keyboard;
     long step = 10;
     bool streaming = false;
+    // Held, every record carries button 1, as when a line is traced.
+    bool held = false;
     while (!(stop && *stop)) {
         // One short line, so that it never wraps and scrolls in a narrow pane.
-        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s sent %lu got %.12s",
+        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s%s sent %lu got %.12s",
                      tablet.X(), tablet.Y(), step, FormatName(tablet.Format()),
-                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed",
+                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed", held ? " held" : "",
                      tablet.RecordsSent(), received.c_str());
         std::fflush(stderr);
-        if (streaming) tablet.SendRecord(0);
+        if (streaming) tablet.SendRecord(held ? 1 : 0);
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, streaming ? 0 : 100) <= 0) {
             tablet.TakeInput();
@@ -121,7 +123,7 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
             }
             if (k.key != kChar) {
                 tablet.MoveTo(x, y);
-                if (!streaming) tablet.SendRecord(0);
+                if (!streaming) tablet.SendRecord(held ? 1 : 0);
                 continue;
             }
             switch (k.ch) {
@@ -129,7 +131,11 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
             case '-': step = std::max(step / 2, 1L); break;
             case ' ': tablet.SendRecord(1); break;
             case '1': case '2': case '3': case '4': tablet.SendRecord(k.ch - '0'); break;
-            case 'r': tablet.SendRecord(0); break;
+            case 'r':
+                held = false;
+                tablet.SendRecord(0);
+                break;
+            case 'h': held = !held; break;
             case 's': streaming = !streaming; break;
             case 'q': case 3: std::fprintf(stderr, "\r\n"); return 0;
             default: break;

@@ -29,7 +29,7 @@ const char* Usage =
     "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
     "chosen record format on it at the pace of the chosen line. Without a\n"
     "script it is driven from the keyboard.\n"
-    "Script commands, one a line: move X Y, press [BUTTON], release, stream N,\n"
+    "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
     "pause MS, wait-open, quit.\n";
 
 struct TOptions {

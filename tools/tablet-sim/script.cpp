@@ -42,8 +42,8 @@ int RunScript(TTablet& tablet, std::istream& script, const volatile bool* stop, 
             ok = Numbers(in, v, 0);
             if (ok) tablet.SendRecord(0);
         } else if (command == "stream") {
-            ok = Numbers(in, v, 1) && v[0] >= 0;
-            for (long i = 0; ok && i < v[0] && !(stop && *stop); ++i) tablet.SendRecord(0);
+            ok = Numbers(in, v, 2, 1) && v[0] >= 0 && v[1] >= 0;
+            for (long i = 0; ok && i < v[0] && !(stop && *stop); ++i) tablet.SendRecord(int(v[1]));
         } else if (command == "pause") {
             ok = Numbers(in, v, 1) && v[0] >= 0;
             if (ok) tablet.Idle(int(v[0]), stop);

@@ -3,7 +3,7 @@
 //   move X Y       the puck goes to X, Y and the tablet reports it (no button)
 //   press [B]      one record with button B (1 when not given)
 //   release        one record with no button
-//   stream N       N records with no button, back to back
+//   stream N [B]   N records back to back, with button B held (none when not given)
 //   pause MS       nothing for MS milliseconds
 //   wait-open      wait until the program opens its end
 //   quit           stop (the end of the script stops too)

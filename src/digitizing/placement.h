@@ -1,0 +1,17 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+
+class TView;
+class TNoteWindow;
+
+// Where the calibrations and the digitizing runs put their windows on the
+// desktop (the setup dialogs' rules, ui/dialog_placement.h).
+
+// A prompt, not yet inserted: centred on the desktop, or, on a screen of
+// fewer than 43 rows, centred across with its top three rows under the
+// desktop's own top row.
+void PlacePrompt(TView* prompt);
+// A note window with the lines (one to twelve) near the bottom of the
+// desktop, shown at once; CloseNote takes it away.
+TNoteWindow* ShowBottomNote(std::initializer_list<std::string> lines);

@@ -1,0 +1,53 @@
+#include "digitizing/run_frame.h"
+#include "digitizing/placement.h"
+#include "digitizing/run_output.h"
+#include "host/host.h"
+#include "settings/settings.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+#include "ui/dialog_placement.h"
+#include "ui/file_name_dialog.h"
+#include "ui/message_box.h"
+
+namespace {
+void OutOfMemory() {
+    if (AppServices()) AppServices()->OutOfMemory();
+}
+}
+
+bool SelectOutputFile() {
+    if (Host().memory->LowMemory()) {
+        OutOfMemory();
+        return false;
+    }
+    return ChooseFileName("*.*", "Select output file:", "~N~ame", 1, OutputFileName);
+}
+
+bool StartDigitizing() {
+    TAppServices* app = AppServices();
+    if (NotConfigured) {
+        if (app) app->Broadcast(cmNotConfigured);
+        return false;
+    }
+    if (!SelectOutputFile()) return false;
+    if (!OpenOutputFile()) {
+        AlertBox("ERROR!", "Cannot open file " + OutputFileName, cmOK, hcMessageBox);
+        return false;
+    }
+    if (!app || !app->ShowCoords()) {
+        CloseOutputFile();
+        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        if (Host().memory->LowMemory()) OutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+void CloseRunFile() {
+    if (!CloseOutputFile()) AlertBox("WARNING!", "Error closing file " + OutputFileName, cmOK, hcMessageBox);
+}
+
+void EndDigitizing(TNoteWindow* note) {
+    CloseNote(note);
+    CloseRunFile();
+}

@@ -1,0 +1,43 @@
+#include "digitizing/run_output.h"
+#include "ui/app_services.h"
+#include "ui/commands.h"
+
+std::string OutputFileName;
+TOutputFile OutputFile;
+
+namespace {
+bool failurePending = false;
+
+void ReportOutputError() {
+    if (AppServices()) AppServices()->Broadcast(cmOutputError);
+}
+}
+
+bool OpenOutputFile() {
+    failurePending = false;
+    return OutputFile.Open(OutputFileName);
+}
+
+bool CloseOutputFile() { return OutputFile.Close(); }
+
+bool WriteOutputLine(const std::string& text, bool report) {
+    if (!report) {
+        if (!failurePending && !OutputFile.WriteLine(text)) failurePending = true;
+        return !failurePending;
+    }
+    bool written = OutputFile.WriteLine(text);
+    if (written && !failurePending) return true;
+    failurePending = false;
+    ReportOutputError();
+    return false;
+}
+
+void FlushOutputFile() {
+    if (!OutputFile.Sync()) ReportOutputError();
+}
+
+void ResetRunOutput() {
+    OutputFile.Close();
+    OutputFileName.clear();
+    failurePending = false;
+}

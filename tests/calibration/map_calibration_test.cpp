@@ -1,0 +1,246 @@
+#include <ostream>
+#include "calibration/map_calibration.h"
+#include "digitizing/tablet_run_fixture.h"
+
+namespace {
+class MapCalibrationTest : public TabletRunTest {
+protected:
+    // Steps: the known point is digitized at raw (rx, ry) and its map
+    // coordinates typed and accepted.
+    void KnownPoint(long rx, long ry, const std::string& mx, const std::string& my) {
+        Point(rx, ry);
+        driver.Type(mx).Key(kbEnter).Type(my).Key(kbF9);
+    }
+    // Steps: the "Calibrate" dialog accepted with X-Y coordinates.
+    void XY() { driver.Key(kbF9); }
+    // Steps: the north calibration that follows is cancelled.
+    void NoNorth() { driver.Key(kbEsc); }
+    // Steps: what the coordinate display shows for a record at raw (x, y).
+    void DisplayAt(long x, long y, std::string& shown) {
+        Send(x, y, false);
+        driver.Then([this, &shown] { shown = Region(56, 0, 24, 1); });
+    }
+};
+}
+
+// A rectangle of the map drawn as a quadrilateral on the tablet (the map in
+// perspective): every known point then shows its own map coordinates.
+TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPromptsFollow) {
+    Settings.Precision = {10, 4, 10, 4};
+    std::string dialog, north, atCorner, atOther;
+    Command(cmCalibrateMap);
+    driver.Then([&] { dialog = Screen(); });
+    XY();
+    KnownPoint(1000, 1000, "500", "200");
+    KnownPoint(9000, 1500, "900", "200");
+    KnownPoint(1500, 8000, "500", "600");
+    KnownPoint(8000, 9000, "900", "600");
+    driver.Then([&] { north = Screen(); });
+    NoNorth();
+    DisplayAt(9000, 1500, atCorner);
+    DisplayAt(8000, 9000, atOther);
+    Run();
+    EXPECT_NE(dialog.find("Coordinate Type"), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("(•) X-Y Coordinates"), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("You will be asked to digitize four known points on your map."), std::string::npos);
+    EXPECT_NE(north.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << north;
+    EXPECT_EQ(atCorner, "     900.00      200.00 ");
+    EXPECT_EQ(atOther, "     900.00      600.00 ");
+    EXPECT_EQ(Settings.Precision.Decimals, 2) << "X-Y coordinates show 2 decimals, whatever was set before";
+    EXPECT_EQ(Settings.Precision.Decimals2, 4) << "the second pair stays";
+    EXPECT_EQ(Settings.KnownPoints[1].X, "900");
+}
+
+TEST_F(MapCalibrationTest, ALongitudeLatitudeCalibrationShowsSixDecimalsAndSaysLongitude) {
+    Settings.Precision = {10, 3, 10, 3};
+    std::string entry, shown;
+    Command(cmCalibrateMap);
+    driver.Key(kbDown).Key(kbF9);
+    Point(0, 0);
+    driver.Then([&] { entry = Screen(); }).Type("-105.5").Key(kbEnter).Type("40.25").Key(kbF9);
+    KnownPoint(1000, 0, "-104.5", "40.25");
+    KnownPoint(0, 1000, "-105.5", "41.25");
+    KnownPoint(1000, 1000, "-104.5", "41.25");
+    NoNorth();
+    DisplayAt(500, 500, shown);
+    Run();
+    EXPECT_NE(entry.find("   Enter Longitude:"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("    Enter Latitude:"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("First known point:"), std::string::npos) << entry;
+    EXPECT_TRUE(Settings.Calib.LonLat);
+    EXPECT_EQ(Settings.CoordTypeChoice, 1);
+    EXPECT_EQ(Settings.Precision.Decimals, 6);
+    EXPECT_EQ(Settings.Precision.Width, 10) << "the widths stay";
+    EXPECT_EQ(shown, "-105.000000   40.750000 ") << "six decimals, wider than the width";
+}
+
+TEST_F(MapCalibrationTest, CancellingAtTheThirdPointAsksForTheSecondAgainWithItsTexts) {
+    std::string back, again;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "1", "2");
+    KnownPoint(100, 0, "3", "4");
+    driver.Key(kbEsc).Then([&] { back = Screen(); });
+    Point(100, 0);
+    driver.Then([&] { again = Screen(); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_NE(back.find("Digitize second known point..."), std::string::npos) << back;
+    EXPECT_NE(again.find("Second known point:"), std::string::npos) << again;
+    EXPECT_NE(again.find("3"), std::string::npos);
+    EXPECT_EQ(Settings.KnownPoints[1].X, "3");
+    EXPECT_EQ(Settings.KnownPoints[1].Y, "4");
+    EXPECT_EQ(Settings.Calib, TCalibration{}) << "the transform changes only once all four points are in";
+}
+
+TEST_F(MapCalibrationTest, CancellingTheMapCoordinatesAsksForTheSamePointAgain) {
+    std::string prompt;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "1", "2");
+    Point(50, 50);
+    driver.Key(kbEsc).Then([&] { prompt = Screen(); }).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_NE(prompt.find("Digitize second known point..."), std::string::npos) << prompt;
+}
+
+TEST_F(MapCalibrationTest, AnInvalidEntryReopensTheDialogWithTheTextsJustTyped) {
+    std::string error, reopened;
+    Command(cmCalibrateMap);
+    XY();
+    Point(0, 0);
+    driver.Type("12,5").Key(kbEnter).Type("7").Key(kbF9);
+    driver.Then([&] { error = Screen(); }).Key(kbEnter);
+    driver.Then([&] { reopened = Screen(); }).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
+    EXPECT_NE(reopened.find("First known point:"), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("12,5"), std::string::npos) << reopened;
+    EXPECT_EQ(Settings.KnownPoints[0].X, "12,5");
+}
+
+TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPoint) {
+    std::string error, restart;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "0", "0");
+    KnownPoint(100, 100, "10", "0");
+    KnownPoint(200, 200, "0", "10");
+    KnownPoint(300, 0, "10", "10");
+    driver.Then([&] { error = Screen(); }).Key(kbEnter);
+    driver.Then([&] { restart = Screen(); }).Key(kbEsc);
+    Run();
+    EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+    EXPECT_NE(restart.find("Digitize first known point..."), std::string::npos) << restart;
+    EXPECT_EQ(Settings.Calib, TCalibration{});
+}
+
+TEST_F(MapCalibrationTest, TheSameMapValuesForAllFourPointsAreRefusedLikeALine) {
+    std::string error;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "5", "5");
+    KnownPoint(100, 0, "5", "5");
+    KnownPoint(0, 100, "5", "5");
+    KnownPoint(100, 100, "5", "5");
+    driver.Then([&] { error = Screen(); }).Key(kbEnter).Key(kbEsc);
+    Run();
+    EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+}
+
+TEST_F(MapCalibrationTest, CancellingTheFirstPromptKeepsTheTransformButNotTheCoordinateType) {
+    Settings.Precision.Decimals = 3;
+    Command(cmCalibrateMap);
+    driver.Key(kbDown).Key(kbF9).Key(kbEsc);
+    Run();
+    EXPECT_EQ(Settings.CoordTypeChoice, 1);
+    EXPECT_TRUE(Settings.Calib.LonLat);
+    EXPECT_EQ(Settings.Calib, (TCalibration{ckProjective, true}));
+    EXPECT_EQ(Settings.Precision.Decimals, 3);
+}
+
+TEST_F(MapCalibrationTest, CancellingTheCoordinateTypeDialogChangesNothing) {
+    bool prompt = true;
+    Command(cmCalibrateMap);
+    driver.Key(kbDown).Key(kbEsc).Then([&] { prompt = Find("Calibrate...").x >= 0; });
+    Run();
+    EXPECT_FALSE(prompt);
+    EXPECT_EQ(Settings.CoordTypeChoice, 0);
+    EXPECT_TRUE(CoordsOff) << "the tablet was not opened";
+}
+
+TEST_F(MapCalibrationTest, WithoutTheDigitizerSetUpOnlyTheNoteIsShown) {
+    NotConfigured = true;
+    std::string shown;
+    Command(cmCalibrateMap);
+    driver.Then([&] { shown = Screen(); }).Key(kbEnter);
+    Run();
+    EXPECT_NE(shown.find("NOTE:"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Coordinate Type"), std::string::npos);
+}
+
+TEST_F(MapCalibrationTest, TheCalibrateDialogStandsTwoRowsBelowTheDesktopsTopOverItsNote) {
+    std::string picture;
+    Command(cmCalibrateMap);
+    driver.Then([&] { picture = Rows(4, 12); }).Key(kbEsc);
+    Run();
+    EXPECT_EQ(picture,
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╔═[■]═════════ Calibrate ══════════════╗▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║           Coordinate Type            ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║       (•) X-Y Coordinates            ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║       ( ) Lon-Lat Coordinates        ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║           Ok    ▄     Cancel  ▄      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║        ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╚══════════════════════════════════════╝▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓");
+}
+
+namespace {
+// A text typed for a map coordinate, and what it converts to.
+struct TEntryCase {
+    const char* name;
+    const char* text;
+    bool valid;
+    long double value;
+};
+
+void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.name << " \"" << c.text << "\""; }
+
+class MapEntryTest : public TabletRunTest, public ::testing::WithParamInterface<TEntryCase> {};
+
+const TEntryCase entryCases[] = {
+    {"Integer", "250", true, 250},
+    {"LeadingSpaces", "  12.5", true, 12.5L},
+    {"Sign", "-3", true, -3},
+    {"PlusSign", "+7", true, 7},
+    {"NoIntegerPart", ".5", true, 0.5L},
+    {"NoFraction", "5.", true, 5},
+    {"Exponent", "1e3", true, 1000},
+    {"SignedExponent", "25E-1", true, 2.5L},
+    {"Empty", "", false, 0},
+    {"Comma", "12,5", false, 0},
+    {"TrailingSpace", "5 ", false, 0},
+    {"Letters", "abc", false, 0},
+    {"LoneExponent", "1e", false, 0},
+    {"LonePoint", ".", false, 0},
+};
+}
+
+TEST_P(MapEntryTest, ConvertsACompleteNumberAndNothingElse) {
+    const TEntryCase& c = GetParam();
+    Settings.KnownPoints[1] = {c.text, "4"};
+    MapPoints[1] = {99, 99, 0};
+    PointCounter = 2;
+    std::string shown;
+    if (!c.valid) driver.Then([&] { shown = Screen(); }).Key(kbEnter);
+    EXPECT_EQ(CheckMapEntry(), c.valid);
+    EXPECT_EQ(MapPoints[1].X, c.value) << "a failed conversion gives 0";
+    EXPECT_EQ(MapPoints[1].Y, 4) << "both conversions take place";
+    if (!c.valid) {
+        EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MapEntryTest, ::testing::ValuesIn(entryCases),
+                         [](const ::testing::TestParamInfo<TEntryCase>& info) { return info.param.name; });

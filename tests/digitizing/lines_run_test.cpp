@@ -1,0 +1,113 @@
+#include "tablet_run_fixture.h"
+
+namespace {
+class LinesRunTest : public TabletRunTest {};
+
+const std::string crlf = "\r\n";
+}
+
+TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) {
+    std::string prompt, afterEnter;
+    Command(cmDigitizeLines);
+    ChooseFile("lines.dat");
+    driver.Then([&] { prompt = Screen(); });
+    // Held still: the same point again and again, no spacing.
+    Send(10, 10);
+    Send(10, 10);
+    Send(10, 10);
+    Send(11, 12, false);
+    Send(12, 14);
+    driver.Key(kbEnter).Then([&] { afterEnter = Screen(); });
+    Send(50, 60);
+    driver.Key(kbEnter).Key(kbEnter);
+    Send(70, 80);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_NE(prompt.find("Digitizing lines..."), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("          Hold down button while tracing lines."), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("  Press <Enter> key to signal the end of a line segment.  "), std::string::npos) << prompt;
+    EXPECT_NE(afterEnter.find("║               ENDLINE                ║"), std::string::npos) << afterEnter;
+    std::string p10 = Coords("10.00", "10.00") + crlf;
+    EXPECT_EQ(FileText("lines.dat"), p10 + p10 + p10 + Coords("12.00", "14.00") + crlf + "ENDLINE" + crlf +
+                                         Coords("50.00", "60.00") + crlf + "ENDLINE" + crlf + "ENDLINE" + crlf +
+                                         Coords("70.00", "80.00") + crlf)
+        << "the last segment stays without its ENDLINE";
+    EXPECT_EQ(speaker.beeps, 0);
+}
+
+TEST_F(LinesRunTest, EnterBeforeAnyPointWritesAnEndlineFirst) {
+    Command(cmDigitizeLines);
+    ChooseFile("first.dat");
+    driver.Key(kbEnter);
+    Send(1, 2);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_EQ(FileText("first.dat"), "ENDLINE" + crlf + Coords("1.00", "2.00") + crlf);
+}
+
+TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailure) {
+    bool boxAfterPoints = true, boxAtEnter = false, boxAfterClosing = true;
+    Command(cmDigitizeLines);
+    ChooseFile("/dev/full");
+    Send(1, 1);
+    Send(2, 2);
+    driver.Then([&] { boxAfterPoints = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
+    driver.Then([&] { boxAtEnter = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; })
+        .Key(kbEnter);
+    driver.Then([&] { boxAfterClosing = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEsc);
+    Run();
+    EXPECT_FALSE(boxAfterPoints);
+    EXPECT_TRUE(boxAtEnter);
+    EXPECT_FALSE(boxAfterClosing);
+}
+
+TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {
+    std::string dialog, prompt;
+    Command(cmDigitizeContours);
+    ChooseFile("contours.dat");
+    driver.Then([&] { dialog = Screen(); }).Type("250").Key(kbEnter).Key(kbEnter);
+    driver.Then([&] { prompt = Screen(); });
+    Send(123, 456);
+    Send(3, 4);
+    driver.Key(kbEnter).Key(kbEsc);
+    Run();
+    EXPECT_NE(dialog.find("Enter contour elevation:"), std::string::npos) << dialog;
+    EXPECT_NE(prompt.find("Digitizing 250 contour..."), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("         Hold down button while tracing contours."), std::string::npos) << prompt;
+    EXPECT_EQ(FileText("contours.dat"),
+              "    123.00      456.00  250" + crlf + Coords("3.00", "4.00") + "  250" + crlf + "ENDLINE" + crlf);
+}
+
+TEST_F(LinesRunTest, AnEmptyElevationGivesATitleWithNothingBetweenAndLinesEndingInTwoBlanks) {
+    std::string prompt;
+    Command(cmDigitizeContours);
+    ChooseFile("empty.dat");
+    driver.Key(kbF9).Then([&] { prompt = Screen(); });
+    Send(5, 5);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_NE(prompt.find("Digitizing  contour..."), std::string::npos) << prompt;
+    EXPECT_EQ(FileText("empty.dat"), Coords("5.00", "5.00") + "  " + crlf);
+}
+
+TEST_F(LinesRunTest, AnElevationOf10CharactersIsTakenWhole) {
+    Command(cmDigitizeContours);
+    ChooseFile("tall.dat");
+    driver.Type("12345678901").Key(kbF9);
+    Send(5, 5);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_EQ(FileText("tall.dat"), Coords("5.00", "5.00") + "  1234567890" + crlf);
+}
+
+TEST_F(LinesRunTest, CancellingTheElevationWritesNothingAndLeavesTheFileAsItWas) {
+    WriteFile("kept.dat", "old line\r\n");
+    bool promptShown = true;
+    Command(cmDigitizeContours);
+    ChooseFile("kept.dat");
+    driver.Key(kbEsc).Then([&] { promptShown = Find("contour...").x >= 0; });
+    Run();
+    EXPECT_FALSE(promptShown);
+    EXPECT_EQ(FileText("kept.dat"), "old line\r\n");
+    EXPECT_FALSE(OutputFile.IsOpen());
+}

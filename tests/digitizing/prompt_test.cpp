@@ -1,0 +1,111 @@
+#include <ostream>
+#include "tablet_run_fixture.h"
+
+namespace {
+class PromptTest : public TabletRunTest {
+protected:
+    PromptTest() {
+        HelpFileName = Path("VORNEL.HLP");
+        WriteFile("VORNEL.HLP", "  8736 Lines\r\nTRACING LINES\r\n\x01\r\n");
+    }
+};
+
+// A key or a click given to an open run prompt while the tablet is silent.
+struct TPromptInput {
+    const char* name;
+    uint16_t key;      // 0: a click on the close box instead
+    bool promptEnds;   // the prompt is gone afterwards
+    const char* shown; // text on the screen afterwards, "" for none
+    const char* file;  // the output file afterwards
+};
+
+void PrintTo(const TPromptInput& c, std::ostream* os) {
+    *os << c.name << " (key 0x" << std::hex << c.key << std::dec << ")";
+}
+
+class PromptInputTest : public PromptTest, public ::testing::WithParamInterface<TPromptInput> {};
+
+const TPromptInput promptInputs[] = {
+    {"Enter", kbEnter, false, "ENDLINE", "ENDLINE\r\n"},
+    {"F1", kbF1, false, "TRACING LINES", ""},
+    {"Esc", kbEsc, true, "", ""},
+    {"F3", kbF3, true, "", ""},
+    {"CloseBox", 0, true, "", ""},
+};
+}
+
+// The key is acted on and its result drawn before the program next waits,
+// and no tick passes meanwhile: the silent tablet holds nothing up.
+TEST_P(PromptInputTest, IsServedAtOnceWhileTheTabletIsSilent) {
+    const TPromptInput& c = GetParam();
+    uint32_t pcAtInput = 0, handAtInput = 0, pcAfter = 1, handAfter = 1;
+    bool promptThere = false, shown = false;
+    Command(cmDigitizeLines);
+    ChooseFile("lines.dat");
+    driver.Idle(3).Then([&] {
+        pcAtInput = pc.BiosTickCount();
+        handAtInput = ticks.Ticks();
+        if (c.key) driver.QueueKey(c.key);
+        else {
+            TPoint closeBox = Find("[■]");
+            driver.QueueMouse(evMouseDown, {closeBox.x + 1, closeBox.y}, mbLeftButton);
+            driver.QueueMouse(evMouseUp, {closeBox.x + 1, closeBox.y}, 0);
+        }
+    });
+    driver.Then([&] {
+        pcAfter = pc.BiosTickCount();
+        handAfter = ticks.Ticks();
+        promptThere = Find("Digitizing lines...").x >= 0;
+        shown = *c.shown == 0 || Find(c.shown).x >= 0;
+    });
+    driver.Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_EQ(pcAfter, pcAtInput) << "the serial line's clock went on before the answer was drawn";
+    EXPECT_EQ(handAfter, handAtInput);
+    EXPECT_EQ(promptThere, !c.promptEnds) << Screen();
+    EXPECT_TRUE(shown) << c.shown;
+    EXPECT_EQ(FileText("lines.dat"), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PromptInputTest, ::testing::ValuesIn(promptInputs),
+                         [](const ::testing::TestParamInfo<TPromptInput>& info) { return info.param.name; });
+
+TEST_F(PromptTest, TheStatusLineShowsTheRunsFileAsTheHint) {
+    std::string status;
+    Command(cmDigitizePoints);
+    ChooseFile("hint.dat");
+    driver.Then([&] { status = Row(24); }).Key(kbEsc);
+    Run();
+    EXPECT_EQ(status, " F1 Help  F3 Done │ " + Path("hint.dat"));
+}
+
+TEST_F(PromptTest, OnATallScreenThePromptIsCentredOnTheDesktop) {
+    TPoint title{-1, -1}, note{-1, -1};
+    driver.ResizeTo(80, 50).Idle();
+    driver.Then([&] { Command(cmDigitizePoints); });
+    ChooseFile("tall.dat");
+    driver.Then([&] {
+        title = Find("Digitizing points...");
+        note = Find("  Press digitizer mouse button to register points.  ");
+    });
+    driver.Key(kbEsc);
+    Run();
+    // The desktop has 48 rows (1 to 48): the prompt's top is its row 21,
+    // the note's top row 48 - 5 - 2 = 41.
+    EXPECT_EQ(title.y, 22);
+    EXPECT_EQ(note.y, 42 + 2);
+}
+
+TEST_F(PromptTest, OnAScreenOfFewerThan43RowsThePromptStandsThreeRowsBelowTheDesktopsTop) {
+    std::string picture;
+    Command(cmDigitizePoints);
+    ChooseFile("short.dat");
+    driver.Then([&] { picture = Rows(5, 9); }).Key(kbEsc);
+    Run();
+    EXPECT_EQ(picture,
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╔═[■]════ Digitizing points... ════════╗▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
+              "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╚══════════════════════════════════════╝▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓");
+}

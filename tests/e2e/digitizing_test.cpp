@@ -1,0 +1,380 @@
+// A whole session at the simulated tablet: a map calibrated from four points
+// of a quadrilateral, north calibrated, then points, wells, lines, contours
+// and outcrops recorded. The files are read back and held against what the
+// screen showed and against map coordinates worked out here from the known
+// points (a linear solve of the projective map, not the program's own
+// arithmetic).
+#include <gtest/gtest.h>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+#include "tmux_session.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The tablet, driven line by line through its script input.
+class TScriptedTablet {
+public:
+    TScriptedTablet(const fs::path& link, const fs::path& log) {
+        std::string command = "exec " + std::string(VORNEL_BINARY_DIR) + "/tablet-sim --format ascii --link " +
+                              TTmuxSession::Quote(link.string()) + " --script - >" +
+                              TTmuxSession::Quote(log.string()) + " 2>&1";
+        in = popen(command.c_str(), "w");
+        for (int i = 0; i < 100 && !fs::is_symlink(link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ~TScriptedTablet() {
+        if (!in) return;
+        Say("quit");
+        pclose(in);
+    }
+    bool Ready() const { return in != nullptr; }
+    void Say(const std::string& line) {
+        std::fputs((line + "\n").c_str(), in);
+        std::fflush(in);
+    }
+    // The puck goes to (x, y) and its button is pressed there.
+    void PressAt(long x, long y) {
+        Say("move " + std::to_string(x) + " " + std::to_string(y));
+        Say("press");
+    }
+
+private:
+    FILE* in = nullptr;
+};
+
+// The projective map through four point pairs, found by solving the eight
+// equations u = (a x + b y + c) / (g x + h y + 1), v = (d x + e y + f) /
+// (g x + h y + 1) by Gaussian elimination.
+class TExpectedMap {
+public:
+    TExpectedMap(const std::array<std::array<double, 2>, 4>& raw, const std::array<std::array<double, 2>, 4>& map) {
+        double m[8][9] = {};
+        for (int k = 0; k < 4; ++k) {
+            double x = raw[k][0], y = raw[k][1], u = map[k][0], v = map[k][1];
+            double r1[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
+            double r2[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};
+            for (int j = 0; j < 9; ++j) {
+                m[2 * k][j] = r1[j];
+                m[2 * k + 1][j] = r2[j];
+            }
+        }
+        for (int c = 0; c < 8; ++c) {
+            int pivot = c;
+            for (int r = c + 1; r < 8; ++r)
+                if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+            for (int j = 0; j < 9; ++j) std::swap(m[c][j], m[pivot][j]);
+            for (int r = 0; r < 8; ++r) {
+                if (r == c) continue;
+                double f = m[r][c] / m[c][c];
+                for (int j = c; j < 9; ++j) m[r][j] -= f * m[c][j];
+            }
+        }
+        for (int i = 0; i < 8; ++i) h[i] = m[i][8] / m[i][i];
+    }
+    std::array<double, 2> At(double x, double y) const {
+        double w = h[6] * x + h[7] * y + 1;
+        return {(h[0] * x + h[1] * y + h[2]) / w, (h[3] * x + h[4] * y + h[5]) / w};
+    }
+
+private:
+    double h[8];
+};
+
+// The dip direction worked out on the map: the strike line's components
+// along map north and map east (a quarter turn clockwise from north), its
+// compass bearing from them, less a quarter turn.
+double ExpectedDipDirection(std::array<double, 4> northLine, std::array<double, 4> strike) {
+    double nx = northLine[2] - northLine[0], ny = northLine[3] - northLine[1];
+    double length = std::hypot(nx, ny);
+    nx /= length;
+    ny /= length;
+    double ex = ny, ey = -nx;
+    double sx = strike[2] - strike[0], sy = strike[3] - strike[1];
+    double bearing = std::atan2(sx * ex + sy * ey, sx * nx + sy * ny) * 180 / M_PI;
+    return std::fmod(bearing - 90 + 720, 360);
+}
+
+std::vector<std::string> FileLines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start != text.size()) lines.push_back("NOT ENDED BY CR LF: " + text.substr(start));
+    return lines;
+}
+
+std::vector<double> Numbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> values;
+    double v;
+    while (in >> v) values.push_back(v);
+    return values;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The prompt's coordinate line: the row under its title, inside the frame.
+std::string PromptLine(const std::string& screen, const std::string& title) {
+    std::istringstream in(screen);
+    std::string row;
+    for (int below = -1; std::getline(in, row);) {
+        if (below < 0 && row.find(title) != std::string::npos) below = 0;
+        else if (below >= 0 && ++below == 2) {
+            size_t left = row.find("║"), right = row.rfind("║");
+            if (left == std::string::npos || right == left) return "";
+            return Trim(row.substr(left + 3, right - left - 3));
+        }
+    }
+    return "";
+}
+
+class DigitizingSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+        fs::create_directories(dir / "bin");
+        fs::copy_file(std::string(VORNEL_BINARY_DIR) + "/vornel", dir / "bin" / "vornel");
+        fs::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Command() const {
+        return "cd " + TTmuxSession::Quote(dir.string()) +
+               " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+               TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
+    }
+    // A press that the prompt counts: more than 10 ticks after the last.
+    void SpacedPress(TScriptedTablet& tablet, long x, long y) {
+        TTmuxSession::Pause(800);
+        tablet.PressAt(x, y);
+        TTmuxSession::Pause(300);
+    }
+    // Waits for text, failing the test with the screen when it does not come.
+    void Expect(TTmuxSession& s, const std::string& text) {
+        ASSERT_TRUE(s.WaitFor(text)) << "waiting for \"" << text << "\"\n" << s.Capture();
+    }
+    // Past the About box and the first start's note, then a setup saved:
+    // the tablet counts as set up from then on.
+    void StartSetUp(TTmuxSession& s) {
+        Expect(s, "A quick and easy digitizing program");
+        s.Keys("Space");
+        Expect(s, "The program has not been configured for your");
+        s.Keys("Enter");
+        Expect(s, "F9 Coords on/off");
+        s.Keys("M-s");
+        Expect(s, "Save Setup...");
+        s.Keys("s");
+        Expect(s, "Setup File Name");
+        s.Keys("site Enter");
+        TTmuxSession::Pause(300);
+    }
+    // Opens a Digitize menu item and answers its file dialog.
+    void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
+        s.Keys("M-d");
+        Expect(s, "Well Locations...");
+        s.Keys(keys);
+        Expect(s, "Select output file:");
+        s.Keys(file + " Enter");
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("vornel-session-" + std::to_string(::getpid()));
+};
+}
+
+TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates) {
+    TScriptedTablet tablet(dir / "tablet", dir / "tablet.log");
+    ASSERT_TRUE(tablet.Ready());
+    TTmuxSession s(Command());
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
+
+    // The map's rectangle from (1000, 5000) to (2000, 6000), seen in
+    // perspective on the tablet.
+    const std::array<std::array<double, 2>, 4> raw = {{{1000, 1000}, {9000, 1500}, {1500, 8000}, {8500, 9500}}};
+    const std::array<std::array<double, 2>, 4> map = {{{1000, 5000}, {2000, 5000}, {1000, 6000}, {2000, 6000}}};
+    const TExpectedMap expected(raw, map);
+    s.Keys("M-s");
+    Expect(s, "Save Setup...");
+    s.Keys("c");
+    Expect(s, "Calibrate Map...");
+    s.Keys("m");
+    Expect(s, "Coordinate Type");
+    s.Keys("F9");
+    const char* names[] = {"first", "second", "third", "fourth"};
+    for (int k = 0; k < 4; ++k) {
+        Expect(s, std::string("Digitize ") + names[k] + " known point...");
+        SpacedPress(tablet, long(raw[k][0]), long(raw[k][1]));
+        Expect(s, "Map Coordinates");
+        s.Keys(std::to_string(int(map[k][0])) + " Enter " + std::to_string(int(map[k][1])) + " F9");
+    }
+    if (HasFatalFailure()) return;
+    // North: a line up and a little to the right on the tablet.
+    const std::array<double, 4> northLine = {2000, 2000, 2600, 7000};
+    Expect(s, "Digitize SOUTH end of north-striking line...");
+    SpacedPress(tablet, long(northLine[0]), long(northLine[1]));
+    Expect(s, "Digitize NORTH end of north-striking line...");
+    SpacedPress(tablet, long(northLine[2]), long(northLine[3]));
+    TTmuxSession::Pause(300);
+    Expect(s, "F9 Coords on/off");
+
+    // Points: two presses, each shown in the prompt.
+    const long pointRaw[2][2] = {{4000, 4000}, {7000, 2500}};
+    std::vector<std::string> shownPoints;
+    StartRun(s, "p", "points.dat");
+    Expect(s, "Digitizing points...");
+    for (auto& p : pointRaw) {
+        SpacedPress(tablet, p[0], p[1]);
+        shownPoints.push_back(PromptLine(s.Capture(), "Digitizing points..."));
+    }
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+
+    // Wells: one press and its name.
+    StartRun(s, "w", "wells.dat");
+    Expect(s, "Digitizing wells...");
+    SpacedPress(tablet, 3000, 6000);
+    Expect(s, "Enter well name and/or other data:");
+    s.Keys("'Dry hole 7' F9");
+    Expect(s, "Digitizing wells...");
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+
+    // Lines: a segment of three points ended by Enter, then one point more.
+    const long lineRaw[4][2] = {{2000, 3000}, {2500, 3500}, {3000, 4200}, {6000, 6000}};
+    StartRun(s, "l", "lines.dat");
+    Expect(s, "Digitizing lines...");
+    std::string lastShown;
+    for (int i = 0; i < 4; ++i) {
+        tablet.PressAt(lineRaw[i][0], lineRaw[i][1]);
+        TTmuxSession::Pause(300);
+        if (i == 2) {
+            lastShown = PromptLine(s.Capture(), "Digitizing lines...");
+            s.Keys("Enter");
+            Expect(s, "ENDLINE");
+        }
+    }
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+
+    // Contours at 250.
+    StartRun(s, "c", "contours.dat");
+    Expect(s, "Enter contour elevation:");
+    s.Keys("250 F9");
+    Expect(s, "Digitizing 250 contour...");
+    tablet.PressAt(5000, 5000);
+    TTmuxSession::Pause(300);
+    s.Keys("Enter");
+    Expect(s, "ENDLINE");
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+
+    // One outcrop: centre, counter-clockwise end, clockwise end.
+    const std::array<double, 4> strike = {4000, 5200, 6000, 4800};
+    s.Keys("M-d");
+    Expect(s, "Well Locations...");
+    s.Keys("o");
+    Expect(s, "Digitize Outcrops...");
+    s.Keys("d");
+    Expect(s, "Select output file:");
+    s.Keys("outcrops.dat Enter");
+    Expect(s, "Digitize centre of outcrop symbol:");
+    SpacedPress(tablet, 5000, 5000);
+    Expect(s, "Digitize strike line CCW to dip direction:");
+    SpacedPress(tablet, long(strike[0]), long(strike[1]));
+    Expect(s, "Digitize strike line CW to dip direction:");
+    SpacedPress(tablet, long(strike[2]), long(strike[3]));
+    Expect(s, "Outcrop Data");
+    std::string dataDialog = s.Capture();
+    s.Keys("30 Enter 1200 Enter sandstone F9");
+    Expect(s, "Digitize centre of outcrop symbol:");
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+
+    auto expectAt = [&](const std::string& line, double x, double y, const std::string& what) {
+        std::vector<double> v = Numbers(line);
+        ASSERT_GE(v.size(), 2u) << what << ": " << line;
+        std::array<double, 2> m = expected.At(x, y);
+        EXPECT_NEAR(v[0], m[0], 0.011) << what << ": " << line;
+        EXPECT_NEAR(v[1], m[1], 0.011) << what << ": " << line;
+    };
+
+    std::vector<std::string> points = FileLines(dir / "points.dat");
+    ASSERT_EQ(points.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        expectAt(points[i], double(pointRaw[i][0]), double(pointRaw[i][1]), "point");
+        EXPECT_EQ(points[i].size(), 22u);
+        EXPECT_EQ(Trim(points[i]), shownPoints[i]) << "the file holds what the prompt showed";
+    }
+
+    std::vector<std::string> wells = FileLines(dir / "wells.dat");
+    ASSERT_EQ(wells.size(), 1u);
+    expectAt(wells[0], 3000, 6000, "well");
+    EXPECT_EQ(wells[0].substr(22), "  Dry hole 7");
+
+    std::vector<std::string> lines = FileLines(dir / "lines.dat");
+    ASSERT_EQ(lines.size(), 5u) << "three points, ENDLINE, one point";
+    for (int i : {0, 1, 2}) expectAt(lines[size_t(i)], double(lineRaw[i][0]), double(lineRaw[i][1]), "line");
+    EXPECT_EQ(Trim(lines[2]), lastShown);
+    EXPECT_EQ(lines[3], "ENDLINE");
+    expectAt(lines[4], double(lineRaw[3][0]), double(lineRaw[3][1]), "line");
+
+    std::vector<std::string> contours = FileLines(dir / "contours.dat");
+    ASSERT_EQ(contours.size(), 2u);
+    expectAt(contours[0], 5000, 5000, "contour");
+    EXPECT_EQ(contours[0].substr(contours[0].size() - 5), "  250");
+    EXPECT_EQ(contours[1], "ENDLINE");
+
+    std::vector<std::string> outcrops = FileLines(dir / "outcrops.dat");
+    ASSERT_EQ(outcrops.size(), 1u);
+    const std::string& o = outcrops[0];
+    ASSERT_GE(o.size(), 42u) << o;
+    expectAt(o.substr(0, 22), 5000, 5000, "outcrop");
+    EXPECT_EQ(o.substr(22, 12), "        1200");
+    double dipDirection = std::round(ExpectedDipDirection(northLine, strike));
+    char dipText[8];
+    std::snprintf(dipText, sizeof dipText, "%5.0f", dipDirection);
+    EXPECT_EQ(o.substr(34, 5), dipText) << o;
+    EXPECT_EQ(o.substr(39), " 30  sandstone");
+    EXPECT_NE(dataDialog.find(Trim(dipText)), std::string::npos) << "the dialog showed it\n" << dataDialog;
+}
+
+// The tablet's cable pulled in the middle of a lines run (here tablet-sim
+// ends, and its end of the line goes): the run ends with a message and the
+// file keeps every point the prompt showed.
+TEST_F(DigitizingSessionTest, ATabletThatGoesAwayEndsTheRunAndTheFileKeepsItsPoints) {
+    auto tablet = std::make_unique<TScriptedTablet>(dir / "tablet", dir / "tablet.log");
+    ASSERT_TRUE(tablet->Ready());
+    TTmuxSession s(Command());
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
+    StartRun(s, "l", "cut.dat");
+    Expect(s, "Digitizing lines...");
+    tablet->PressAt(100, 200);
+    tablet->PressAt(300, 400);
+    tablet->PressAt(500, 600);
+    Expect(s, "500.00      600.00");
+    tablet.reset();
+    Expect(s, "Digitizer disconnected.");
+    s.Keys("Enter");
+    Expect(s, "F9 Coords on/off");
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    std::vector<std::string> lines = FileLines(dir / "cut.dat");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "    500.00      600.00");
+}
