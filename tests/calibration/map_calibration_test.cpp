@@ -289,6 +289,11 @@ const TEntryCase entryCases[] = {
     {"Letters", "abc", false, 0},
     {"LoneExponent", "1e", false, 0},
     {"LonePoint", ".", false, 0},
+    {"NotANumber", "nan", false, 0},
+    {"Infinity", "inf", false, 0},
+    {"Hexadecimal", "0x1A", false, 0},
+    {"BeyondTheLargestReal", "1e99999", false, 0},
+    {"InnerSpace", "1 000", false, 0},
 };
 }
 

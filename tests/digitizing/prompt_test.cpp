@@ -79,6 +79,20 @@ TEST_F(PromptTest, TheStatusLineShowsTheRunsFileAsTheHint) {
     EXPECT_EQ(status, " F1 Help  F3 Done │ " + Path("hint.dat"));
 }
 
+TEST_F(PromptTest, AFileDeepInTheFoldersShowsTheEndOfItsNameInTheHint) {
+    const std::string folder = "Upper Glen Valley Quadrangle, detailed structural survey of the year";
+    std::filesystem::create_directory(dir / folder);
+    std::string status;
+    Command(cmDigitizeLines);
+    ChooseFile(folder + "/faults.dat");
+    driver.Then([&] { status = Row(24); }).Key(kbEsc);
+    Run();
+    const std::string path = Path(folder + "/faults.dat");
+    // 80 columns less the keys and the separator: 60 for the name.
+    ASSERT_GT(path.size(), 60u);
+    EXPECT_EQ(status, " F1 Help  F3 Done │ …" + path.substr(path.size() - 59));
+}
+
 TEST_F(PromptTest, OnATallScreenThePromptIsCentredOnTheDesktop) {
     TPoint title{-1, -1}, note{-1, -1};
     driver.ResizeTo(80, 50).Idle();
