@@ -194,9 +194,10 @@ size_t TTerminalDriver::Forward() {
     return total;
 }
 
+// Only the bytes before the write position count, so the file keeps its
+// pages: truncating would free them and the next update take them anew.
 void TTerminalDriver::Discard() {
     fflush(output);
-    if (ftruncate(outputFd, 0) != 0) return;
     lseek(outputFd, 0, SEEK_SET);
 }
 
