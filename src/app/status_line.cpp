@@ -1,11 +1,17 @@
 #include "app/status_line.h"
 #include "app/startup.h"
 #include "digitizing/run_output.h"
+#include "toolkit/text.h"
 #include "ui/commands.h"
 
 TDigitizerStatusLine::TDigitizerStatusLine(const TRect& bounds) : TStatusLine(bounds, StatusDefinitions()) {}
 
-std::string TDigitizerStatusLine::Hint(uint16_t helpCtx) { return HintText(helpCtx); }
+std::string TDigitizerStatusLine::Hint(uint16_t helpCtx) {
+    // A run's file deep in the folders: its name, at the end, is what the
+    // user needs to see.
+    if (IsRunContext(helpCtx)) return KeepTail(OutputFileName, size_t(HintRoom()));
+    return HintText(helpCtx);
+}
 
 std::vector<TStatusDef> StatusDefinitions() {
     constexpr uint16_t label = 2;  // handled by nobody: the item is only a text
@@ -26,6 +32,8 @@ std::vector<TStatusDef> StatusDefinitions() {
         {0x0000, 0x0000, {{"", kbF1, cmHelp}, {"", 0, label}}},
     };
 }
+
+bool IsRunContext(uint16_t ctx) { return ctx >= 0x2200 && ctx <= 0x230E; }
 
 std::string HintText(uint16_t ctx) {
     if (ctx > 0x3100) ctx = 0x2000;
@@ -78,6 +86,6 @@ std::string HintText(uint16_t ctx) {
     if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
     if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
     if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";
-    if (ctx >= 0x2200 && ctx <= 0x230E) return OutputFileName;
+    if (IsRunContext(ctx)) return OutputFileName;
     return {};
 }

@@ -12,5 +12,8 @@ public:
 };
 
 std::vector<TStatusDef> StatusDefinitions();
+// The help contexts of a digitizing run's prompts and dialogs, whose hint
+// is the run's output file.
+bool IsRunContext(uint16_t helpCtx);
 // The hint text of a help context; empty when it has none.
 std::string HintText(uint16_t helpCtx);

@@ -64,6 +64,13 @@ void TStatusLine::DrawSelect(const TStatusItem* selected) {
     WriteLine(0, 0, size.x, 1, b);
 }
 
+int TStatusLine::HintRoom() const {
+    int i = 0;
+    for (const TStatusItem& item : Items())
+        if (!item.text.empty()) i += int(CStrLen(item.text)) + 2;
+    return i < size.x - 2 ? size.x - i - 2 : 0;
+}
+
 const TStatusItem* TStatusLine::ItemAt(TPoint mouse) const {
     if (mouse.y != 0) return nullptr;
     int i = 0;

@@ -30,6 +30,8 @@ public:
     void Update();
     uint16_t CurrentContext() const { return context; }
     const std::vector<TStatusItem>& Items() const;
+    // The cells the hint has after the shown items and the separator.
+    int HintRoom() const;
 
     std::vector<TStatusDef> defs;
 private:

@@ -75,21 +75,62 @@ TEST_F(MapCalibrationTest, ALongitudeLatitudeCalibrationShowsSixDecimalsAndSaysL
 }
 
 TEST_F(MapCalibrationTest, CancellingAtTheThirdPointAsksForTheSecondAgainWithItsTexts) {
-    std::string back, again;
+    std::string back, again, atNewSecond, atOldSecond;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "0", "0");
+    // The second point first taken at the wrong place on the map.
+    KnownPoint(500, 0, "1000", "0");
+    driver.Key(kbEsc).Then([&] { back = Screen(); });
+    // Taken again where it belongs, its texts accepted as offered.
+    Point(1000, 0);
+    driver.Then([&] { again = Screen(); }).Key(kbF9);
+    KnownPoint(1000, 1000, "1000", "1000");
+    KnownPoint(0, 1000, "0", "1000");
+    NoNorth();
+    DisplayAt(1000, 0, atNewSecond);
+    DisplayAt(500, 0, atOldSecond);
+    Run();
+    EXPECT_NE(back.find("Digitize second known point..."), std::string::npos) << back;
+    EXPECT_NE(again.find("Second known point:"), std::string::npos) << again;
+    EXPECT_NE(again.find("Enter X coordinate:    1000 "), std::string::npos) << "the texts typed before\n" << again;
+    EXPECT_NE(again.find("Enter Y coordinate:    0 "), std::string::npos) << again;
+    EXPECT_EQ(atNewSecond, "    1000.00        0.00 ") << "the point taken again replaced the first try";
+    EXPECT_EQ(atOldSecond, "     500.00        0.00 ");
+}
+
+TEST_F(MapCalibrationTest, CancellingTheSecondPromptAfterTheThirdAsksForTheFirst) {
+    std::string first;
     Command(cmCalibrateMap);
     XY();
     KnownPoint(0, 0, "1", "2");
     KnownPoint(100, 0, "3", "4");
-    driver.Key(kbEsc).Then([&] { back = Screen(); });
-    Point(100, 0);
-    driver.Then([&] { again = Screen(); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    driver.Key(kbEsc).Key(kbEsc).Then([&] { first = Screen(); }).Key(kbEsc);
     Run();
-    EXPECT_NE(back.find("Digitize second known point..."), std::string::npos) << back;
-    EXPECT_NE(again.find("Second known point:"), std::string::npos) << again;
-    EXPECT_NE(again.find("3"), std::string::npos);
+    EXPECT_NE(first.find("Digitize first known point..."), std::string::npos) << first;
     EXPECT_EQ(Settings.KnownPoints[1].X, "3");
     EXPECT_EQ(Settings.KnownPoints[1].Y, "4");
     EXPECT_EQ(Settings.Calib, TCalibration{}) << "the transform changes only once all four points are in";
+}
+
+// A prompt counts the spacing from its own opening, however long the user
+// took over the dialog before it.
+TEST_F(MapCalibrationTest, APressSoonAfterThePromptOpensIsIgnoredHoweverLongAgoTheLastPoint) {
+    std::string early, spaced;
+    Command(cmCalibrateMap);
+    XY();
+    Point(0, 0);
+    driver.Type("1").Key(kbEnter).Type("2").Ticks(30).Key(kbF9);
+    driver.Ticks(PointSpacingTicks - 1);
+    Send(100, 0);
+    driver.Then([&] { early = Screen(); }).Ticks(1);
+    Send(200, 0);
+    driver.Then([&] { spaced = Screen(); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_NE(early.find("Digitize second known point..."), std::string::npos) << early;
+    EXPECT_NE(spaced.find("Second known point:"), std::string::npos) << spaced;
+    EXPECT_EQ(DigPoints[1].X, 200) << "the spaced press was taken";
+    EXPECT_EQ(speaker.beeps, 2);
 }
 
 TEST_F(MapCalibrationTest, CancellingTheMapCoordinatesAsksForTheSamePointAgain) {
@@ -104,35 +145,59 @@ TEST_F(MapCalibrationTest, CancellingTheMapCoordinatesAsksForTheSamePointAgain) 
 }
 
 TEST_F(MapCalibrationTest, AnInvalidEntryReopensTheDialogWithTheTextsJustTyped) {
-    std::string error, reopened;
+    std::string error, reopened, next;
     Command(cmCalibrateMap);
     XY();
     Point(0, 0);
     driver.Type("12,5").Key(kbEnter).Type("7").Key(kbF9);
     driver.Then([&] { error = Screen(); }).Key(kbEnter);
-    driver.Then([&] { reopened = Screen(); }).Key(kbEsc).Key(kbEsc);
+    driver.Then([&] { reopened = Screen(); }).Type("12.5").Key(kbF9);
+    driver.Then([&] { next = Screen(); }).Key(kbEsc).Key(kbEsc);
     Run();
     EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
     EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
     EXPECT_NE(reopened.find("First known point:"), std::string::npos) << reopened;
-    EXPECT_NE(reopened.find("12,5"), std::string::npos) << reopened;
-    EXPECT_EQ(Settings.KnownPoints[0].X, "12,5");
+    EXPECT_NE(reopened.find("Enter X coordinate:    12,5 "), std::string::npos) << reopened;
+    EXPECT_NE(reopened.find("Enter Y coordinate:    7 "), std::string::npos) << reopened;
+    EXPECT_EQ(reopened.find("Invalid input data."), std::string::npos) << reopened;
+    EXPECT_NE(next.find("Digitize second known point..."), std::string::npos) << "corrected, the next point\n" << next;
+    EXPECT_EQ(Settings.KnownPoints[0].X, "12.5");
+    EXPECT_EQ(MapPoints[0].X, 12.5L);
+    EXPECT_EQ(MapPoints[0].Y, 7);
 }
 
-TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPoint) {
-    std::string error, restart;
+TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPointWithTheTextsTypedBefore) {
+    std::string error, restart, offered, shown;
+    bool unchanged = false;
     Command(cmCalibrateMap);
     XY();
     KnownPoint(0, 0, "0", "0");
     KnownPoint(100, 100, "10", "0");
     KnownPoint(200, 200, "0", "10");
     KnownPoint(300, 0, "10", "10");
-    driver.Then([&] { error = Screen(); }).Key(kbEnter);
-    driver.Then([&] { restart = Screen(); }).Key(kbEsc);
+    driver.Then([&] {
+        error = Screen();
+        unchanged = Settings.Calib == TCalibration{};
+    }).Key(kbEnter);
+    driver.Then([&] { restart = Screen(); });
+    // All four again, off the line, each dialog accepted as it is offered.
+    Point(0, 0);
+    driver.Key(kbF9);
+    Point(100, 0);
+    driver.Then([&] { offered = Screen(); }).Key(kbF9);
+    Point(0, 100);
+    driver.Key(kbF9);
+    Point(100, 100);
+    driver.Key(kbF9);
+    NoNorth();
+    DisplayAt(50, 50, shown);
     Run();
     EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+    EXPECT_TRUE(unchanged) << "the failed transform left the one in force";
     EXPECT_NE(restart.find("Digitize first known point..."), std::string::npos) << restart;
-    EXPECT_EQ(Settings.Calib, TCalibration{});
+    EXPECT_NE(offered.find("Enter X coordinate:    10 "), std::string::npos) << offered;
+    EXPECT_NE(offered.find("Enter Y coordinate:    0 "), std::string::npos) << offered;
+    EXPECT_EQ(shown, "       5.00        5.00 ");
 }
 
 TEST_F(MapCalibrationTest, TheSameMapValuesForAllFourPointsAreRefusedLikeALine) {
@@ -224,6 +289,11 @@ const TEntryCase entryCases[] = {
     {"Letters", "abc", false, 0},
     {"LoneExponent", "1e", false, 0},
     {"LonePoint", ".", false, 0},
+    {"NotANumber", "nan", false, 0},
+    {"Infinity", "inf", false, 0},
+    {"Hexadecimal", "0x1A", false, 0},
+    {"BeyondTheLargestReal", "1e99999", false, 0},
+    {"InnerSpace", "1 000", false, 0},
 };
 }
 

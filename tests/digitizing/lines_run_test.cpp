@@ -111,3 +111,21 @@ TEST_F(LinesRunTest, CancellingTheElevationWritesNothingAndLeavesTheFileAsItWas)
     EXPECT_EQ(FileText("kept.dat"), "old line\r\n");
     EXPECT_FALSE(OutputFile.IsOpen());
 }
+
+// Nothing waits for the segment's end: each coordinate line is in the file
+// as soon as the prompt shows it, so a killed program loses none of them.
+TEST_F(LinesRunTest, EveryCoordinateLineIsInTheFileAsSoonAsItIsShown) {
+    std::vector<std::string> seen;
+    Command(cmDigitizeContours);
+    ChooseFile("live.dat");
+    driver.Type("40").Key(kbF9);
+    for (long i = 1; i <= 3; ++i) {
+        Send(i, 2 * i);
+        driver.Then([&] { seen.push_back(FileText("live.dat")); });
+    }
+    driver.Key(kbEsc);
+    Run();
+    const std::string p1 = Coords("1.00", "2.00") + "  40" + crlf, p2 = Coords("2.00", "4.00") + "  40" + crlf,
+                      p3 = Coords("3.00", "6.00") + "  40" + crlf;
+    EXPECT_EQ(seen, (std::vector<std::string>{p1, p1 + p2, p1 + p2 + p3}));
+}

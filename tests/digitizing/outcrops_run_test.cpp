@@ -140,3 +140,14 @@ TEST_F(OutcropsRunTest, WithNorthUnsetTheRunBeginsWithTheNorthPromptsAndGoesOnWh
     // 270 degrees turned by 0.25 radians (14.32 degrees): 284.
     EXPECT_EQ(FileText("unset.dat"), Coords("0.00", "0.00") + std::string(12, ' ') + "  284   " + "  " + crlf);
 }
+
+TEST_F(OutcropsRunTest, AnElevationOf10AndOtherDataOf128CharactersAreTakenWholeAndNoMore) {
+    Command(cmDigitizeOutcrops);
+    ChooseFile("long.dat");
+    Outcrop(0, 0, 100, 100, 100, 500);
+    driver.Type("1234567").Key(kbEnter).Type("12345678901").Key(kbEnter).Type(std::string(130, 'o')).Key(kbF9);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_EQ(FileText("long.dat"),
+              Coords("0.00", "0.00") + "  1234567890  270123456  " + std::string(128, 'o') + crlf);
+}

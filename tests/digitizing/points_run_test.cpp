@@ -112,6 +112,28 @@ TEST_F(PointsRunTest, AFileInADirectoryThatCannotTakeItIsRefused) {
     EXPECT_TRUE(CoordsOff) << "the run did not start";
 }
 
+// A folder the user may not write in; an administrator may write
+// anywhere, so there the folder says nothing.
+TEST_F(PointsRunTest, AFileInAFolderWithoutWritePermissionIsRefused) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    bool writable = std::ofstream(dir / "locked" / "probe").is_open();
+    if (writable) {
+        fs::permissions(dir / "locked", fs::perms::owner_all);
+        GTEST_SKIP() << "this user may write in a folder without write permission";
+    }
+    std::string shown;
+    Command(cmDigitizePoints);
+    ChooseFile("locked/points.dat");
+    driver.Then([&] { shown = Screen(); }).Key(kbEnter);
+    Run();
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_NE(shown.find("Cannot open file " + Path("locked/points.dat")), std::string::npos) << shown;
+    EXPECT_FALSE(fs::exists(dir / "locked" / "points.dat"));
+    EXPECT_TRUE(CoordsOff) << "the run did not start";
+}
+
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -79,6 +79,20 @@ TEST_F(PromptTest, TheStatusLineShowsTheRunsFileAsTheHint) {
     EXPECT_EQ(status, " F1 Help  F3 Done │ " + Path("hint.dat"));
 }
 
+TEST_F(PromptTest, AFileDeepInTheFoldersShowsTheEndOfItsNameInTheHint) {
+    const std::string folder = "Upper Glen Valley Quadrangle, detailed structural survey of the year";
+    std::filesystem::create_directory(dir / folder);
+    std::string status;
+    Command(cmDigitizeLines);
+    ChooseFile(folder + "/faults.dat");
+    driver.Then([&] { status = Row(24); }).Key(kbEsc);
+    Run();
+    const std::string path = Path(folder + "/faults.dat");
+    // 80 columns less the keys and the separator: 60 for the name.
+    ASSERT_GT(path.size(), 60u);
+    EXPECT_EQ(status, " F1 Help  F3 Done │ …" + path.substr(path.size() - 59));
+}
+
 TEST_F(PromptTest, OnATallScreenThePromptIsCentredOnTheDesktop) {
     TPoint title{-1, -1}, note{-1, -1};
     driver.ResizeTo(80, 50).Idle();
@@ -108,4 +122,41 @@ TEST_F(PromptTest, OnAScreenOfFewerThan43RowsThePromptStandsThreeRowsBelowTheDes
               "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
               "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓║                                      ║▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓\n"
               "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╚══════════════════════════════════════╝▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓");
+}
+
+// The prompt three rows below the desktop's top, the note of the run two
+// rows above the desktop's bottom, both centred across.
+TEST_F(PromptTest, ALinesRunShowsItsPromptAtTheTopAndItsTwoLineNoteAtTheBottom) {
+    std::string picture;
+    Command(cmDigitizeLines);
+    ChooseFile("picture.dat");
+    Send(123, 456);
+    driver.Then([&] { picture = Rows(4, 23); }).Key(kbEsc);
+    Run();
+    // Rows 4 to 23: the desktop has 23 rows (1 to 23), the prompt's top
+    // is its row 4, the note's (6 rows) 23 - 6 - 2 = 15.
+    auto row = [](int left, const std::string& middle, int right) {
+        std::string s;
+        for (int i = 0; i < left; ++i) s += "▓";
+        s += middle;
+        for (int i = 0; i < right; ++i) s += "▓";
+        return s + "\n";
+    };
+    const std::string pattern = row(80, "", 0);
+    std::string expected = pattern;
+    expected += row(20, "╔═[■]════ Digitizing lines... ═════════╗", 20);
+    expected += row(20, "║                                      ║", 20);
+    expected += row(20, "║           123.00      456.00         ║", 20);
+    expected += row(20, "║                                      ║", 20);
+    expected += row(20, "╚══════════════════════════════════════╝", 20);
+    for (int i = 10; i < 16; ++i) expected += pattern;
+    expected += row(10, "┌──────────────────────────────────────────────────────────┐", 10);
+    expected += row(10, "│                                                          │", 10);
+    expected += row(10, "│          Hold down button while tracing lines.           │", 10);
+    expected += row(10, "│  Press <Enter> key to signal the end of a line segment.  │", 10);
+    expected += row(10, "│                                                          │", 10);
+    expected += row(10, "└──────────────────────────────────────────────────────────┘", 10);
+    expected += pattern + pattern;
+    expected.pop_back();
+    EXPECT_EQ(picture, expected);
 }

@@ -4,52 +4,14 @@
 // screen showed and against map coordinates worked out here from the known
 // points (a linear solve of the projective map, not the program's own
 // arithmetic).
-#include <gtest/gtest.h>
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <thread>
-#include <vector>
-#include "tmux_session.h"
+#include "tablet_session.h"
+
+using namespace tablet_session;
 
 namespace {
-namespace fs = std::filesystem;
-
-// The tablet, driven line by line through its script input.
-class TScriptedTablet {
-public:
-    TScriptedTablet(const fs::path& link, const fs::path& log) {
-        std::string command = "exec " + std::string(VORNEL_BINARY_DIR) + "/tablet-sim --format ascii --link " +
-                              TTmuxSession::Quote(link.string()) + " --script - >" +
-                              TTmuxSession::Quote(log.string()) + " 2>&1";
-        in = popen(command.c_str(), "w");
-        for (int i = 0; i < 100 && !fs::is_symlink(link); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ~TScriptedTablet() {
-        if (!in) return;
-        Say("quit");
-        pclose(in);
-    }
-    bool Ready() const { return in != nullptr; }
-    void Say(const std::string& line) {
-        std::fputs((line + "\n").c_str(), in);
-        std::fflush(in);
-    }
-    // The puck goes to (x, y) and its button is pressed there.
-    void PressAt(long x, long y) {
-        Say("move " + std::to_string(x) + " " + std::to_string(y));
-        Say("press");
-    }
-
-private:
-    FILE* in = nullptr;
-};
 
 // The projective map through four point pairs, found by solving the eight
 // equations u = (a x + b y + c) / (g x + h y + 1), v = (d x + e y + f) /
@@ -103,95 +65,8 @@ double ExpectedDipDirection(std::array<double, 4> northLine, std::array<double, 
     return std::fmod(bearing - 90 + 720, 360);
 }
 
-std::vector<std::string> FileLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start != text.size()) lines.push_back("NOT ENDED BY CR LF: " + text.substr(start));
-    return lines;
-}
+class DigitizingSessionTest : public TTabletSessionTest {};
 
-std::vector<double> Numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> values;
-    double v;
-    while (in >> v) values.push_back(v);
-    return values;
-}
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-// The prompt's coordinate line: the row under its title, inside the frame.
-std::string PromptLine(const std::string& screen, const std::string& title) {
-    std::istringstream in(screen);
-    std::string row;
-    for (int below = -1; std::getline(in, row);) {
-        if (below < 0 && row.find(title) != std::string::npos) below = 0;
-        else if (below >= 0 && ++below == 2) {
-            size_t left = row.find("║"), right = row.rfind("║");
-            if (left == std::string::npos || right == left) return "";
-            return Trim(row.substr(left + 3, right - left - 3));
-        }
-    }
-    return "";
-}
-
-class DigitizingSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        fs::create_directories(dir / "bin");
-        fs::copy_file(std::string(VORNEL_BINARY_DIR) + "/vornel", dir / "bin" / "vornel");
-        fs::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Command() const {
-        return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
-               TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
-    }
-    // A press that the prompt counts: more than 10 ticks after the last.
-    void SpacedPress(TScriptedTablet& tablet, long x, long y) {
-        TTmuxSession::Pause(800);
-        tablet.PressAt(x, y);
-        TTmuxSession::Pause(300);
-    }
-    // Waits for text, failing the test with the screen when it does not come.
-    void Expect(TTmuxSession& s, const std::string& text) {
-        ASSERT_TRUE(s.WaitFor(text)) << "waiting for \"" << text << "\"\n" << s.Capture();
-    }
-    // Past the About box and the first start's note, then a setup saved:
-    // the tablet counts as set up from then on.
-    void StartSetUp(TTmuxSession& s) {
-        Expect(s, "A quick and easy digitizing program");
-        s.Keys("Space");
-        Expect(s, "The program has not been configured for your");
-        s.Keys("Enter");
-        Expect(s, "F9 Coords on/off");
-        s.Keys("M-s");
-        Expect(s, "Save Setup...");
-        s.Keys("s");
-        Expect(s, "Setup File Name");
-        s.Keys("site Enter");
-        TTmuxSession::Pause(300);
-    }
-    // Opens a Digitize menu item and answers its file dialog.
-    void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
-        s.Keys("M-d");
-        Expect(s, "Well Locations...");
-        s.Keys(keys);
-        Expect(s, "Select output file:");
-        s.Keys(file + " Enter");
-    }
-
-    fs::path dir = fs::temp_directory_path() / ("vornel-session-" + std::to_string(::getpid()));
-};
 }
 
 TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates) {

@@ -1,66 +1,114 @@
-#include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include "tmux_session.h"
+// The HPGL command in a real terminal, on the file of a lines run made in
+// the same session with the simulated tablet: from the File menu, the
+// run's strokes become a plot on A4.
+#include <algorithm>
+#include <cmath>
+#include "tablet_session.h"
 
-// The HPGL command in a real terminal: from the File menu, a line file of
-// two strokes becomes a plot on A4.
-
-namespace fs = std::filesystem;
+using namespace tablet_session;
 
 namespace {
-std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
+class HpglSessionTest : public TTabletSessionTest {};
 
-class HpglProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-        // A copy of its own, so that no configuration file left beside the
-        // built program changes what it does.
-        fs::create_directories(dir / "bin");
-        fs::copy_file(Binary(), Program());
-    }
-    std::string Program() const { return (dir / "bin" / "vornel").string(); }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string InDir(const std::string& command) {
-        return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
-    }
-    fs::path dir = fs::temp_directory_path() / ("vornel-e2e-hpgl-" + std::to_string(::getpid()));
+struct TMapXY {
+    double x, y;
 };
+
+// The plot the recorded segments make on A4 at 0 degrees with the window
+// taken from the data: the plot area of 190 x 277 mm (40 units a mm) from
+// (400, 400), one scale for both axes, the largest that fits, each segment
+// a pen-up move to its first point and pen-down moves through the others.
+std::string ExpectedPlot(const std::vector<std::vector<TMapXY>>& segments) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const auto& segment : segments)
+        for (TMapXY p : segment) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    double s = std::min(190 * 40 / (maxX - minX), 277 * 40 / (maxY - minY));
+    auto at = [&](TMapXY p) {
+        return std::to_string(std::lround(400 + (p.x - minX) * s)) + "," +
+               std::to_string(std::lround(400 + (p.y - minY) * s));
+    };
+    std::string plot = "IN;\r\nSP1;\r\n";
+    for (const auto& segment : segments) {
+        plot += "PU " + at(segment[0]) + ";\r\n";
+        for (size_t i = 1; i < segment.size(); ++i) plot += (i == 1 ? "PD " : ",") + at(segment[i]);
+        plot += ";\r\n";
+    }
+    return plot + "PU;\r\nSP0;\r\n";
+}
 }
 
-TEST_F(HpglProgramTest, ConvertToHpglPlotsTheStrokesOfALineFileOnA4) {
-    // As a lines run writes it with the default precision: two strokes.
-    std::ofstream(dir / "roads.lin", std::ios::binary) << "    100.00      200.00\r\n"
-                                                          "    300.00      200.00\r\n"
-                                                          "    300.00      400.00\r\n"
-                                                          "ENDLINE\r\n"
-                                                          "    150.00      250.00\r\n"
-                                                          "    250.00      350.00\r\n"
-                                                          "ENDLINE\r\n";
-    TTmuxSession s(InDir(Program()));
-    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
-    s.Keys("M-f");
-    ASSERT_TRUE(s.WaitFor("Convert To HPGL...")) << s.Capture();
-    s.Keys("Down Down");
-    ASSERT_TRUE(s.WaitFor("Convert a file of digitized lines to HPGL.")) << s.Capture();
+TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
+    TScriptedTablet tablet(dir / "tablet", dir / "tablet.log");
+    ASSERT_TRUE(tablet.Ready());
+    TTmuxSession s(Command());
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
+
+    // A lines run: a road of three points, held still a moment at its end,
+    // closed with Enter; then a track of two points left open at Esc.
+    StartRun(s, "l", "roads.lin");
+    Expect(s, "Digitizing lines...");
+    tablet.PressAt(100, 200);
+    tablet.PressAt(300, 200);
+    tablet.PressAt(300, 400);
+    tablet.Say("stream 2 1");
+    Expect(s, "300.00      400.00");
+    TTmuxSession::Pause(300);
     s.Keys("Enter");
-    ASSERT_TRUE(s.WaitFor("Select data file:")) << s.Capture();
-    s.Keys("roads.lin Enter");
-    ASSERT_TRUE(s.WaitFor("Create HPGL Output")) << s.Capture();
-    for (int i = 0; i < 9; ++i) s.Keys("Down");  // paper size A4
-    ASSERT_TRUE(s.WaitFor("(•) A4")) << s.Capture();
-    s.Pause();
+    Expect(s, "ENDLINE");
+    tablet.PressAt(150, 250);
+    tablet.PressAt(250, 350);
+    Expect(s, "250.00      350.00");
+    TTmuxSession::Pause(300);
+    s.Keys("Escape");
+    Expect(s, "F9 Coords on/off");
+
+    // What the run wrote, read back as the segments of its points.
+    std::vector<std::vector<TMapXY>> segments(1);
+    for (const std::string& line : FileLines(dir / "roads.lin")) {
+        if (line == "ENDLINE") {
+            segments.emplace_back();
+            continue;
+        }
+        std::vector<double> v = Numbers(line);
+        ASSERT_EQ(v.size(), 2u) << line;
+        segments.back().push_back({v[0], v[1]});
+    }
+    ASSERT_EQ(segments.size(), 2u);
+    ASSERT_EQ(segments[0].size(), 5u) << "three presses and two records with the button held";
+    ASSERT_EQ(segments[1].size(), 2u);
+    // Without a calibration map coordinates are the tablet's own.
+    const TMapXY pressed[] = {{100, 200}, {300, 200}, {300, 400}, {300, 400}, {300, 400}, {150, 250}, {250, 350}};
+    for (size_t i = 0; i < 7; ++i) {
+        TMapXY p = i < 5 ? segments[0][i] : segments[1][i - 5];
+        EXPECT_EQ(p.x, pressed[i].x) << "point " << i;
+        EXPECT_EQ(p.y, pressed[i].y) << "point " << i;
+    }
+
     s.Keys("M-f");
-    s.Pause();
+    Expect(s, "Convert To HPGL...");
+    s.Keys("Down Down");
+    Expect(s, "Convert a file of digitized lines to HPGL.");
+    s.Keys("Enter");
+    Expect(s, "Select data file:");
+    s.Keys("roads.lin Enter");
+    Expect(s, "Create HPGL Output");
+    for (int i = 0; i < 9; ++i) s.Keys("Down");  // paper size A4
+    Expect(s, "(•) A4");
+    TTmuxSession::Pause();
+    s.Keys("M-f");
+    TTmuxSession::Pause();
     s.Keys("roads.plt");
-    ASSERT_TRUE(s.WaitFor("Output File:  roads.plt")) << s.Capture();
+    Expect(s, "Output File:  roads.plt");
     s.Keys("F9");
-    ASSERT_TRUE(s.WaitFor("Conversion to HPGL complete.")) << s.Capture();
+    Expect(s, "Conversion to HPGL complete.");
     s.Keys("Space");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    Expect(s, "F9 Coords on/off");
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_EQ(s.ExitStatus(), 0);
@@ -68,11 +116,8 @@ TEST_F(HpglProgramTest, ConvertToHpglPlotsTheStrokesOfALineFileOnA4) {
     std::ifstream in(dir / "roads.plt", std::ios::binary);
     std::stringstream plot;
     plot << in.rdbuf();
-    // 200 x 200 map units in 7600 x 11080 units of plot area: 38 units per
-    // map unit from (400, 400).
-    EXPECT_EQ(plot.str(),
-              "IN;\r\nSP1;\r\n"
-              "PU 400,400;\r\nPD 8000,400,8000,8000;\r\n"
-              "PU 2300,2300;\r\nPD 6100,6100;\r\n"
-              "PU;\r\nSP0;\r\n");
+    EXPECT_EQ(plot.str(), ExpectedPlot(segments));
+    // 200 x 200 map units in 7600 x 11080 units of plot area: 38 a map unit.
+    EXPECT_NE(plot.str().find("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n"), std::string::npos)
+        << plot.str();
 }

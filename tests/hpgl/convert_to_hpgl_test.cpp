@@ -99,6 +99,13 @@ TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
     EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
 }
 
+TEST_F(ConvertToHpglTest, ItsHotLetterInTheFileMenuIsC) {
+    std::string dialog;
+    driver.Key(GetAltCode('F')).Type("c").Then([&] { dialog = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
+    app.Run();
+    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+}
+
 TEST_F(ConvertToHpglTest, TheDialogShowsTheResetParameters) {
     std::string shown;
     ChooseLineFile("square.lin");
