@@ -62,12 +62,16 @@ void PrintTo(const TProbeCase& c, std::ostream* os) {
 }
 
 const uint16_t kbAltF = GetAltCode('F');
+const uint16_t kbAltD = GetAltCode('D');
 
 const TProbeCase Probes[] = {
     {"F9ShowsTheCoordinates", {}, kbF9, "       0.00        0.00 ", false},
     {"AltFOpensTheMenu", {}, kbAltF, "View A File...", true},
     {"DownInAnOpenMenu", {kbAltF}, kbDown, "Send a file to printer.", true},
     {"TypingInAModalDialog", {kbAltF, 'v', 'q'}, 'z', "qz", true},
+    // Digitize > Lines into l.dat: the run's prompt waits for the tablet,
+    // and Enter ends the line segment.
+    {"EnterInALinesRun", {kbAltD, 'l', 'l', '.', 'd', 'a', 't', kbEnter}, kbEnter, "ENDLINE", true},
 };
 
 // The application on the headless terminal with a simulated PC for the
@@ -118,6 +122,8 @@ TEST_P(TabletResponsiveness, TheKeysEffectIsOnTheTerminalBeforeATickPasses) {
     const TTabletCase& tablet = std::get<0>(GetParam());
     const TProbeCase& probe = std::get<1>(GetParam());
     Settings.Format = tablet.format;
+    // As after the setup is chosen, so that the digitizing runs start.
+    NotConfigured = false;
     // The tablet's bytes for a long while ahead; only the ticks the test
     // lets pass deliver them.
     auto startTablet = [&] {
