@@ -14,7 +14,7 @@
 #include "digitizer/serial_driver.h"
 #include "digitizer/simulated_pc.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "ui/app_services.h"
 #include "toolkit/event.h"
 #include "ui/commands.h"
@@ -76,28 +76,11 @@ const TProbeCase Probes[] = {
 
 // The application on the headless terminal with a simulated PC for the
 // tablet, started in a folder of its own.
-class TabletAppTest : public HeadlessTest {
+class TabletAppTest : public TabletFolderTest {
 protected:
-    TabletAppTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ResetDigitizerState();
-        ResetSerialDriver();
-        SetPortLayer(&pc);
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+    TabletAppTest() : TabletFolderTest("tablet-keys") {
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
-    }
-    ~TabletAppTest() override {
-        ResetDigitizerState();
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-        SetPortLayer(nullptr);
-        ResetSerialDriver();
     }
     // One tick goes by on both clocks, the program's and the tablet's.
     void Tick() {
@@ -108,10 +91,6 @@ protected:
         return driver.Shown().AllText().find(text) != std::string::npos;
     }
 
-    std::filesystem::path cwd;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vornel-tablet-keys-" + std::to_string(::getpid()));
-    TSimulatedPC pc;
     TDigitizerApp app{driver};
 };
 
