@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Measures the CPU time Vornel uses over a stretch of seconds (default 10)
-# with the coordinate display on and the tablet silent: the simulated
-# tablet is connected but sends nothing. The figure is that of the process
-# this script starts, all its threads together (the event loop and the
-# serial receiver). Needs tmux and a build in build/.
+# Measures what the idle program costs, over a stretch of seconds (default
+# 10) in each of four states: the tablet closed (coordinates off), open and
+# silent (the simulated tablet is connected but sends nothing), with the
+# View A File dialog open over it, and with a lines run's prompt waiting for
+# it. For each: the CPU time of the process this script starts, all its
+# threads together (the event loop and the serial receiver), and how often
+# its threads woke up (their voluntary context switches). Needs tmux and a
+# build in build/.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
@@ -12,7 +15,7 @@ link=$work/tablet
 sock=vornel-bench-$$
 sim=
 trap 'tmux -L $sock kill-server 2>/dev/null; [ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work"' EXIT
-printf 'wait-open\npause %d\nquit\n' $(( (seconds + 5) * 1000 )) > "$work/script"
+printf 'wait-open\npause %d\nquit\n' $(( (4 * seconds + 30) * 1000 )) > "$work/script"
 "$root/build/tablet-sim" --link "$link" --format ascii --script "$work/script" > /dev/null &
 sim=$!
 for i in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
@@ -21,24 +24,42 @@ tmux -L $sock new-session -d -s b -x 80 -y 25 \
   "cd $work && echo \$\$ > $work/pid && exec env VORNEL_COM1=$link TERM=xterm-256color $root/build/vornel"
 for i in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
 pid=$(cat "$work/pid")
+keys() { for k in "$@"; do tmux -L $sock send-keys -t b "$k"; sleep 0.4; done; }
+screen() { tmux -L $sock capture-pane -p -t b; }
 sleep 1
-tmux -L $sock send-keys -t b Space
-sleep 0.5
-# The note that there is no configuration file yet.
-tmux -L $sock send-keys -t b Enter
-sleep 0.5
-tmux -L $sock send-keys -t b F9
-sleep 0.5
-ticks_per_s=$(getconf CLK_TCK)
-# utime and stime of /proc/PID/stat count every thread of the process.
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep "$seconds"
-after=$(cpu)
-threads=$(ls "/proc/$pid/task" | wc -l)
-shown=$(tmux -L $sock capture-pane -p -t b | head -1)
-used=$(awk -v a="$after" -v b="$before" -v t="$ticks_per_s" 'BEGIN { printf "%.3f", (a - b) / t }')
-share=$(awk -v u="$used" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * u / s }')
-echo "top line: $shown"
-echo "CPU time of process $pid ($threads threads) over ${seconds} s with the display on and the tablet silent: ${used} s (${share} %)"
-tmux -L $sock send-keys -t b M-x
+# The About box, and the note that there is no configuration file yet.
+keys Space Enter
+# The run time of every thread of the process, in nanoseconds.
+cpu() { cat /proc/$pid/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
+wakeups() { cat /proc/$pid/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+measure() {
+  local name=$1 shown=$2
+  if ! screen | grep -qF "$shown"; then
+    echo "$name: the screen does not show \"$shown\":" >&2
+    screen >&2
+    exit 1
+  fi
+  sleep 0.5
+  local c0 w0 c1 w1
+  c0=$(cpu); w0=$(wakeups)
+  sleep "$seconds"
+  c1=$(cpu); w1=$(wakeups)
+  awk -v n="$name" -v a="$c0" -v b="$c1" -v s="$seconds" -v w="$((w1 - w0))" \
+      -v th="$(ls /proc/$pid/task | wc -l)" \
+      'BEGIN { u = (b - a) / 1e9; printf "| %s | %.4f s | %.3f %% | %d | %.1f |\n", n, u, 100 * u / s, th, w / s }'
+}
+echo "CPU time of process $pid over ${seconds} s in each state:"
+echo
+echo "| state | CPU time | share | threads | wake-ups/s |"
+echo "|---|---|---|---|---|"
+measure "tablet closed (coordinates off)" "Help"
+keys F9
+measure "tablet open, silent" "0.00        0.00"
+keys M-f v
+measure "View A File dialog open" "Name"
+keys Escape
+# The communication settings as they are, so that the runs may start; then
+# Digitize > Lines into a file.
+keys M-s a c Enter M-d l idle.dat Enter
+measure "lines run prompt waiting" "Digitizing lines..."
+keys Escape M-x

@@ -3,8 +3,9 @@
 // takes a record exactly when the buffer holds a whole one, an ASCII line
 // never passes 80 characters nor holds a line end, a failed read leaves no
 // line, a binary reading stays in its format's range, no more records come
-// out than the bytes could make, and the driver's ring buffer never counts
-// more than it holds.
+// out than the bytes could make, the driver's ring buffer never counts
+// more than it holds, and no whole record comes after a look that found
+// none without the handler waking the program for it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,9 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TCounts counts;
     std::string line;
     TDigitizerReading reading;
+    // The wake count after the last look that found no whole record; -1
+    // while the last look took one.
+    int wakesAtLook = -1;
     auto readSome = [&](int times) {
         for (int i = 0; i < times; ++i) {
+            int wakes = tablet.pc.ForegroundWakes();
             bool whole = RecordWaiting(format);
+            if (whole && wakesAtLook >= 0 && wakes == wakesAtLook) std::abort();
             uint32_t tick = tablet.pc.BiosTickCount();
             uint16_t before = SerialDriver.ReceiveCount.load();
             bool read = TSimulatedTablet::Read(format, line, reading);
@@ -66,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (format == 0 ? (read && !whole) : read != whole) std::abort();
             if (whole && SerialDriver.ReceiveCount.load() >= before) std::abort();
             Check(format, read, line, reading, counts);
+            wakesAtLook = read || whole ? -1 : tablet.pc.ForegroundWakes();
             if (!read && !whole) break;
         }
     };

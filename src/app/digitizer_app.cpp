@@ -15,6 +15,7 @@
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
 #include "files/file_viewer.h"
+#include "files/help_topics.h"
 #include "files/help_window.h"
 #include "files/print_file.h"
 #include "host/host.h"
@@ -131,9 +132,8 @@ void TDigitizerApp::GetEvent(TEvent& event) {
         TView* top = TopView();
         TView* inFront = top && top != this ? top : Current();
         uint16_t ctx = inFront ? inFront->GetHelpCtx() : hcNoContext;
-        if (ctx > 0x3100) ctx -= 0x2000;
         ClearEvent(event);
-        ShowHelp(ctx, HelpFileName);
+        ShowHelp(TopicContext(ctx), HelpFileName);
     }
 }
 

@@ -6,7 +6,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
         SubMenu("~F~ile", hcFileMenu, {
             MenuItem("~V~iew A File...", cmViewFile, kbNoKey, cmViewFile),
             MenuItem("~P~rint A File...", cmPrintFile, kbNoKey, cmPrintFile),
-            MenuItem("Con~v~ert To HPGL...", cmConvertHpgl, kbNoKey, cmConvertHpgl),
+            MenuItem("~C~onvert To HPGL...", cmConvertHpgl, kbNoKey, cmConvertHpgl),
             MenuSeparator(),
             MenuItem("~D~os Shell", cmDosShell, kbNoKey, cmDosShell),
             MenuItem("E~x~it Program", cmQuit, kbAltX, hcExit, "Alt-X"),

@@ -11,7 +11,6 @@
 #include "toolkit/statictext.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
-#include "ui/context_history.h"
 #include "ui/dialog_placement.h"
 #include "ui/entry_dialog.h"
 #include "ui/message_box.h"
@@ -56,10 +55,7 @@ bool ChooseCoordinateType() {
 TEntryInputLine* AddCoordinateField(TEntryDialog* d, int row, const char* label) {
     TRect r;
     InputBounds12(24, row, r);
-    auto* line = new TEntryInputLine(r, KnownPointTextMax);
-    d->Insert(line);
-    HistoryBoundsAfter(r);
-    d->Insert(new TContextHistory(r, line, mapHistoryId, hcListSelect));
+    auto* line = InsertEntryWithHistory(d, r, KnownPointTextMax, mapHistoryId, hcListSelect);
     d->Insert(new TStaticText(TRect(2, row, 22, row + 1), label));
     return line;
 }

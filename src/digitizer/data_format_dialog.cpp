@@ -5,7 +5,6 @@
 #include "toolkit/statictext.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
-#include "ui/context_history.h"
 #include "ui/entry_dialog.h"
 #include "ui/integer_text.h"
 #include "ui/message_box.h"
@@ -56,10 +55,7 @@ void InsertLayoutRow(TEntryDialog* d, int y, const std::string& text) {
     d->Insert(new TStaticText(TRect(3, y, 3 + int(text.size()) + 1, y + 1), text));
     TRect r;
     InputBounds5(33, y, r);
-    auto* line = new TEntryInputLine(r, layoutTextMax);
-    d->Insert(line);
-    HistoryBoundsAfter(r);
-    d->Insert(new TContextHistory(r, line, layoutHistory, hcHistoryList));
+    InsertEntryWithHistory(d, r, layoutTextMax, layoutHistory, hcHistoryList);
 }
 
 // The ASCII format dialog, again after each entry that is not valid.

@@ -19,6 +19,8 @@ namespace {
 // Set on the receiver threads: the code they run is interrupt code, whose
 // own interrupt switching does not touch the foreground's.
 thread_local bool inInterrupt = false;
+// A handler on this receiver thread asked to wake the program.
+thread_local bool wakeAsked = false;
 
 // Bytes the thread keeps while delivery is held; a tablet streaming into a
 // port nobody reads for minutes must not take all memory.
@@ -334,6 +336,12 @@ void THostPortLayer::WaitForInterrupt() {
     TWaitSet::Instance().Wait(Host().ticks->MillisecondsToNextTick());
 }
 
+void THostPortLayer::WakeForeground() {
+    // From a handler: once, after the batch it is part of.
+    if (inInterrupt) wakeAsked = true;
+    else Signal(wakeFd);
+}
+
 void THostPortLayer::KickReceivers() {
     for (auto& port : ports) Signal(port->KickFd);
 }
@@ -363,7 +371,10 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
         delivered = true;
     }
     if (!delivered) return;
-    Signal(wakeFd);
+    if (wakeAsked) {
+        wakeAsked = false;
+        Signal(wakeFd);
+    }
     // Another open port's thread may have found the handler busy and gone
     // to sleep; ports without a device have no thread to wake.
     int kicks[4], n = 0;

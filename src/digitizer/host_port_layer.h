@@ -18,8 +18,10 @@
 // received byte to the handler on the port's IRQ vector while the UART's
 // receive interrupt and OUT2 are on, the controller's mask bit is clear and
 // the foreground has not turned interrupts off. While delivery is held the
-// bytes wait in the thread's queue. After each batch of bytes the thread
-// signals a descriptor in the program's wait set, so the event loop wakes.
+// bytes wait in the thread's queue. After a batch of bytes in which the
+// handler asked for it (WakeForeground) the thread signals a descriptor in
+// the program's wait set, so the event loop wakes; bytes that only add to
+// a record still arriving wake nothing.
 // A device that goes away (a read error, end of file, hangup) stops
 // delivering, takes writes without complaint, and reads as absent at the
 // next look-up.
@@ -39,6 +41,7 @@ public:
     uint16_t BiosComBase(int index) override;
     uint32_t BiosTickCount() override;
     void WaitForInterrupt() override;
+    void WakeForeground() override;
 
     // The device path of COM1..COM4 (index 0..3).
     static std::string DevicePath(int index);

@@ -31,9 +31,15 @@ public:
     // when there is no such port.
     virtual uint16_t BiosComBase(int index) = 0;
     virtual uint32_t BiosTickCount() = 0;
-    // The processor's halt: sleeps until the next interrupt (a received byte)
-    // or the next timer tick, whichever comes first.
+    // The processor's halt: sleeps until an interrupt handler wakes the
+    // program (WakeForeground) or the next timer tick, whichever comes first.
     virtual void WaitForInterrupt() = 0;
+    // Called by an interrupt handler once it has received something the
+    // program must act on: the program, asleep until the next timer tick
+    // (in the event loop or in WaitForInterrupt), wakes now. A byte
+    // received without it wakes nothing, so that a record arriving byte by
+    // byte costs one wake-up, not one a byte.
+    virtual void WakeForeground() = 0;
 };
 
 // The port layer the serial driver uses. The host's own layer (the Linux

@@ -78,11 +78,14 @@ constexpr uint8_t CR = 13, LF = 10;
 
 // Where the next record lies among the unread bytes: first Skip bytes that
 // no record can use, then Length bytes of the record, which is Whole or
-// still arriving.
+// still arriving. One still arriving cannot be whole before Needed bytes
+// follow the skipped ones, unless EndByte (-1: none) comes first.
 struct TRecordSpan {
     uint16_t Skip = 0;
     uint16_t Length = 0;
     bool Whole = false;
+    uint16_t Needed = 0;
+    int16_t EndByte = -1;
 };
 
 // A binary record starts at the first byte that passes the start test.
@@ -92,6 +95,7 @@ TRecordSpan FindBinaryRecord(const TBinaryFormat& format) {
     while (SerialPeekByte(span.Skip, b) && !(b & format.StartBit)) ++span.Skip;
     while (span.Length < format.Length && SerialPeekByte(uint16_t(span.Skip + span.Length), b)) ++span.Length;
     span.Whole = span.Length == format.Length;
+    span.Needed = uint16_t(format.Length);
     return span;
 }
 
@@ -106,7 +110,15 @@ TRecordSpan FindAsciiLine() {
         ++span.Length;
         span.Whole = b == CR || (b != LF && ++stored == AsciiLineMax);
     }
+    span.Needed = uint16_t(span.Length + (AsciiLineMax - stored));
+    span.EndByte = CR;
     return span;
+}
+
+// The program sleeps until the record still arriving may be whole, the
+// Skip bytes before it counted when they are still in the buffer.
+void AwaitRecord(const TRecordSpan& span, uint16_t skipLeft) {
+    SerialWakeWhen(uint16_t(skipLeft + span.Needed), span.EndByte);
 }
 
 void DropBytes(uint16_t n) {
@@ -116,23 +128,19 @@ void DropBytes(uint16_t n) {
 
 // Drops the bytes before the record at once, and tells whether the record
 // is whole. One still arriving stays in the buffer, so nothing waits for its
-// rest; once the line has been silent past the timeout it is dropped, and
-// what the tablet sends of it later is skipped like any stray byte.
+// rest; once the line has been silent past the timeout after its newest
+// byte it is dropped, and what the tablet sends of it later is skipped like
+// any stray byte.
 bool RecordReady(const TRecordSpan& span) {
     DropBytes(span.Skip);
-    uint16_t& seen = SerialDriver.RecordBytesSeen;
-    if (span.Whole || span.Length == 0) {
-        seen = 0;
-        return span.Whole;
-    }
-    if (span.Length != seen) {
-        // A byte came since the last look: the silence counts from now.
-        seen = span.Length;
-        StartTimeout(ByteTimeoutTicks);
-    } else if (TimeoutElapsed()) {
+    if (span.Whole) return true;
+    if (span.Length > 0 && SilentFor(ByteTimeoutTicks)) {
         DropBytes(span.Length);
-        seen = 0;
+        // Whatever comes next is looked at afresh.
+        SerialWakeWhen(1);
+        return false;
     }
+    AwaitRecord(span, 0);
     return false;
 }
 
@@ -178,9 +186,11 @@ bool ReadBinaryRecord(int Format, TDigitizerReading& Reading) {
 }
 
 bool RecordWaiting(int Format) {
-    if (Format == 0) return FindAsciiLine().Whole;
     const TBinaryFormat* format = BinaryFormat(Format);
-    return format && FindBinaryRecord(*format).Whole;
+    if (Format != 0 && !format) return false;
+    TRecordSpan span = format ? FindBinaryRecord(*format) : FindAsciiLine();
+    if (!span.Whole) AwaitRecord(span, span.Skip);
+    return span.Whole;
 }
 
 std::span<const uint8_t> FormatCommandBytes(int Format) {

@@ -22,7 +22,10 @@ constexpr size_t AsciiLineMax = 80;
 // nothing waits for bytes that have not come. Bytes that cannot begin a
 // record are dropped as they are seen; a record still arriving stays in the
 // buffer until its last byte comes, or is dropped (false, its bytes lost)
-// once the line has been silent for longer than the 4-tick timeout.
+// once the line has been silent for longer than the 4-tick timeout after
+// its newest byte. Each look that finds no whole record tells the serial
+// driver when one could first be whole (so many bytes, or the CR of a
+// line); until then the received bytes do not wake the program.
 
 // One line ended by CR, LF dropped wherever it comes, at most 80 characters
 // (the CR not counted). Eighty characters without a CR: false, with an empty

@@ -1,9 +1,13 @@
-#include "digitizer/port_layer.h"
 #include "digitizer/serial_driver.h"
+#include <algorithm>
+#include "digitizer/port_layer.h"
 
 TSerialDriverState SerialDriver;
 
 namespace {
+// More than the buffer holds: no count wakes the program.
+constexpr uint16_t NoWakeCount = 0xFFFF;
+
 struct TPortEntry {
     uint8_t IrqVector;
     uint8_t PicEnableMask;
@@ -37,7 +41,9 @@ void ResetSerialDriver() {
     s.ReceiveHead = 0;
     s.ReceiveTail = 0;
     s.Deadline = 0;
-    s.RecordBytesSeen = 0;
+    s.LastByteTick = 0;
+    s.WakeCount = 1;
+    s.WakeByte = -1;
     s.Open = false;
 }
 
@@ -112,7 +118,8 @@ void ClearReceiveBuffer() {
     SerialDriver.ReceiveCount = 0;
     SerialDriver.ReceiveHead = 0;
     SerialDriver.ReceiveTail = 0;
-    SerialDriver.RecordBytesSeen = 0;
+    SerialDriver.WakeCount = 1;
+    SerialDriver.WakeByte = -1;
 }
 
 void DrainUart() {
@@ -146,12 +153,24 @@ void SerialInterruptHandler() {
     TPortLayer& port = PortLayer();
     port.EnableInterrupts();
     uint8_t value = port.PortIn(Register(UartData));
+    SerialDriver.LastByteTick = port.BiosTickCount();
     // Only this handler raises the count, so it cannot pass 256 between the
     // test and the increment; the byte is in place before the count shows it.
-    if (SerialDriver.ReceiveCount.load() < 256) {
+    uint16_t count = SerialDriver.ReceiveCount.load();
+    bool stored = count < 256;
+    if (stored) {
         SerialDriver.ReceiveBuffer[SerialDriver.ReceiveHead] = value;
         SerialDriver.ReceiveHead = uint8_t(SerialDriver.ReceiveHead + 1);
-        SerialDriver.ReceiveCount.fetch_add(1);
+        count = uint16_t(SerialDriver.ReceiveCount.fetch_add(1) + 1);
+    }
+    // The program sleeps while a record is still arriving, and wakes when
+    // one may be whole, or when the buffer has just filled and further bytes
+    // would be lost. It is woken once for what it asked: its next look asks
+    // again.
+    if (count >= SerialDriver.WakeCount.load() || value == SerialDriver.WakeByte.load() || (stored && count == 256)) {
+        SerialDriver.WakeCount = NoWakeCount;
+        SerialDriver.WakeByte = -1;
+        port.WakeForeground();
     }
     port.DisableInterrupts();
     port.PortOut(PicCommandPort, PicEndOfInterrupt);
@@ -181,6 +200,17 @@ bool SerialSendByte(uint8_t Value) {
     }
     port.PortOut(Register(UartData), Value);
     return true;
+}
+
+void SerialWakeWhen(uint16_t Count, int16_t Byte) {
+    Count = std::clamp<uint16_t>(Count, 1, 256);
+    SerialDriver.WakeByte = Byte;
+    SerialDriver.WakeCount = Count;
+    if (SerialDriver.ReceiveCount.load() >= Count) PortLayer().WakeForeground();
+}
+
+bool SilentFor(uint16_t Ticks) {
+    return int32_t(PortLayer().BiosTickCount() - SerialDriver.LastByteTick.load() - Ticks) > 0;
 }
 
 void StartTimeout(uint16_t Ticks) {

@@ -22,9 +22,17 @@ struct TSerialDriverState {
     uint8_t ReceiveHead = 0;      // where the handler stores the next byte
     uint8_t ReceiveTail = 0;      // the oldest unread byte
     uint32_t Deadline = 0;        // tick count after which the timeout has run out
-    // Unread bytes of a record still arriving, as the readers last saw them:
-    // when more are there, a byte has come and the timeout starts again.
-    uint16_t RecordBytesSeen = 0;
+    // The tick count when the newest byte came: the silence after it times
+    // a record still arriving. The handler sets it before it counts the byte.
+    std::atomic<uint32_t> LastByteTick{0};
+    // When the handler wakes the program: once this many bytes are unread,
+    // or when the byte WakeByte comes (-1: no such byte), or when the buffer
+    // is full. The readers set both after each look that finds no whole
+    // record, to what could first complete one; the handler, once it has
+    // woken the program, only for a full buffer until the next look. Until
+    // the first look every byte wakes.
+    std::atomic<uint16_t> WakeCount{1};
+    std::atomic<int16_t> WakeByte{-1};
     bool Open = false;            // between a successful open and its close
 };
 
@@ -49,6 +57,14 @@ bool SerialDeviceGone();
 // The unread byte Offset places after the oldest one, left in the buffer;
 // false when fewer bytes have come.
 bool SerialPeekByte(uint16_t Offset, uint8_t& Value);
+// The handler wakes the program once Count bytes are unread (at most the
+// buffer's 256) or when Byte comes (-1: no such byte). Bytes that came while
+// this was being decided are looked at too: when Count is already reached,
+// the program wakes at once.
+void SerialWakeWhen(uint16_t Count, int16_t Byte = -1);
+// The line has been silent for longer than Ticks since the newest unread
+// byte came.
+bool SilentFor(uint16_t Ticks);
 void StartTimeout(uint16_t Ticks);
 // True once the tick count has passed the deadline (strictly later).
 bool TimeoutElapsed();

@@ -38,7 +38,8 @@ struct TSimulatedUart {
 // program at once when the UART's receive interrupt and OUT2 are on, the
 // controller's mask bit is clear, no interrupt is in service and the
 // processor's interrupts are on; otherwise it waits on the line until they
-// are. WaitForInterrupt lets one tick pass.
+// are. WaitForInterrupt lets one tick pass; the handler's requests to wake
+// the program are counted.
 class TSimulatedPC : public TPortLayer {
 public:
     struct TAccess {
@@ -61,6 +62,7 @@ public:
     uint16_t BiosComBase(int index) override;
     uint32_t BiosTickCount() override { return ticks; }
     void WaitForInterrupt() override;
+    void WakeForeground() override { ++wakes; }
 
     // A base of 0 removes the port from the BIOS table; another base puts a
     // UART there (with the IRQ of that COM number) if there is none.
@@ -75,6 +77,7 @@ public:
     void SetTicks(uint32_t tick) { ticks = tick; }
     void AdvanceTicks(uint32_t n);
     int WaitCount() const { return waits; }
+    int ForegroundWakes() const { return wakes; }
 
     bool InterruptsEnabled() const { return interruptsOn; }
     uint8_t PicMask() const { return picMask; }
@@ -107,6 +110,7 @@ private:
     std::vector<TAccess> log;
     uint32_t ticks = 0;
     int waits = 0;
+    int wakes = 0;
     uint8_t picMask = 0xB8;
     bool interruptsOn = true;
     bool inService = false;

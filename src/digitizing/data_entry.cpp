@@ -1,7 +1,6 @@
 #include "digitizing/data_entry.h"
 #include "toolkit/statictext.h"
 #include "ui/commands.h"
-#include "ui/context_history.h"
 #include "ui/entry_dialog.h"
 
 namespace {
@@ -40,11 +39,7 @@ bool DataEntryDialog(std::string& text, uint16_t mode) {
     TEntryDialog* d = NewDialog(layout.bounds, "", layout.helpCtx);
     if (!d) return false;
     d->Insert(new TStaticText(layout.labelBounds, layout.label));
-    auto* line = new TEntryInputLine(layout.lineBounds, layout.maxLength);
-    d->Insert(line);
-    TRect r = layout.lineBounds;
-    HistoryBoundsAfter(r);
-    d->Insert(new TContextHistory(r, line, layout.historyId, hcListSelect));
+    auto* line = InsertEntryWithHistory(d, layout.lineBounds, layout.maxLength, layout.historyId, hcListSelect);
     bool ok = d->ExecuteOkCancel();
     if (ok) text = line->Text();
     delete d;

@@ -12,7 +12,6 @@
 #include "toolkit/statictext.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
-#include "ui/context_history.h"
 #include "ui/entry_dialog.h"
 
 namespace {
@@ -52,12 +51,7 @@ bool TakeOutcrop(std::string& position, TRaw& a, TRaw& b) {
 }
 
 TEntryInputLine* AddField(TEntryDialog* d, const TRect& bounds, size_t maxLength, uint8_t historyId) {
-    auto* line = new TEntryInputLine(bounds, maxLength);
-    d->Insert(line);
-    TRect r = bounds;
-    HistoryBoundsAfter(r);
-    d->Insert(new TContextHistory(r, line, historyId, hcListSelect));
-    return line;
+    return InsertEntryWithHistory(d, bounds, maxLength, historyId, hcListSelect);
 }
 
 enum class TDialogEnd { Ok, Cancelled, NotCreated };

@@ -41,6 +41,11 @@ bool TopicCovers(uint16_t n, uint16_t ctx)
     return n <= ctx && ctx < static_cast<uint16_t>(n + 16);
 }
 
+uint16_t TopicContext(uint16_t ctx)
+{
+    return ctx > 0x3100 ? uint16_t(ctx - 0x2000) : ctx;
+}
+
 std::vector<std::string> ReadHelpTopic(std::istream& in, uint16_t ctx, const std::function<bool()>& lowMemory)
 {
     return ReadHelpTopic([&in](std::string& line) { return ReadLine(in, line); }, ctx, lowMemory);

@@ -25,6 +25,10 @@ uint16_t HelpTopicNumber(std::string_view line);
 // 16 bits as the help contexts are.
 bool TopicCovers(uint16_t n, uint16_t ctx);
 
+// The context whose topic a help request shows: a dialog's context (above
+// 0x3100) shows the topic of the command that opened it, 0x2000 lower.
+uint16_t TopicContext(uint16_t ctx);
+
 // The text of the first topic that serves ctx; empty when none does. Lines
 // end with LF or CR LF. lowMemory is asked before each text line: when it
 // answers true the topic is cut there and reading ends. A topic is cut at

@@ -6,7 +6,6 @@
 #include "toolkit/statictext.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
-#include "ui/context_history.h"
 #include "ui/entry_dialog.h"
 #include "ui/integer_text.h"
 #include "ui/message_box.h"
@@ -33,10 +32,7 @@ std::string WidthText, DecimalsText;
 void InsertPrecisionField(TEntryDialog* d, int y, const std::string& label, int labelRight) {
     TRect r;
     InputBounds5(19, y, r);
-    auto* line = new TEntryInputLine(r, precisionTextMax);
-    d->Insert(line);
-    HistoryBoundsAfter(r);
-    d->Insert(new TContextHistory(r, line, precisionHistory, hcHistoryList));
+    auto* line = InsertEntryWithHistory(d, r, precisionTextMax, precisionHistory, hcHistoryList);
     d->Insert(new TLabel(TRect(5, y, labelRight, y + 1), label, line));
 }
 

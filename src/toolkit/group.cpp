@@ -3,6 +3,7 @@
 #include "toolkit/exposure.h"
 #include "toolkit/modal.h"
 #include "toolkit/program.h"
+#include "toolkit/window.h"
 #include <new>
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
@@ -208,6 +209,7 @@ void TGroup::SetData(const uint8_t* rec) {
 
 void TGroup::ChangeBounds(const TRect& bounds) {
     TPoint d = (bounds.b - bounds.a) - size;
+    TPoint oldSize = size;
     origin = bounds.a;
     size = bounds.b - bounds.a;
     if (state & sfVisible) TExposure::Invalidate();
@@ -217,8 +219,17 @@ void TGroup::ChangeBounds(const TRect& bounds) {
     }
     Lock();
     ForEach([&](TView* p) {
+        // A window that stands centred across or down the group stays so:
+        // a box opened just before the terminal changed its size stands
+        // where one opened after it would. A window put elsewhere (by the
+        // user, an arrangement or a placement rule) keeps its place.
+        bool window = dynamic_cast<TWindow*>(p) != nullptr;
+        bool centredX = window && p->origin.x == (oldSize.x - p->size.x) / 2;
+        bool centredY = window && p->origin.y == (oldSize.y - p->size.y) / 2;
         TRect r;
         p->CalcBounds(r, d);
+        if (centredX) r.Move((size.x - r.Width()) / 2 - r.a.x, 0);
+        if (centredY) r.Move(0, (size.y - r.Height()) / 2 - r.a.y);
         p->ChangeBounds(r);
     });
     Unlock();

@@ -74,13 +74,16 @@ void TProgram::TrackMouse(TEvent& event) {
     }
 }
 
+bool TProgram::TakePending(TEvent& event) {
+    if (!havePending) return false;
+    event = pending;
+    havePending = false;
+    return true;
+}
+
 // A waiting event: one put back by the program, else one from the terminal.
 bool TProgram::TakeEvent(TEvent& event) {
-    if (havePending) {
-        event = pending;
-        havePending = false;
-        return true;
-    }
+    if (TakePending(event)) return true;
     if (!driver->PollEvent(event)) return false;
     TrackMouse(event);
     return true;
@@ -98,17 +101,23 @@ void TProgram::GetEvent(TEvent& event) {
     event = TEvent{};
     if (EndAsked()) return;
     if (driver->TakeResize(newSize)) Relayout(newSize);
-    if (!TakeEvent(event)) {
+    // The terminal is asked for input once a pass, after the wait: input
+    // that comes at any other moment ends the wait at once. Only when the
+    // last call returned nothing without asking it is it asked first.
+    bool asked = terminalAsked;
+    terminalAsked = false;
+    if (!(asked ? TakePending(event) : TakeEvent(event))) {
         // What the last event drew is on the terminal before Idle asks its
         // sources, whatever they have to say.
         Flush();
         Idle();
-        if (!TakeEvent(event)) {
+        if (!TakePending(event)) {
             Flush();
             if (!IdleWorkPending()) driver->Wait(Host().ticks->MillisecondsToNextTick());
             if (EndAsked()) return;
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {
+                terminalAsked = true;
                 event = TEvent{};
                 if (mouseButtons && Host().ticks->Ticks() != lastAutoTick) {
                     // A button held without moving repeats, as scroll arrows expect.
@@ -120,6 +129,9 @@ void TProgram::GetEvent(TEvent& event) {
             }
         }
     }
+    // The driver may have learnt of a new size while it read the event: the
+    // event is handled on the layout the terminal has now.
+    if (driver->TakeResize(newSize)) Relayout(newSize);
     if (TooSmall() && (event.what & (evKeyboard | evMouse))) {
         // The user cannot see what a key or a click would do: refuse it.
         if (event.what & (evKeyboard | evMouseDown)) driver->Bell();

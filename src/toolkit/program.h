@@ -8,8 +8,8 @@ class TStatusLine;
 // The application: desktop, menu bar and status line over the whole
 // screen, and the event loop. Every event passes GetEvent; when none is
 // waiting, the screen is flushed, Idle runs (it never waits), what it drew
-// is flushed too, and the program sleeps until input arrives or the tick
-// count changes.
+// is flushed too, and the program sleeps until input arrives, a source
+// wakes it or the tick count changes; then the terminal is asked.
 class TProgram : public TGroup {
 public:
     explicit TProgram(TDriver& driver);
@@ -69,9 +69,13 @@ private:
     bool TooSmall();
     void TrackMouse(TEvent& event);
     bool TakeEvent(TEvent& event);
+    // The event the program put back, if any.
+    bool TakePending(TEvent& event);
     TDriver* driver;
     TEvent pending;
     bool havePending = false;
+    // The last GetEvent asked the terminal and found nothing.
+    bool terminalAsked = false;
     uint8_t mouseButtons = 0;
     TPoint lastMouse;
     uint32_t lastDownTick = 0;

@@ -5,12 +5,21 @@ void TScreen::Resize(int w, int h) {
     width = w;
     height = h;
     cells.assign(size_t(w) * h, TScreenCell{});
+    rowDirty.assign(size_t(h), true);
     dirty = true;
 }
 
 void TScreen::Set(int x, int y, const TScreenCell& c) {
     TScreenCell& cell = At(x, y);
-    if (!(cell == c)) { cell = c; dirty = true; }
+    if (cell == c) return;
+    cell = c;
+    dirty = true;
+    rowDirty[size_t(y)] = true;
+}
+
+void TScreen::ClearDirty() {
+    dirty = false;
+    rowDirty.assign(rowDirty.size(), false);
 }
 
 std::string TScreen::Text(const TRect& r) const {

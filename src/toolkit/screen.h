@@ -15,7 +15,10 @@ public:
     const TScreenCell& At(int x, int y) const { return cells[size_t(y) * width + x]; }
     void Set(int x, int y, const TScreenCell& c);
     bool Dirty() const { return dirty; }
-    void ClearDirty() { dirty = false; }
+    // A cell of row y changed since the last ClearDirty (every row does
+    // after a Resize): the terminal driver compares only those rows.
+    bool RowDirty(int y) const { return rowDirty[size_t(y)]; }
+    void ClearDirty();
     void MarkDirty() { dirty = true; }
 
     // The text of a row or a region, as UTF-8, for tests and diagnostics.
@@ -30,6 +33,7 @@ public:
 private:
     int width = 0, height = 0;
     std::vector<TScreenCell> cells;
+    std::vector<bool> rowDirty;
     bool dirty = true;
 };
 

@@ -21,11 +21,14 @@ const TPalette& TScrollBar::GetPalette() const {
     return p;
 }
 
-int TScrollBar::BarLength() const { return std::max(3, Vertical() ? size.y : size.x); }
+int TScrollBar::BarLength() const { return std::max(2, Vertical() ? size.y : size.x); }
+
+// A bar of two cells holds only its arrows.
+bool TScrollBar::HasThumb() const { return maxVal != minVal && BarLength() > 2; }
 
 int TScrollBar::ThumbPos() const {
     int range = maxVal - minVal;
-    if (range == 0) return 1;
+    if (!HasThumb()) return 1;
     return int((long(value - minVal) * (BarLength() - 3) + range / 2) / range) + 1;
 }
 
@@ -36,7 +39,7 @@ void TScrollBar::DrawPos(int pos) {
     TDrawBuffer b(last + 1);
     b.MoveChar(0, chars[0], MapColor(cArrows), 1);
     b.MoveChar(1, chars[2], MapColor(cPage), last - 1);
-    if (maxVal != minVal) b.MoveChar(pos, chars[3], MapColor(cThumb), 1);
+    if (HasThumb()) b.MoveChar(pos, chars[3], MapColor(cThumb), 1);
     b.MoveChar(last, chars[1], MapColor(cArrows), 1);
     if (Vertical())
         for (int y = 0; y <= last; ++y) WriteCells(0, y, 1, b.Data() + y);
@@ -76,7 +79,7 @@ TScrollBarPart TScrollBar::PartAt(TPoint local, int thumb) const {
     int mark = Vertical() ? local.y : local.x;
     int last = BarLength() - 1;
     int part;
-    if (mark == thumb && maxVal != minVal) return sbIndicator;
+    if (mark == thumb && HasThumb()) return sbIndicator;
     if (mark < 1) part = sbLeftArrow;
     else if (mark < thumb) part = sbPageLeft;
     else if (mark < last) part = sbPageRight;

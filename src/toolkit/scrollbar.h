@@ -32,7 +32,8 @@ public:
     std::u32string chars;
 
 private:
-    int BarLength() const;                     // cells along the bar, at least 3
+    int BarLength() const;                     // cells along the bar, at least the two arrows
+    bool HasThumb() const;
     int ThumbPos() const;                      // the thumb's cell for the value
     void DrawPos(int pos);
     TScrollBarPart PartAt(TPoint local, int thumb) const;

@@ -12,6 +12,8 @@ void ShowNoteNearBottom(TNoteWindow* note) {
     if (!note || !desk) return;
     note->options &= ~ofCenterY;
     note->origin.y = desk->size.y - note->size.y - 2;
+    // It moves with the desktop's bottom edge, so the two rows stay free.
+    note->growMode = gfGrowLoY | gfGrowHiY;
     desk->Insert(note);
 }
 

@@ -6,7 +6,8 @@ class TNoteWindow;
 // Where the setup dialogs and their instruction notes stand on the desktop.
 
 // Inserts a note window into the desktop near its bottom, with two desktop
-// rows free below it, centred across.
+// rows free below it, centred across; so it stays when the desktop changes
+// size.
 void ShowNoteNearBottom(TNoteWindow* note);
 // Takes a shown note window off the desktop and destroys it.
 void CloseNote(TNoteWindow* note);

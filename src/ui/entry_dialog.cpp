@@ -3,6 +3,7 @@
 #include "host/utf8.h"
 #include "toolkit/button.h"
 #include "ui/app_services.h"
+#include "ui/context_history.h"
 #include "ui/message_box.h"
 
 void TEntryDialog::HandleEvent(TEvent& event) {
@@ -45,4 +46,14 @@ void InputBounds12(int x, int y, TRect& r) { r = TRect(x, y, x + 12, y + 1); }
 void HistoryBoundsAfter(TRect& r) {
     r.a.x = r.b.x;
     r.b.x = r.b.x + 3;
+}
+
+TEntryInputLine* InsertEntryWithHistory(TEntryDialog* d, const TRect& bounds, size_t maxLength,
+                                        uint8_t historyId, uint16_t helpCtx) {
+    auto* line = new TEntryInputLine(bounds, maxLength);
+    d->Insert(line);
+    TRect r = bounds;
+    HistoryBoundsAfter(r);
+    d->Insert(new TContextHistory(r, line, historyId, helpCtx));
+    return line;
 }

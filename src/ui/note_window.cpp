@@ -17,7 +17,9 @@ void TNoteView::Draw() {
     }
 }
 
-TNoteWindow::TNoteWindow(const TRect& bounds) : TWindow(bounds, "", 0) {}
+// A note is as large as its lines: a change of the desktop's size moves it
+// but never makes it smaller or larger.
+TNoteWindow::TNoteWindow(const TRect& bounds) : TWindow(bounds, "", 0) { growMode = 0; }
 
 TNoteWindow* NoteWindow(uint8_t count, const TNoteLines& lines) {
     count = std::clamp<uint8_t>(count, 1, 12);

@@ -135,10 +135,7 @@ TEST_F(AppTest, AboutFromTheHelpMenuClosesByItselfTooAndNotImplementedNotices) {
         .Ticks(182)
         .Idle()
         .Then([&] {
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = cmCommonLogs;
-            app.PutEvent(e);
+            PutCommand(app, cmCommonLogs);
         })
         .Then([&] { notice = Find("Sorry, this feature not implemented yet.").x >= 0; })
         .Key(kbEnter)
@@ -151,10 +148,7 @@ TEST_F(AppTest, AboutFromTheHelpMenuClosesByItselfTooAndNotImplementedNotices) {
 
 TEST_F(AppTest, DosShellRunsTheInterpreterWithTheTerminalGivenBack) {
     Start();
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = cmDosShell;
-    app.PutEvent(e);
+    PutCommand(app, cmDosShell);
     driver.Key(kbAltX);
     setenv("COMSPEC", "/bin/true", 1);
     app.Run();

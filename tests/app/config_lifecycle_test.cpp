@@ -9,28 +9,17 @@
 #include "settings/config_file.h"
 #include "settings/config_fixtures.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "ui/commands.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ConfigLifecycleTest : public HeadlessTest {
+class ConfigLifecycleTest : public AppFolderTest {
 protected:
-    ConfigLifecycleTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        cwd = fs::current_path();
-        fs::remove_all(dir);
-        fs::create_directories(dir / "bin");
-        fs::current_path(dir);
-        DeriveProgramNames((dir / "bin" / "vornel").string());
-    }
+    ConfigLifecycleTest() : AppFolderTest("lifecycle", "bin") {}
     ~ConfigLifecycleTest() override {
-        fs::current_path(cwd);
-        fs::remove_all(dir);
         ResetStartupState();
         ResetSettingsState();
     }
@@ -39,14 +28,7 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
-    fs::path cwd;
-    fs::path dir = fs::temp_directory_path() / ("vornel-lifecycle-" + std::to_string(::getpid()));
+    void Command(uint16_t command) { PutCommand(app, command); }
     TDigitizerApp app{driver};
 };
 

@@ -1,12 +1,9 @@
 #include <filesystem>
 #include <fstream>
-#include "app/app_state.h"
 #include "app/digitizer_app.h"
-#include "app/startup.h"
 #include "files/file_viewer.h"
-#include "settings/settings.h"
+#include "support/app_folder_test.h"
 #include "support/case_names.h"
-#include "support/support.h"
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
@@ -14,41 +11,23 @@
 namespace {
 // The application started in a folder of its own, with a help file whose
 // topics name the context they serve.
-class DesktopServicesTest : public HeadlessTest {
+class DesktopServicesTest : public AppFolderTest {
 protected:
-    DesktopServicesTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
+    DesktopServicesTest() : AppFolderTest("desk") {
         ViewerNumber = 1;
         TileMode = false;
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
         std::ofstream(dir / "VORNEL.HLP") << "Desktop\r\nTOPIC ZERO\r\n\x01\r\n  8992\r\nTOPIC VIEWER\r\n\x01\r\n"
                                              "  4368\r\nTOPIC COMM\r\n\x01\r\n";
         std::ofstream(dir / "notes.txt") << "hello from the notes\n";
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
-    ~DesktopServicesTest() override {
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-    }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(app, command); }
     int Windows() {
         int n = 0;
         for (TView* v : app.deskTop->Children()) n += dynamic_cast<TWindow*>(v) != nullptr;
         return n;
     }
-    std::filesystem::path cwd;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-desk-" + std::to_string(::getpid()));
     TDigitizerApp app{driver};
 };
 }

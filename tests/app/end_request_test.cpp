@@ -8,7 +8,7 @@
 #include "digitizer/serial_driver.h"
 #include "digitizer/simulated_pc.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/modal.h"
@@ -20,42 +20,17 @@
 // A termination request or a hang-up ends the program as Alt-X does: every
 // run, however deeply nested, ends, and the application's exit steps follow.
 namespace {
-class EndRequestTest : public HeadlessTest {
+class EndRequestTest : public TabletFolderTest {
 protected:
-    EndRequestTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ResetSerialDriver();
-        SetPortLayer(&pc);
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
+    EndRequestTest() : TabletFolderTest("end") {
         // No help file beside the program: F1 answers with an error box.
-        DeriveProgramNames((dir / "vornel").string());
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app->Init({});
     }
-    ~EndRequestTest() override {
-        app.reset();
-        SetPortLayer(nullptr);
-        ResetSerialDriver();
-        ResetDigitizerState();
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-    }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app->PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(*app, command); }
     // Views on the desktop other than its background.
     size_t DesktopViews() { return app->deskTop->Children().size() - 1; }
 
-    TSimulatedPC pc;
-    std::filesystem::path cwd;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-end-" + std::to_string(::getpid()));
     std::unique_ptr<TDigitizerApp> app = std::make_unique<TDigitizerApp>(driver);
     bool stepAfterTheRequest = false;
 };

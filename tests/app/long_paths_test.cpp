@@ -1,11 +1,8 @@
 #include <filesystem>
 #include <fstream>
-#include "app/app_state.h"
 #include "app/digitizer_app.h"
-#include "app/startup.h"
 #include "files/file_viewer.h"
-#include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
@@ -14,36 +11,24 @@ namespace {
 // The program and its data in a folder whose path is longer than 130
 // characters, as field work sorted by campaign, survey and sheet makes it;
 // no help file there.
-class LongPathsTest : public HeadlessTest {
+const char* const SheetFolder = "north-basin-field-campaign-2024/survey-sheets-digitized-by-hand/"
+                                "contour-maps-of-the-upper-valley/sheet-0042-revision-b";
+
+class LongPathsTest : public AppFolderTest {
 protected:
-    LongPathsTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
+    LongPathsTest() : AppFolderTest("long", SheetFolder) {
         ViewerNumber = 1;
         TileMode = false;
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+        std::filesystem::current_path(sheet);
         // A key closes the About box, Enter the not-configured note (there
         // is no configuration file here).
         driver.Key(kbEsc).Key(kbEnter);
         app.Init({});
     }
-    ~LongPathsTest() override {
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(top);
-    }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(app, command); }
     std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
+        std::ofstream(sheet / name, std::ios::binary) << text;
+        return (sheet / name).string();
     }
     std::vector<TWindow*> Viewers() {
         std::vector<TWindow*> w;
@@ -65,16 +50,13 @@ protected:
         return text;
     }
 
-    std::filesystem::path cwd;
-    std::filesystem::path top = std::filesystem::temp_directory_path() / ("vornel-long-" + std::to_string(::getpid()));
-    std::filesystem::path dir = top / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand" /
-                                "contour-maps-of-the-upper-valley" / "sheet-0042-revision-b";
+    const std::filesystem::path sheet = dir / SheetFolder;
     TDigitizerApp app{driver};
 };
 }
 
 TEST_F(LongPathsTest, F1WithoutAHelpFileShowsTheWholeMessageInsideTheScreen) {
-    ASSERT_GE(dir.string().size(), 130u);
+    ASSERT_GE(sheet.string().size(), 130u);
     std::string text;
     TRect bounds;
     driver.Key(kbF1)
@@ -131,7 +113,7 @@ TEST_F(LongPathsTest, ANameOf200BytesOpensFromTheFileDialog) {
         .Key(kbAltX);
     app.Run();
     EXPECT_NE(shown.find("the long one"), std::string::npos) << shown;
-    EXPECT_EQ(title, (dir / name).string());
+    EXPECT_EQ(title, (sheet / name).string());
 }
 
 TEST_F(LongPathsTest, ANameThatIsNotUtf8OpensFromTheFileDialogsList) {
@@ -152,6 +134,6 @@ TEST_F(LongPathsTest, ANameThatIsNotUtf8OpensFromTheFileDialogsList) {
         .Key(kbAltX);
     app.Run();
     EXPECT_NE(shown.find("bytes kept"), std::string::npos) << shown;
-    EXPECT_EQ(title, (dir / name).string());
+    EXPECT_EQ(title, (sheet / name).string());
     EXPECT_NE(shown.find("/bad\u00a0■name.txt 1"), std::string::npos) << "the title ends with the name's glyphs";
 }

@@ -181,5 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupHelpTest, ::testing::Values(
     HelpCase{"Precision", cmPrecision, {}, "Sets the width and the number of decimals"},
     HelpCase{"Communication", cmCommSettings, {}, "Sets the serial port, baud rate, parity"},
     HelpCase{"DataFormat", cmDataFormat, {}, "Chooses the kind of record the tablet sends"},
-    HelpCase{"AsciiFormat", cmDataFormat, {kbEnter}, "Chooses the kind of record the tablet sends"}
+    HelpCase{"AsciiFormat", cmDataFormat, {kbEnter}, "Chooses the kind of record the tablet sends"},
+    HelpCase{"LoadSetup", cmLoadSetup, {}, "Loads the settings from a setup file"},
+    HelpCase{"SaveSetup", cmSaveSetup, {}, "Saves the settings to the file named"},
+    HelpCase{"Reset", cmResetConfig, {}, "Puts the checked groups of settings back"}
 ), [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });

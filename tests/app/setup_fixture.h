@@ -1,45 +1,18 @@
 #pragma once
-#include <filesystem>
 #include <string>
-#include <unistd.h>
-#include "app/app_state.h"
 #include "app/digitizer_app.h"
-#include "app/startup.h"
-#include "digitizer/serial_driver.h"
-#include "digitizer/simulated_pc.h"
-#include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "ui/commands.h"
 
 // The application started in a folder of its own on a simulated PC, for
 // the setup dialogs; the test sends a command and scripts the keys.
-class SetupTest : public HeadlessTest {
+class SetupTest : public TabletFolderTest {
 protected:
-    SetupTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ResetSerialDriver();
-        SetPortLayer(&pc);
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+    SetupTest() : TabletFolderTest("setup") {
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
-    ~SetupTest() override {
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-        SetPortLayer(nullptr);
-        ResetSerialDriver();
-    }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(app, command); }
     // Runs the program until the script ends with Alt-X.
     void Run() {
         driver.Key(kbAltX);
@@ -55,8 +28,5 @@ protected:
         return n;
     }
 
-    TSimulatedPC pc;
-    std::filesystem::path cwd;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-setup-" + std::to_string(::getpid()));
     TDigitizerApp app{driver};
 };

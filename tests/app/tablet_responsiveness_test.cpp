@@ -14,7 +14,7 @@
 #include "digitizer/serial_driver.h"
 #include "digitizer/simulated_pc.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "ui/app_services.h"
 #include "toolkit/event.h"
 #include "ui/commands.h"
@@ -62,38 +62,25 @@ void PrintTo(const TProbeCase& c, std::ostream* os) {
 }
 
 const uint16_t kbAltF = GetAltCode('F');
+const uint16_t kbAltD = GetAltCode('D');
 
 const TProbeCase Probes[] = {
     {"F9ShowsTheCoordinates", {}, kbF9, "       0.00        0.00 ", false},
     {"AltFOpensTheMenu", {}, kbAltF, "View A File...", true},
     {"DownInAnOpenMenu", {kbAltF}, kbDown, "Send a file to printer.", true},
     {"TypingInAModalDialog", {kbAltF, 'v', 'q'}, 'z', "qz", true},
+    // Digitize > Lines into l.dat: the run's prompt waits for the tablet,
+    // and Enter ends the line segment.
+    {"EnterInALinesRun", {kbAltD, 'l', 'l', '.', 'd', 'a', 't', kbEnter}, kbEnter, "ENDLINE", true},
 };
 
 // The application on the headless terminal with a simulated PC for the
 // tablet, started in a folder of its own.
-class TabletAppTest : public HeadlessTest {
+class TabletAppTest : public TabletFolderTest {
 protected:
-    TabletAppTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ResetDigitizerState();
-        ResetSerialDriver();
-        SetPortLayer(&pc);
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+    TabletAppTest() : TabletFolderTest("tablet-keys") {
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
-    }
-    ~TabletAppTest() override {
-        ResetDigitizerState();
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
-        SetPortLayer(nullptr);
-        ResetSerialDriver();
     }
     // One tick goes by on both clocks, the program's and the tablet's.
     void Tick() {
@@ -104,10 +91,6 @@ protected:
         return driver.Shown().AllText().find(text) != std::string::npos;
     }
 
-    std::filesystem::path cwd;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vornel-tablet-keys-" + std::to_string(::getpid()));
-    TSimulatedPC pc;
     TDigitizerApp app{driver};
 };
 
@@ -118,6 +101,8 @@ TEST_P(TabletResponsiveness, TheKeysEffectIsOnTheTerminalBeforeATickPasses) {
     const TTabletCase& tablet = std::get<0>(GetParam());
     const TProbeCase& probe = std::get<1>(GetParam());
     Settings.Format = tablet.format;
+    // As after the setup is chosen, so that the digitizing runs start.
+    NotConfigured = false;
     // The tablet's bytes for a long while ahead; only the ticks the test
     // lets pass deliver them.
     auto startTablet = [&] {

@@ -12,6 +12,7 @@
 #include "digitizer/host_port_layer.h"
 #include "digitizer/records.h"
 #include "digitizer/serial_driver.h"
+#include "host/wait_set.h"
 
 namespace {
 class HostPty : public ::testing::Test {
@@ -116,6 +117,25 @@ TEST_F(HostPty, LineSettingsCommandsAndRecords) {
     EXPECT_NE(p.revents & POLLHUP, 0);
 }
 
+// The receiver thread wakes the program's wait only when the handler asks:
+// the first bytes of a record reach the buffer without waking it, the last
+// one wakes it.
+TEST_F(HostPty, OnlyTheLastByteOfARecordWakesTheProgram) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    TWaitSet& waits = TWaitSet::Instance();
+    while (waits.Wait(0)) {}
+    EXPECT_FALSE(RecordWaiting(1));  // the look before the program sleeps
+    Write({0x44, 0x01, 0x02, 0x03});
+    bool woken = false;
+    for (int i = 0; i < 250 && SerialDriver.ReceiveCount < 4; ++i) woken = waits.Wait(20) || woken;
+    ASSERT_EQ(SerialDriver.ReceiveCount, 4);
+    woken = waits.Wait(0) || woken;
+    EXPECT_FALSE(woken) << "a record still arriving woke the program";
+    Write({0x04});
+    EXPECT_TRUE(waits.Wait(5000));
+    EXPECT_TRUE(RecordWaiting(1));
+}
+
 TEST_F(HostPty, VanishedDeviceFailsQuietly) {
     ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
     Write({0x81, 0x05});
@@ -124,7 +144,7 @@ TEST_F(HostPty, VanishedDeviceFailsQuietly) {
     master = -1;
     EXPECT_TRUE(SerialSendByte(0x40));
     TDigitizerReading reading;
-    EXPECT_FALSE(ReadMMRecord(reading));  // the record's rest never comes: timeout
+    EXPECT_FALSE(ReadMMRecord(reading));  // the record's rest never comes
     SerialClose();
     EXPECT_EQ(layer->BiosComBase(0), 0);
     EXPECT_FALSE(SerialOpen(0, 9600, 'N', 8, 1));

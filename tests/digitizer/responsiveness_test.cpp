@@ -133,6 +133,80 @@ TEST_P(NonWaitingReader, ReopeningForgetsARecordCutShortBeforeTheClose) {
     EXPECT_TRUE(GotTheRecord());
 }
 
+// The program sleeps while a record arrives: the bytes wake it only once
+// the record may be whole.
+TEST_P(NonWaitingReader, ARecordFedByteByByteWakesTheProgramOnceAtItsLastByte) {
+    EXPECT_FALSE(Read());  // the look before the program sleeps
+    const std::vector<uint8_t>& record = GetParam().record;
+    for (size_t i = 0; i < record.size(); ++i) {
+        pc.Receive({record[i]});
+        EXPECT_EQ(pc.ForegroundWakes(), i + 1 == record.size() ? 1 : 0) << "after byte " << i + 1;
+    }
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+}
+
+TEST_P(NonWaitingReader, AWokenProgramIsNotWokenAgainBeforeItLooks) {
+    EXPECT_FALSE(Read());
+    std::vector<uint8_t> twice = GetParam().record;
+    twice.insert(twice.end(), GetParam().record.begin(), GetParam().record.end());
+    pc.Receive(twice);
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+    // Unread, the bytes fill the buffer: that wakes it once more, and the
+    // bytes lost after it wake nothing.
+    while (SerialDriver.ReceiveCount < 256) pc.Receive(GetParam().stray);
+    EXPECT_EQ(pc.ForegroundWakes(), 2);
+    pc.Receive(GetParam().record);
+    EXPECT_EQ(pc.ForegroundWakes(), 2);
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+}
+
+// Bytes that never begin a record are dropped at every look; between looks
+// they wake the program once a record's worth of them has come (a line's
+// 80 characters for ASCII), not at every byte.
+TEST_P(NonWaitingReader, StrayBytesWakeTheProgramOnceARecordsWorth) {
+    const size_t perWake = GetParam().format == 0 ? AsciiLineMax : GetParam().record.size();
+    EXPECT_FALSE(Read());
+    size_t sent = 0;
+    int looks = 0;
+    while (sent < 4 * perWake + 3) {
+        for (uint8_t b : GetParam().stray) {
+            int before = pc.ForegroundWakes();
+            pc.Receive({b});
+            ++sent;
+            if (pc.ForegroundWakes() == before) continue;
+            // Woken: the program looks, finds nothing and sleeps again.
+            ++looks;
+            EXPECT_FALSE(Read());
+            EXPECT_EQ(SerialDriver.ReceiveCount, 0);
+        }
+    }
+    EXPECT_EQ(size_t(pc.ForegroundWakes()), sent / perWake);
+    EXPECT_EQ(looks, pc.ForegroundWakes());
+}
+
+// The silence is the line's: it counts from the newest byte, however late
+// the program looks.
+TEST_P(NonWaitingReader, TheSilenceCountsFromTheNewestByteNotFromTheLook) {
+    std::vector<uint8_t> part(GetParam().record.begin(), GetParam().record.end() - 1);
+    pc.Receive(part);
+    pc.SetTicks(1004);
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, part.size()) << "4 ticks after the newest byte: still kept";
+    pc.SetTicks(1005);
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 0) << "dropped at the fifth tick";
+    // A byte that comes later starts the silence anew.
+    pc.Receive({part.front()});
+    pc.SetTicks(1009);
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(SerialDriver.ReceiveCount, 1);
+    pc.Receive(std::vector<uint8_t>(GetParam().record.begin() + 1, GetParam().record.end()));
+    EXPECT_TRUE(Read());
+    EXPECT_TRUE(GotTheRecord());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, NonWaitingReader, ::testing::ValuesIn(Formats),
                          [](const auto& info) { return std::string(info.param.name); });
 

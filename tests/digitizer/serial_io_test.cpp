@@ -56,6 +56,65 @@ TEST_F(SimulatedPCTest, FlowControlBytesAreData) {
     EXPECT_EQ(ReadAll(), (std::vector<uint8_t>{0x11, 0x41, 0x13, 0x42}));
 }
 
+// What wakes the program, for each byte received after the readers asked
+// for a count of unread bytes or for an end byte.
+struct TWakeCase {
+    const char* name;
+    uint16_t count;
+    int16_t endByte;
+    std::vector<uint8_t> bytes;
+    std::vector<int> wakesAfter;  // the wake count after each byte
+};
+
+void PrintTo(const TWakeCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.count << " bytes or end byte " << c.endByte << ", " << c.bytes.size() << " received)";
+}
+
+class Wake : public SimulatedPCTest, public ::testing::WithParamInterface<TWakeCase> {};
+
+TEST_P(Wake, TheHandlerWakesTheProgramOnceForWhatItAsked) {
+    const TWakeCase& c = GetParam();
+    OpenCom1();
+    pc.SetTicks(300);
+    SerialWakeWhen(c.count, c.endByte);
+    std::vector<int> wakes;
+    for (uint8_t b : c.bytes) {
+        pc.Receive({b});
+        wakes.push_back(pc.ForegroundWakes());
+    }
+    EXPECT_EQ(wakes, c.wakesAfter);
+    EXPECT_EQ(SerialDriver.LastByteTick, 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Wake, ::testing::Values(
+    TWakeCase{"AtTheCount", 3, -1, {1, 2, 3, 4}, {0, 0, 1, 1}},
+    TWakeCase{"AtTheEndByte", 80, 13, {'a', 'b', 13, 'c', 13}, {0, 0, 1, 1, 1}},
+    TWakeCase{"AtWhicheverComesFirst", 2, 13, {13, 'x', 'y'}, {1, 1, 1}},
+    TWakeCase{"AtTheFirstByte", 1, -1, {9, 9}, {1, 1}},
+    TWakeCase{"ACountPastTheBufferIsAFullBuffer", 1000, -1, std::vector<uint8_t>(256, 'z'),
+              [] { std::vector<int> w(256, 0); w.back() = 1; return w; }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimulatedPCTest, BeforeAnyLookTheFirstByteWakesTheProgram) {
+    OpenCom1();
+    pc.Receive({0x44});
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+}
+
+TEST_F(SimulatedPCTest, AWakeAskedForBytesAlreadyThereComesAtOnce) {
+    OpenCom1();
+    SerialWakeWhen(5);
+    pc.Receive({1, 2, 3});
+    EXPECT_EQ(pc.ForegroundWakes(), 0);
+    // The bytes came while the reader was deciding what to ask for.
+    SerialWakeWhen(3);
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+    SerialWakeWhen(4);
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+    pc.Receive({4});
+    EXPECT_EQ(pc.ForegroundWakes(), 2);
+}
+
 TEST_F(SimulatedPCTest, HandlerTakesOneByteWithInterruptsOnAndEndsWithEoi) {
     OpenCom1();
     pc.Receive({0x5A});
@@ -148,13 +207,16 @@ TEST_F(SimulatedPCTest, SendGivesUpAfter91TicksWithoutSending) {
 
 TEST_F(SimulatedPCTest, ResetPutsTheDriverBack) {
     OpenCom1();
+    pc.SetTicks(70);
     pc.Receive({1, 2, 3});
-    SerialDriver.RecordBytesSeen = 3;
+    SerialWakeWhen(5, 13);
     ResetSerialDriver();
     EXPECT_FALSE(SerialDriver.Open);
     EXPECT_EQ(SerialDriver.PortBase, 0);
     EXPECT_EQ(SerialDriver.ReceiveCount, 0);
     EXPECT_EQ(SerialDriver.ReceiveHead, 0);
-    EXPECT_EQ(SerialDriver.RecordBytesSeen, 0);
+    EXPECT_EQ(SerialDriver.LastByteTick, 0u);
+    EXPECT_EQ(SerialDriver.WakeCount, 1);
+    EXPECT_EQ(SerialDriver.WakeByte, -1);
 }
 }

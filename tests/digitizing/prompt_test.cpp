@@ -160,3 +160,55 @@ TEST_F(PromptTest, ALinesRunShowsItsPromptAtTheTopAndItsTwoLineNoteAtTheBottom) 
     expected.pop_back();
     EXPECT_EQ(picture, expected);
 }
+
+namespace {
+// A run or a calibration whose prompt or dialog and note open just before
+// the terminal shrinks.
+struct ShrinkRunCase {
+    const char* name;
+    uint16_t command;
+    bool asksFile;      // the run's output file dialog comes first
+    const char* title;  // the prompt's or the dialog's title
+};
+
+void PrintTo(const ShrinkRunCase& c, std::ostream* os) {
+    *os << c.name << ": command 0x" << std::hex << c.command << std::dec << (c.asksFile ? " with a file" : "")
+        << ", prompt \"" << c.title << "\"";
+}
+
+class ShrinkRunTest : public PromptTest, public ::testing::WithParamInterface<ShrinkRunCase> {};
+
+const ShrinkRunCase shrinkRuns[] = {
+    {"Points", cmDigitizePoints, true, "Digitizing points..."},
+    {"Lines", cmDigitizeLines, true, "Digitizing lines..."},
+    {"Wells", cmDigitizeWells, true, "Digitizing wells..."},
+    {"MapCalibrationDialog", cmCalibrateMap, false, "Calibrate"},
+    {"NorthCalibration", cmCalibrateNorth, false, "Calibrate North..."},
+};
+}
+
+// The prompt (or dialog) stands where its rule puts it under the desktop's
+// top and its note near the bottom, whole, as when it opens after the
+// shrink.
+TEST_P(ShrinkRunTest, APromptOpenedJustBeforeTheTerminalShrinksStandsWhereOneOpenedAfterItDoes) {
+    const ShrinkRunCase& c = GetParam();
+    std::string shrunk, fresh;
+    TPoint titleBefore{-1, -1};
+    auto open = [&](const std::string& file) {
+        driver.Then([&] { Command(c.command); });
+        if (c.asksFile) ChooseFile(file);
+    };
+    driver.ResizeTo(100, 30).Idle();
+    open("before.dat");
+    driver.Then([&] { titleBefore = Find(c.title); });
+    driver.ResizeTo(80, 24).Idle().Then([&] { shrunk = Rows(1, 22); }).Key(kbEsc);
+    open("after.dat");
+    driver.Then([&] { fresh = Rows(1, 22); }).Key(kbEsc);
+    Run();
+    ASSERT_NE(titleBefore.x, -1) << "the prompt was open on the larger screen";
+    EXPECT_NE(fresh.find(c.title), std::string::npos) << fresh;
+    EXPECT_EQ(shrunk, fresh) << "after the shrink:\n" << shrunk << "\nopened after it:\n" << fresh;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShrinkRunTest, ::testing::ValuesIn(shrinkRuns),
+                         [](const ::testing::TestParamInfo<ShrinkRunCase>& info) { return std::string(info.param.name); });

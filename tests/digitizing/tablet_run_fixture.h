@@ -16,7 +16,7 @@
 #include "digitizing/run_output.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "toolkit/desktop.h"
 #include "toolkit/history.h"
 #include "ui/commands.h"
@@ -25,35 +25,14 @@
 // simulated PC (ASCII records on COM1) and a saved setup, so that a
 // test can start calibrations and runs, press the puck's button and read
 // the files written.
-class TabletRunTest : public HeadlessTest {
+class TabletRunTest : public TabletFolderTest {
 protected:
-    TabletRunTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ResetTransformState();
-        ResetDigitizerState();
-        ResetPromptState();
-        ResetRunOutput();
-        ClearHistory();
-        ResetSerialDriver();
-        SetPortLayer(&pc);
-        cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+    TabletRunTest() : TabletFolderTest("run") {
         // A saved setup, loaded at the start as the user's would be.
         SaveConfig();
         driver.Key(kbEsc);
         app.Init({});
         EXPECT_FALSE(NotConfigured);
-    }
-    ~TabletRunTest() override {
-        ResetRunOutput();
-        SetPortLayer(nullptr);
-        ResetSerialDriver();
-        std::filesystem::current_path(cwd);
-        std::filesystem::remove_all(dir);
     }
 
     // One ASCII record at raw (x, y): '#', the button character, X and Y
@@ -75,12 +54,7 @@ protected:
     // Steps: the output file dialog is answered with name.
     void ChooseFile(const std::string& name) { driver.Type(name).Key(kbEnter); }
 
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(app, command); }
     // Runs the application until the script's Alt-X.
     void Run() {
         driver.Key(kbAltX);
@@ -100,10 +74,6 @@ protected:
     // The screen now, for a failure message.
     std::string Screen() const { return Rows(0, 24); }
 
-    TSimulatedPC pc;
-    std::filesystem::path cwd;
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vornel-run-" + std::to_string(::getpid()));
     TDigitizerApp app{driver};
 };
 

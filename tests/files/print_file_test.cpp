@@ -109,6 +109,32 @@ TEST_F(PrintFileTest, APathThatCannotBeOpenedIsAPrinterNotOnLine) {
     EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
 }
 
+// The Enter that ends the file dialog is read together with a smaller
+// terminal size: the box it opens is made for the smaller desktop, its
+// text wrapped to fit and the file name shown whole.
+TEST_F(PrintFileTest, TheBoxOpenedByAKeyReadWithANewSizeIsMadeForIt) {
+    UseRecordingPrinter();
+    driver.ResizeTo(100, 30);
+    TEvent resize;
+    app.GetEvent(resize);
+    ASSERT_EQ(app.deskTop->size, (TPoint{100, 28}));
+    // A message of 88 cells: one row in a box of 94 on the large desktop,
+    // two rows in one of 80 on the small one.
+    std::string prefix = "Cannot open file " + dir.string() + "/";
+    ASSERT_LT(prefix.size(), 60u);
+    std::string fileName = std::string(88 - prefix.size() - 4, 'n') + ".txt";
+    std::string missing = (dir / fileName).string();
+    TRect box;
+    driver.Type(missing).KeyAfterResize(kbEnter, 80, 24).Then([&] {
+        box = app.deskTop->Current()->GetBounds();
+        shown = Rows(0, 23);
+    }).Key(kbEnter);
+    PrintFile("*.*");
+    EXPECT_EQ(box, TRect(0, 7, 80, 15)) << "centred on the 80 x 22 desktop, one row taller for the wrapped text";
+    EXPECT_NE(shown.find(fileName), std::string::npos) << shown;
+    EXPECT_TRUE(recorder.asked.empty());
+}
+
 namespace {
 struct ReadinessCase {
     const char* name;

@@ -11,7 +11,7 @@
 #include "hpgl/hpgl_record.h"
 #include "plot_cases.h"
 #include "settings/settings.h"
-#include "support/support.h"
+#include "support/app_folder_test.h"
 #include "toolkit/cluster.h"
 #include "toolkit/desktop.h"
 #include "toolkit/history.h"
@@ -30,33 +30,16 @@ std::string ReadFile(const fs::path& p) {
 
 // The application started in a folder of its own that holds a line file,
 // with a help file whose topics name the contexts they serve.
-class ConvertToHpglTest : public HeadlessTest {
+class ConvertToHpglTest : public AppFolderTest {
 protected:
-    ConvertToHpglTest() {
-        ResetStartupState();
-        ResetSettingsState();
-        ResetAppState();
-        ClearHistory();
-        cwd = fs::current_path();
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        DeriveProgramNames((dir / "vornel").string());
+    ConvertToHpglTest() : AppFolderTest("hpgl-ui") {
         std::ofstream(dir / "VORNEL.HLP") << "  4864\r\nTOPIC CONVERT\r\n\x01\r\n  4880\r\nTOPIC PAPER\r\n\x01\r\n"
                                              "  4960\r\nTOPIC OUTPUT\r\n\x01\r\n";
         std::ofstream(dir / "square.lin", std::ios::binary) << SquareWithDot("\r\n");
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});
     }
-    ~ConvertToHpglTest() override {
-        fs::current_path(cwd);
-        fs::remove_all(dir);
-    }
-    void Command(uint16_t command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        app.PutEvent(e);
-    }
+    void Command(uint16_t command) { PutCommand(app, command); }
     // Starts the command and chooses the line file in the file dialog.
     void ChooseLineFile(const std::string& name) {
         Command(cmConvertHpgl);
@@ -71,8 +54,6 @@ protected:
         for (auto& n : names) s += n + " ";
         return s;
     }
-    fs::path cwd;
-    fs::path dir = fs::temp_directory_path() / ("vornel-hpgl-ui-" + std::to_string(::getpid()));
     TDigitizerApp app{driver};
 };
 }
@@ -96,6 +77,13 @@ TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
     ASSERT_GE(print.y, 0);
     EXPECT_EQ(convert, (TPoint{print.x, print.y + 1}));
     EXPECT_NE(hint.find("Convert a file of digitized lines to HPGL."), std::string::npos) << hint;
+    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+}
+
+TEST_F(ConvertToHpglTest, ItsHotLetterInTheFileMenuIsC) {
+    std::string dialog;
+    driver.Key(GetAltCode('F')).Type("c").Then([&] { dialog = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
+    app.Run();
     EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
 }
 

@@ -254,6 +254,19 @@ TEST(ConfigDecode, AFileWhoseFirstByteIsNot20IsInvalidEvenWithTheRightText)
     EXPECT_EQ(DecodeConfig(std::string(493, '\0'), s), TConfigDecode::WrongHeader);
 }
 
+// Too short for the whole header, but already unlike it: some other file
+// chosen by mistake, not a configuration file cut short.
+TEST(ConfigDecode, AShortFileUnlikeTheHeaderIsInvalidNotCut)
+{
+    for (const char* bytes : {"data def\n", "\x13", "\x14 VORNEX", "\x14 VORNEL CONFIG FIL_"}) {
+        TSettings s;
+        EXPECT_EQ(DecodeConfig(bytes, s), TConfigDecode::WrongHeader) << bytes;
+        EXPECT_TRUE(s == TSettings{}) << "nothing changed";
+    }
+    TSettings s;
+    EXPECT_EQ(DecodeConfig("\x14 VORNEL CONF", s), TConfigDecode::Cut) << "the header's beginning";
+}
+
 TEST(ConfigDecode, ACutFileKeepsEveryWholeFieldAndNoHalfOne)
 {
     const std::string full = SiteFile();

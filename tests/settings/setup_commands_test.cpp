@@ -156,6 +156,19 @@ TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
     EXPECT_EQ(Read("bad.def"), bytes);
 }
 
+TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid)
+{
+    Write("notes.def", "data def\n");
+    Write("VORNEL.DEF", DefaultFile());
+    std::string box;
+    driver.Type("notes").Key(kbEnter);
+    ExpectBox(box);
+    LoadSetup();
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
+    EXPECT_EQ(Read("notes.def"), "data def\n");
+}
+
 TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName)
 {
     std::string box;

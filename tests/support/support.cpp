@@ -50,3 +50,10 @@ TPoint HeadlessTest::Find(const std::string& text) const {
         }
     return {-1, -1};
 }
+
+void PutCommand(TProgram& app, uint16_t command) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    app.PutEvent(e);
+}

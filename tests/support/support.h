@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "support/case_names.h"
 #include "toolkit/driver/headless.h"
+#include "toolkit/program.h"
 #include "toolkit/screen.h"
 
 // Puts test doubles in place of the machine's services: a hand clock, a
@@ -34,6 +35,9 @@ protected:
 };
 
 std::string RightTrim(const std::string& s);
+
+// Puts the command in front of the program's events, as a menu choice would.
+void PutCommand(TProgram& app, uint16_t command);
 
 // Points and rectangles print as cells, so a failed comparison says where.
 void PrintTo(const TPoint& p, std::ostream* os);

@@ -200,10 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuItemKeyTest, ::testing::Values(
 TEST_F(MenuKeysTest, CommandMenuOpensTheBarAndF10ClosesIt) {
     Start();
     driver.Then([&] {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = cmMenu;
-        app->PutEvent(e);
+        PutCommand(*app, cmMenu);
     });
     driver.Idle().Then([&] {
         EXPECT_EQ(app->TopView(), app->menuBar);

@@ -138,3 +138,24 @@ TEST_F(ScrollBarTest, KeysMoveTheBarOfTheirOrientation) {
         RunScript();
     }
 }
+
+// A window four rows high leaves its vertical bar two cells: both arrows
+// show and work, and there is no room for a thumb.
+TEST_F(ScrollBarTest, ABarOfTwoCellsShowsBothArrowsAndNoThumb) {
+    TWindow* low = new TWindow(TRect(40, 2, 60, 6), "Low", 2);
+    TScrollBar* bar = low->StandardScrollBar(sbVertical);
+    app.deskTop->Insert(low);
+    ASSERT_EQ(bar->size.y, 2);
+    TPoint up = bar->MakeGlobal({0, 0}), down = bar->MakeGlobal({0, 1});
+    for (int max : {0, 5}) {
+        bar->SetParams(0, 0, max, 1, 1);
+        app.Flush();
+        EXPECT_EQ(Region(up.x, up.y, 1, 2), "▲\n▼") << "range 0.." << max;
+    }
+    driver.Click(down.x, down.y).Then([&] { EXPECT_EQ(bar->value, 1) << "the lower cell steps forward"; });
+    driver.Click(down.x, down.y).Click(up.x, up.y);
+    RunScript();
+    EXPECT_EQ(bar->value, 1) << "the upper cell steps back";
+    app.Flush();
+    EXPECT_EQ(Region(up.x, up.y, 1, 2), "▲\n▼");
+}

@@ -129,25 +129,27 @@ TEST_F(ShrinkTest, WindowsAndDialogsStayInsideTheDesktopWhenTheTerminalShrinks) 
     TWindow* farWindow = nullptr;
     TWindow* zoomed = nullptr;
     TDialog* dialog = nullptr;
+    TDialog* moved = nullptr;
     TDialog* tall = nullptr;
     driver.ResizeTo(200, 60).Then([&] {
         farWindow = new TWindow(TRect(150, 40, 190, 55), "Far", 1);
         zoomed = new TWindow(TRect(0, 0, 200, 58), "Zoomed", 2);
         dialog = new TDialog(TRect(0, 0, 50, 20), "Dialog");
         dialog->options |= ofCentered;
+        moved = new TDialog(TRect(140, 30, 190, 50), "Moved");
         tall = new TDialog(TRect(100, 10, 190, 40), "Tall");
-        for (TView* v : std::initializer_list<TView*>{zoomed, farWindow, tall, dialog}) app.deskTop->Insert(v);
+        for (TView* v : std::initializer_list<TView*>{zoomed, farWindow, tall, moved, dialog}) app.deskTop->Insert(v);
         EXPECT_EQ(dialog->GetBounds(), TRect(75, 19, 125, 39));
     });
     driver.ResizeTo(80, 24).Then([&] {
         TRect desk = app.deskTop->GetExtent();
         ASSERT_EQ(desk, TRect(0, 0, 80, 22));
-        for (TView* v : std::initializer_list<TView*>{zoomed, farWindow, tall, dialog}) {
+        for (TView* v : std::initializer_list<TView*>{zoomed, farWindow, tall, moved, dialog}) {
             TRect r = v->GetBounds();
             EXPECT_TRUE(r.a.x >= 0 && r.a.y >= 0 && r.b.x <= 80 && r.b.y <= 22) << ::testing::PrintToString(r);
         }
-        EXPECT_EQ(dialog->size, (TPoint{50, 20})) << "a dialog that fits keeps its size";
-        EXPECT_EQ(dialog->GetBounds(), TRect(30, 2, 80, 22)) << "moved as little as needed";
+        EXPECT_EQ(dialog->GetBounds(), TRect(15, 1, 65, 21)) << "a centred dialog stays centred, its size kept";
+        EXPECT_EQ(moved->GetBounds(), TRect(30, 2, 80, 22)) << "one put elsewhere is moved as little as needed";
         EXPECT_EQ(tall->size, (TPoint{80, 22})) << "made smaller only because it must";
         EXPECT_EQ(zoomed->size, (TPoint{80, 22}));
     });
@@ -170,9 +172,26 @@ TEST_F(ShrinkTest, TheRunningDialogStaysInSightAndKeepsTheKeys) {
     uint16_t result = app.deskTop->ExecView(dialog);
     delete dialog;
     EXPECT_EQ(before, TRect(80, 24, 120, 33)) << "centred on the large desktop";
-    EXPECT_EQ(after, TRect(40, 14, 80, 23)) << "moved to the desktop's bottom right, size kept";
+    EXPECT_EQ(after, TRect(20, 7, 60, 16)) << "centred on the small one, size kept";
     EXPECT_NE(title, (TPoint{-1, -1})) << "its frame shows";
     EXPECT_EQ(result, cmCancel) << "Esc reached the dialog";
+}
+
+// A key typed at once after the terminal changed its size may be read
+// before the program has looked at the size again; it is handled on the
+// new layout all the same, so whatever it opens is made for the desktop
+// the terminal shows.
+TEST_F(ShrinkTest, AKeyReadWithANewTerminalSizeMeetsTheNewLayout) {
+    driver.ResizeTo(100, 30);
+    RunScript();
+    ASSERT_EQ(app.deskTop->size, (TPoint{100, 28}));
+    driver.KeyAfterResize(kbEnter, 80, 24);
+    TEvent e;
+    app.GetEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(e.keyDown.keyCode, kbEnter);
+    EXPECT_EQ(app.size, (TPoint{80, 24}));
+    EXPECT_EQ(app.deskTop->size, (TPoint{80, 22})) << "laid out again before the key is handed on";
 }
 
 TEST_F(TerminalSizeTest, WorkThatStopsAtAKeyIgnoresKeysWhileTooSmall) {

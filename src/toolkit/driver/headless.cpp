@@ -27,6 +27,11 @@ bool THeadlessDriver::PollEvent(TEvent& event) {
     if (events.empty()) return false;
     event = events.front();
     events.pop_front();
+    if (resizeOnRead) {
+        size = *resizeOnRead;
+        resized = true;
+        resizeOnRead.reset();
+    }
     return true;
 }
 
@@ -107,6 +112,13 @@ THeadlessDriver& THeadlessDriver::ResizeTo(int width, int height) {
     return Then([this, width, height] {
         size = {width, height};
         resized = true;
+    });
+}
+
+THeadlessDriver& THeadlessDriver::KeyAfterResize(uint16_t keyCode, int width, int height) {
+    return Then([this, keyCode, width, height] {
+        QueueKey(keyCode);
+        resizeOnRead = TPoint{width, height};
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include "toolkit/driver/driver.h"
@@ -42,6 +43,10 @@ public:
     THeadlessDriver& Release(int x, int y);
     THeadlessDriver& Ticks(uint32_t n);                    // advance the hand clock
     THeadlessDriver& ResizeTo(int width, int height);
+    // The terminal takes the new size and the key is typed at once after:
+    // the program learns of the size only as it reads the key, as a
+    // terminal's size signal may arrive while the program reads its input.
+    THeadlessDriver& KeyAfterResize(uint16_t keyCode, int width, int height);
     THeadlessDriver& Idle(int waits = 1);                  // let the program idle
     THeadlessDriver& EndBySignal(int signal);              // a termination request arrives
 
@@ -63,5 +68,7 @@ private:
     std::deque<TStep> steps;
     std::deque<TEvent> events;
     bool resized = false;
+    // A size the terminal takes when the next event is read.
+    std::optional<TPoint> resizeOnRead;
     TScreen lastFlushed;
 };

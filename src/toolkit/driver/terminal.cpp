@@ -194,9 +194,10 @@ size_t TTerminalDriver::Forward() {
     return total;
 }
 
+// Only the bytes before the write position count, so the file keeps its
+// pages: truncating would free them and the next update take them anew.
 void TTerminalDriver::Discard() {
     fflush(output);
-    if (ftruncate(outputFd, 0) != 0) return;
     lseek(outputFd, 0, SEEK_SET);
 }
 
@@ -298,6 +299,7 @@ bool WideRelated(const TScreenCell& c) { return c.ch == WideCharTail || IsWideCe
 // either changes. A wide character is drawn whole from its first cell; a
 // half without its other half shows as a blank.
 uint64_t TTerminalDriver::FlushRow(const TScreen& screen, int y, int w, bool all) {
+    if (!all && !screen.RowDirty(y)) return 0;
     TScreenCell* row = &shown[size_t(y) * w];
     redraw.assign(size_t(w), all);
     for (int x = 0; x < w && !all; ++x) {
