@@ -1,10 +1,12 @@
 // Taking an ASCII record apart and writing numbers: a field is the part of
-// the line its positions name; a number is read only from the whole text in
-// its plain decimal form, and then as the C library reads it; a formatted
-// number is at most twelve characters, blanks then a plain fixed-point
-// number with no more decimals than asked, padded to its width, within half
-// a unit of its last place of the value - or twelve asterisks, only for a
-// value too large or not a number.
+// the line its positions name; a number (a record's field, or a known
+// point's coordinate typed for the map calibration) is read only from the
+// whole text in its plain decimal form, then as the C library reads it, and
+// is told valid exactly then; a formatted number is at most twelve
+// characters, blanks then a plain fixed-point number with no more decimals
+// than asked, padded to its width, within half a unit of its last place of
+// the value - or twelve asterisks, only for a value too large or not a
+// number.
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -36,11 +38,16 @@ void CheckField(std::string_view line, int start, int length) {
 void CheckNumber(std::string_view text) {
     long double n = AsciiNumber(text);
     if (!std::isfinite(n)) std::abort();
+    // The map calibration's known points are read by the same rules, and
+    // told valid or not: a text it refuses reads as 0.
+    long double typed = -1;
+    bool valid = TextToReal(text, typed);
+    if (typed != n || (!valid && typed != 0)) std::abort();
     size_t i = text.find_first_not_of(' ');
     std::string rest(i == std::string_view::npos ? std::string_view() : text.substr(i));
     bool plain = !rest.empty() && rest.find_first_not_of("0123456789+-.eE") == std::string::npos;
     if (!plain) {
-        if (n != 0) std::abort();
+        if (n != 0 || valid) std::abort();
         return;
     }
     errno = 0;
@@ -48,9 +55,11 @@ void CheckNumber(std::string_view text) {
     long double c = std::strtold(rest.c_str(), &end);
     bool whole = end == rest.c_str() + rest.size();
     if (!whole) {
-        if (n != 0) std::abort();
+        if (n != 0 || valid) std::abort();
     } else if (errno == 0 && std::isfinite(c)) {
-        if (n != c) std::abort();
+        if (n != c || !valid) std::abort();
+    } else if (!std::isfinite(c) && valid) {
+        std::abort();  // too large for any field
     }
 }
 

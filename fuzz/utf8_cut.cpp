@@ -1,5 +1,6 @@
 // Cutting text to a byte limit: never longer than the limit, always a prefix
-// of the input, and never ending inside a character that was whole.
+// of the input, never ending inside a character that was whole, and never
+// shorter than that asks.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i + n > cut.size() && n > 1 && SequenceLength(s, i) != 0) std::abort();
         i += n;
     }
+    // And it is the longest such prefix: all of a text that fits, and
+    // short of the limit only by the whole character that would not fit.
+    if (s.size() <= limit ? cut != s : cut.size() < limit && !(SequenceLength(s, cut.size()) > 1 &&
+                                                               cut.size() + SequenceLength(s, cut.size()) > limit))
+        std::abort();
     if (UpperCase(s).size() != s.size()) std::abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 // The whole program on the headless terminal, driven by fuzzed keys, mouse
 // presses, resizes, ticks, low memory and tablet bytes, and asked to end by
 // a termination signal when the input runs out: nothing crashes, every run
-// ends, no modal view is left behind, and after the exit steps the tablet's
-// port is closed.
+// ends, no modal view is left behind, a digitizing run's output file is
+// closed, and after the exit steps the tablet's port is closed.
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +15,12 @@
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
+#include "calibration/transform.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "digitizer/simulated_pc.h"
+#include "digitizing/prompt.h"
+#include "digitizing/run_output.h"
 #include "files/file_viewer.h"
 #include "host/host.h"
 #include "host/printer.h"
@@ -36,7 +39,8 @@ const uint16_t keys[] = {
 };
 
 // A folder of the fuzzer's own with a help file and a text file to view;
-// whatever a run writes there is removed after it.
+// whatever a run writes there is removed after it, and the folder when
+// the fuzzer ends.
 struct TWorkFolder {
     TWorkFolder() {
         std::filesystem::create_directories(dir);
@@ -44,6 +48,11 @@ struct TWorkFolder {
         std::ofstream(dir / "VORNEL.HLP") << "     0\r\nDESKTOP HELP\r\n\x01\r\n  4368\r\nA TOPIC\r\n\x01\r\n";
         std::ofstream(dir / "notes.txt") << "first line\nsecond line, a longer one\n\tthird\n";
         for (const auto& e : std::filesystem::directory_iterator(dir)) kept.insert(e.path());
+    }
+    ~TWorkFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(dir, ec);
     }
     void Clean() {
         std::filesystem::current_path(dir);
@@ -83,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAppState();
     ResetSerialDriver();
     ResetDigitizerState();
+    ResetTransformState();
+    ResetPromptState();
+    ResetRunOutput();
     ViewerNumber = 1;
     TileMode = false;
     DeriveProgramNames((folder.dir / "vornel").string());
@@ -131,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 7:
             if (op & 0x80) driver.Then([&memory] { memory.low = !memory.low; });
+            // The tablet set up, as by the communication dialog: the
+            // calibrations and the digitizing runs may start.
+            else if (op & 0x40) driver.Then([] { NotConfigured = false; });
             else driver.Idle(1 + next() % 4);
             break;
         }
@@ -141,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app.Init({});
         app.Run();
         if (ModalTop() != nullptr) std::abort();
+        // A digitizing run ended with the program's run, and closed its file.
+        if (OutputFile.IsOpen()) std::abort();
         // The exit steps, the exit save among them, as the program takes them.
         app.Done();
         if (ModalTop() != nullptr) std::abort();

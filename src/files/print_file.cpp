@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
+#include "toolkit/driver/driver.h"
+#include "toolkit/modal.h"
 #include "toolkit/program.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -31,7 +33,13 @@ bool Send(TPrinterDevice& printer, std::string_view bytes, uint16_t port, std::s
     }
 }
 
-bool KeyWaiting() { return TProgram::application && TProgram::application->KeyWaiting(); }
+// A key stops printing after the line being sent; so does a request to end
+// the program (a termination signal, the terminal closed), which must not
+// wait for the rest of a long file.
+bool StopAsked() {
+    TProgram* app = TProgram::application;
+    return app && (app->KeyWaiting() || EndOfRunsRequested() || app->Driver().EndSignal() != 0);
+}
 }
 
 bool PrinterNotReady(uint16_t port) {
@@ -66,7 +74,7 @@ void PrintFile(const std::string& wildCard) {
     // Once the user has cancelled a failed write, printing stops there.
     bool stopped = false;
     std::string line;
-    while (!stopped && !file.AtEnd() && !KeyWaiting()) {
+    while (!stopped && !file.AtEnd() && !StopAsked()) {
         file.ReadLine(line);
         line += lineEnd;
         stopped = !Send(*printer, line, port, reason);

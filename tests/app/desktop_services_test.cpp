@@ -3,6 +3,7 @@
 #include "app/digitizer_app.h"
 #include "files/file_viewer.h"
 #include "support/app_folder_test.h"
+#include "support/case_names.h"
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
@@ -223,6 +224,55 @@ TEST_F(DesktopServicesTest, ClickingF10MenuOpensTheMenuBar) {
     app.Run();
     EXPECT_TRUE(barOpen);
 }
+
+namespace {
+// A click on the desktop's status line, " F10 Menu  F9 Coords on/off │":
+// each item takes its text and a blank on either side, the separator and
+// the hint none.
+enum class TStatusClickGives { menu, coordinates, nothing };
+
+struct TStatusClickCase {
+    int column;
+    TStatusClickGives gives;
+};
+
+void PrintTo(const TStatusClickCase& c, std::ostream* os) {
+    static const char* const names[] = {"the menu bar", "the coordinates", "nothing"};
+    *os << "column " << c.column << " gives " << names[int(c.gives)];
+}
+
+class StatusLineClickTest : public DesktopServicesTest, public ::testing::WithParamInterface<TStatusClickCase> {};
+}
+
+TEST_P(StatusLineClickTest, EachItemTakesItsOwnColumns) {
+    const TStatusClickCase& c = GetParam();
+    // No tablet there: asking for the coordinates takes the clock away.
+    setenv("VORNEL_COM1", (dir / "no-such-device").c_str(), 1);
+    std::string status, clock;
+    bool barOpen = false;
+    driver.Then([&] { status = Row(24); })
+        .Click(c.column, 24)
+        .Then([&] {
+            barOpen = app.TopView() == app.menuBar;
+            clock = Region(56, 0, 24, 1);
+        })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    unsetenv("VORNEL_COM1");
+    ASSERT_EQ(status.rfind(" F10 Menu  F9 Coords on/off │", 0), 0u) << status;
+    EXPECT_EQ(barOpen, c.gives == TStatusClickGives::menu);
+    EXPECT_EQ(clock.find("12:30:05pm") == std::string::npos, c.gives == TStatusClickGives::coordinates) << clock;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, StatusLineClickTest,
+                         ::testing::Values(TStatusClickCase{0, TStatusClickGives::menu},
+                                           TStatusClickCase{9, TStatusClickGives::menu},
+                                           TStatusClickCase{10, TStatusClickGives::coordinates},
+                                           TStatusClickCase{27, TStatusClickGives::coordinates},
+                                           TStatusClickCase{28, TStatusClickGives::nothing},
+                                           TStatusClickCase{45, TStatusClickGives::nothing}),
+                         TPrintedCaseName());
 
 TEST_F(DesktopServicesTest, ClickingAltXExitProgramInAnOpenMenuQuits) {
     std::string status;

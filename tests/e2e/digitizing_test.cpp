@@ -6,6 +6,7 @@
 // arithmetic).
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include "tablet_session.h"
 
@@ -252,4 +253,39 @@ TEST_F(DigitizingSessionTest, ATabletThatGoesAwayEndsTheRunAndTheFileKeepsItsPoi
     std::vector<std::string> lines = FileLines(dir / "cut.dat");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "    500.00      600.00");
+}
+
+// A termination request (kill, a shutdown) in the middle of a lines run:
+// the program ends as Alt-X ends it, with exit status 128 + 15; the file
+// holds every point the prompt showed, each line whole, and the setup is
+// saved on the way out.
+TEST_F(DigitizingSessionTest, ATerminationRequestDuringALinesRunEndsAsAltXDoes) {
+    TScriptedTablet tablet(dir / "tablet", dir / "tablet.log");
+    ASSERT_TRUE(tablet.Ready());
+    TTmuxSession s(Command());
+    StartSetUp(s);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fs::exists(dir / "site.DEF"));
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(dir / "site.DEF", longAgo);
+    StartRun(s, "l", "held.dat");
+    Expect(s, "Digitizing lines...");
+    tablet.PressAt(100, 200);
+    tablet.PressAt(300, 400);
+    // Recorded: the prompt shows the point (the top line shows every
+    // position, pressed or not).
+    for (int i = 0; i < 100 && PromptLine(s.Capture(), "Digitizing lines...") != "300.00      400.00"; ++i)
+        TTmuxSession::Pause(50);
+    ASSERT_EQ(PromptLine(s.Capture(), "Digitizing lines..."), "300.00      400.00") << s.Capture();
+    int pid = std::atoi(s.PaneValue("#{pane_pid}").c_str());
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+    EXPECT_EQ(s.ExitStatus(), 128 + SIGTERM);
+    std::vector<std::string> lines = FileLines(dir / "held.dat");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "    100.00      200.00");
+    EXPECT_EQ(lines[1], "    300.00      400.00");
+    EXPECT_GT(fs::last_write_time(dir / "site.DEF"), longAgo) << "the exit steps saved the setup";
+    EXPECT_EQ(fs::file_size(dir / "site.DEF"), 493u);
 }

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
+#include "terminating_signals.h"
 
 // The real program on a pseudo-terminal of the test's own: whatever signal
 // ends it, the terminal is left as the program found it.
@@ -21,19 +22,6 @@ std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
 const char mouseOff[] = "\x1b[?1006l";
 const char leaveScreen[] = "\x1b[?1049l";
 const char aboutText[] = "A quick and easy digitizing program";
-
-// How the signal ends the program.
-enum class TEnding { bySignal, exitStatus, notAtAll };
-
-struct TSignalRun {
-    int number;
-    const char* name;
-    TEnding ending;
-};
-
-void PrintTo(const TSignalRun& c, std::ostream* os) { *os << c.name << " (" << c.number << ")"; }
-
-std::string RunName(const ::testing::TestParamInfo<TSignalRun>& info) { return info.param.name; }
 
 // The modes a new terminal has, before any program changed them.
 termios FreshModes() {
@@ -205,27 +193,7 @@ TEST_P(SignalToTheProgram, LeavesTheTerminalAsItWas) {
     EXPECT_EQ(run.modesAfter.c_cflag, run.modes.c_cflag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, SignalToTheProgram,
-    ::testing::Values(TSignalRun{SIGTERM, "SIGTERM", TEnding::exitStatus},
-                      TSignalRun{SIGHUP, "SIGHUP", TEnding::exitStatus},
-                      TSignalRun{SIGPIPE, "SIGPIPE", TEnding::notAtAll},
-                      TSignalRun{SIGINT, "SIGINT", TEnding::bySignal},
-                      TSignalRun{SIGQUIT, "SIGQUIT", TEnding::bySignal},
-                      TSignalRun{SIGUSR1, "SIGUSR1", TEnding::bySignal},
-                      TSignalRun{SIGUSR2, "SIGUSR2", TEnding::bySignal},
-                      TSignalRun{SIGALRM, "SIGALRM", TEnding::bySignal},
-                      TSignalRun{SIGXFSZ, "SIGXFSZ", TEnding::bySignal},
-                      TSignalRun{SIGXCPU, "SIGXCPU", TEnding::bySignal},
-                      TSignalRun{SIGTRAP, "SIGTRAP", TEnding::bySignal},
-                      TSignalRun{SIGSYS, "SIGSYS", TEnding::bySignal},
-                      TSignalRun{SIGVTALRM, "SIGVTALRM", TEnding::bySignal},
-                      TSignalRun{SIGPROF, "SIGPROF", TEnding::bySignal},
-                      TSignalRun{SIGABRT, "SIGABRT", TEnding::bySignal},
-                      TSignalRun{SIGSEGV, "SIGSEGV", TEnding::bySignal},
-                      TSignalRun{SIGBUS, "SIGBUS", TEnding::bySignal},
-                      TSignalRun{SIGFPE, "SIGFPE", TEnding::bySignal}),
-    RunName);
+INSTANTIATE_TEST_SUITE_P(Each, SignalToTheProgram, ::testing::ValuesIn(TerminatingSignals()), SignalRunName);
 
 TEST(TerminalGone, ClosingTheTerminalEndsTheProgramAsAHangUp) {
     if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "the program is not built";

@@ -98,7 +98,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string Command() const {
         return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+               " && exec env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
                TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
     }
     // A press that the prompt counts: more than 10 ticks after the last.

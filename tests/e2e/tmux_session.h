@@ -2,8 +2,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A detached tmux server of the test's own, with one pane of the given
@@ -17,6 +20,7 @@ public:
         Run("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
             Quote(command));
         Run("set-option -t t remain-on-exit on");
+        pid = std::atoi(PaneValue("#{pane_pid}").c_str());
     }
     ~TTmuxSession() { Run("kill-server"); }
 
@@ -28,10 +32,25 @@ public:
     std::string Capture() { return Output("capture-pane -p -t t"); }
     // A value tmux keeps of the pane, such as "#{pane_pid}".
     std::string PaneValue(const std::string& format) { return Output("display-message -p -t t " + Quote(format)); }
+    // Closes the pane as closing a terminal window does: the program's
+    // terminal is hung up.
+    void CloseTerminal() { Run("kill-pane -t t"); }
     bool Dead() { return Output("display-message -p -t t '#{pane_dead}'").find('1') == 0; }
-    int ExitStatus() {
-        std::string s = Output("display-message -p -t t '#{pane_dead_status}'");
-        return s.empty() ? -1 : std::atoi(s.c_str());
+    // The exit status of the pane's program, or -1 when it did not exit
+    // (it is still running, or a signal ended it). Tmux calls the pane dead
+    // once its terminal closes, and learns the status only when it reaps
+    // the process - which tmux 3.3 sometimes fails to do, leaving it a
+    // zombie: the kernel then still holds its status.
+    int ExitStatus(int ms = 5000) {
+        for (int waited = 0;; waited += 50) {
+            std::string s = Output("display-message -p -t t '#{pane_dead_status}'");
+            while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+            if (!s.empty()) return std::atoi(s.c_str());
+            int status = 0;
+            if (ZombieStatus(status)) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (waited >= ms) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     // Waits up to the given time for the pane to show text.
     bool WaitFor(const std::string& text, int ms = 5000) {
@@ -64,6 +83,25 @@ public:
     }
 
 private:
+    // The wait status of the pane's process while it is an unreaped zombie
+    // (the 52nd field of its stat line, counted from the state, the 3rd).
+    bool ZombieStatus(int& status) const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (pid <= 0 || !std::getline(in, line)) return false;
+        size_t name = line.rfind(')');
+        if (name == std::string::npos) return false;
+        std::istringstream fields(line.substr(name + 1));
+        std::string field;
+        for (int k = 3; k <= 52 && fields >> field; ++k) {
+            if (k == 3 && field != "Z") return false;
+            if (k == 52) {
+                status = std::atoi(field.c_str());
+                return true;
+            }
+        }
+        return false;
+    }
     void Run(const std::string& args) {
         std::string cmd = "LANG=C.UTF-8 tmux -u -L " + socket + " " + args + " >/dev/null 2>&1";
         int ignored = std::system(cmd.c_str());
@@ -81,5 +119,6 @@ private:
         return out;
     }
     std::string socket;
+    int pid = -1;  // the pane's first process
     static inline int counter = 0;
 };

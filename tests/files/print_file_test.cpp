@@ -1,3 +1,4 @@
+#include <csignal>
 #include <ostream>
 #include <sstream>
 #include "files/print_file.h"
@@ -193,6 +194,21 @@ TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFol
     EXPECT_EQ(recorder.bytes, "one\r\n\f");
     EXPECT_NE(prompt.find("Printing file..."), std::string::npos) << prompt;
     EXPECT_NE(prompt.find("Hit any key to stop printing."), std::string::npos) << prompt;
+}
+
+TEST_F(PrintFileTest, ATerminationRequestStopsPrintingAsAKeyDoes) {
+    UseRecordingPrinter();
+    bool asked = false;
+    recorder.afterWrite = [&] {
+        if (asked) return;
+        asked = true;
+        driver.endSignal = SIGTERM;  // arriving now, while the lines go out
+    };
+    std::string name = Write("long.txt", "one\ntwo\nthree\nfour\n");
+    Choose(name);
+    PrintFile("*.*");
+    EXPECT_EQ(recorder.bytes, "one\r\n\f") << "the page is still ejected";
+    EXPECT_EQ(Find("Printing stopped").x, -1) << "no error: the program is ending";
 }
 
 TEST_F(PrintFileTest, TheKeyThatStopsPrintingDoesNothingElse) {

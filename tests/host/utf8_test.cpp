@@ -27,6 +27,8 @@ TEST_P(CutUtf8Test, NeverSplitsACharacter)
 INSTANTIATE_TEST_SUITE_P(Table, CutUtf8Test, ::testing::Values(
     CutCase{"abc", 5, "abc"},
     CutCase{"abcdef", 3, "abc"},
+    CutCase{"north basin", 5, "north"},           // the whole limit, whatever follows
+    CutCase{"\xC3\xA4 x", 2, "\xC3\xA4"},
     CutCase{"", 0, ""},
     CutCase{"abc", 0, ""},
     CutCase{"a\xC3\xA4" "b", 2, "a"},             // ä would be cut after its first byte

@@ -23,7 +23,7 @@ const char* CheckName(TPrecisionCheck c) {
 
 void PrintTo(const PrecisionCase& c, std::ostream* os) {
     *os << c.name << ": width \"" << c.width << "\", precision \"" << c.decimals << "\" -> " << CheckName(c.check);
-    if (c.check == TPrecisionCheck::Accepted) *os << " " << c.acceptedWidth << "/" << c.acceptedDecimals;
+    if (c.check == TPrecisionCheck::Accepted) *os << " as " << c.acceptedWidth << " with " << c.acceptedDecimals;
 }
 
 class PrecisionCheckTest : public ::testing::TestWithParam<PrecisionCase> {};
