@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "files/help_topics.h"
+#include "file_lines.h"
 #include "host/utf8.h"
 #include "toolkit/collection.h"
 
@@ -28,20 +29,6 @@ void CheckNumber(std::string_view line) {
     if (n != (plain ? value : 0)) std::abort();
 }
 
-// The file's lines as a reader of text lines gives them.
-std::vector<std::string> FileLines(const std::string& file) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < file.size()) {
-        size_t end = file.find('\n', at);
-        std::string line = file.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return lines;
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

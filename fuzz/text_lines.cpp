@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 #include "files/text_lines.h"
+#include "file_lines.h"
 #include "host/utf8.h"
 #include "toolkit/text.h"
 
@@ -32,18 +33,6 @@ struct TMemoryFile {
     std::string name;
 };
 
-std::vector<std::string> FileLines(const std::string& file) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < file.size();) {
-        size_t end = file.find('\n', at);
-        std::string line = file.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return lines;
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -81,43 +81,29 @@ TEST_F(LongPathsProgramTest, MessagesTitlesAndTheFileDialogTakeLongAndOddNames) 
     s.Keys("Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
 
+    // View A File, the keys that choose the file, Enter: the viewer shows
+    // the file's text and the end of its title; F3 closes it.
+    auto view = [&](const std::vector<std::string>& choose, const std::string& text, const std::string& titleEnd) {
+        s.Keys("M-f");
+        ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
+        s.Keys("v");
+        ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
+        for (const std::string& keys : choose) s.Keys(keys);
+        s.Keys("Enter");
+        ASSERT_TRUE(s.WaitFor(text)) << s.Capture();
+        EXPECT_TRUE(s.WaitFor(titleEnd)) << s.Capture();
+        s.Keys("F3");
+        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    };
     // A viewer's title keeps the file name, before the window number.
-    s.Keys("M-f");
-    ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
-    s.Keys("v");
-    ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
-    s.Keys("notes.txt Enter");
-    ASSERT_TRUE(s.WaitFor("line one of the notes")) << s.Capture();
-    EXPECT_TRUE(s.WaitFor("/notes.txt 1")) << s.Capture();
-    s.Keys("F3");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
-
+    view({"notes.txt"}, "line one of the notes", "/notes.txt 1");
+    if (HasFatalFailure()) return;
     // A name of 200 bytes, typed.
-    s.Keys("M-f");
-    ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
-    s.Keys("v");
-    ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
-    s.Keys(TTmuxSession::Quote(longName));
-    s.Keys("Enter");
-    ASSERT_TRUE(s.WaitFor("the long one")) << s.Capture();
-    EXPECT_TRUE(s.WaitFor("nnnn.txt 1")) << s.Capture();
-    s.Keys("F3");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
-
+    view({TTmuxSession::Quote(longName)}, "the long one", "nnnn.txt 1");
+    if (HasFatalFailure()) return;
     // A name that is not UTF-8, chosen from the list (it is listed first).
-    s.Keys("M-f");
-    ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
-    s.Keys("v");
-    ASSERT_TRUE(s.WaitFor("Select file to view:")) << s.Capture();
-    s.Keys("Tab");
-    s.Keys("Down");
-    s.Keys("Up");
-    ASSERT_TRUE(s.WaitFor("■name.txt")) << s.Capture();
-    s.Keys("Enter");
-    ASSERT_TRUE(s.WaitFor("bytes kept")) << s.Capture();
-    EXPECT_TRUE(s.WaitFor("■name.txt 1")) << s.Capture();
-    s.Keys("F3");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    view({"Tab", "Down", "Up"}, "bytes kept", "■name.txt 1");
+    if (HasFatalFailure()) return;
 
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();

@@ -46,6 +46,21 @@ protected:
         driver.Type(name).Key(kbEnter);
     }
     bool Shows(const std::string& text) const { return Find(text).x >= 0; }
+    // Converts square.lin with the dialog as set: the screen after F9, and
+    // whether Enter on what it shows brings the dialog back.
+    std::pair<std::string, bool> ConvertSquareAndCloseTheWarning() {
+        std::string warning;
+        bool dialogAgain = false;
+        ChooseLineFile("square.lin");
+        driver.Key(kbF9)
+            .Then([&] { warning = Rows(0, 24); })
+            .Key(kbEnter)
+            .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
+            .Key(kbEsc)
+            .Key(kbAltX);
+        app.Run();
+        return {warning, dialogAgain};
+    }
     std::string Files() {
         std::vector<std::string> names;
         for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -339,16 +354,7 @@ TEST_F(ConvertToHpglTest, ALineFileThatCannotBeOpenedEndsTheCommand) {
 TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
     fs::create_directories(dir / "plots");
     Settings.Hpgl.OutputFile = "plots";
-    std::string warning;
-    bool dialogAgain = false;
-    ChooseLineFile("square.lin");
-    driver.Key(kbF9)
-        .Then([&] { warning = Rows(0, 24); })
-        .Key(kbEnter)
-        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
-        .Key(kbEsc)
-        .Key(kbAltX);
-    app.Run();
+    auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
     EXPECT_EQ(warning.find("Overwrite"), std::string::npos) << "a directory is not a file to overwrite";
     EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
     EXPECT_TRUE(dialogAgain);
@@ -396,16 +402,7 @@ TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack)
 TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
     Settings.Hpgl = Params(paperA4, "500", "500", "600", "600");
     Settings.Hpgl.OutputFile = "plot.hpgl";
-    std::string warning;
-    bool dialogAgain = false;
-    ChooseLineFile("square.lin");
-    driver.Key(kbF9)
-        .Then([&] { warning = Rows(0, 24); })
-        .Key(kbEnter)
-        .Then([&] { dialogAgain = Shows("Create HPGL Output"); })
-        .Key(kbEsc)
-        .Key(kbAltX);
-    app.Run();
+    auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
     EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos)
         << warning;
     EXPECT_TRUE(dialogAgain);
