@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/support.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,16 +12,6 @@
 namespace {
 std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
 
-std::string RunCapture(const std::string& command, int& status) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        status = pclose(p);
-    }
-    return out;
-}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -51,7 +42,7 @@ protected:
 
 TEST(Usage, SlashQuestionPrintsTheUsageAndExitsZero) {
     int status = -1;
-    std::string out = RunCapture(Binary() + " /?", status);
+    std::string out = RunCommandOutput(Binary() + " /?", status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(out.find("A quick and easy digitizing program for geologists."), std::string::npos) << out;
     EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
@@ -61,7 +52,7 @@ TEST(Usage, SlashQuestionPrintsTheUsageAndExitsZero) {
 
 TEST(Usage, ResidentCopyRefusesToStart) {
     int status = -1;
-    std::string out = RunCapture("VORNEL_RESIDENT=1 " + Binary(), status);
+    std::string out = RunCommandOutput("VORNEL_RESIDENT=1 " + Binary(), status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(out, "Program already resident!  Type EXIT to return...\n");
 }

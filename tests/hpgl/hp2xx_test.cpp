@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/support.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 bool Hp2xxInstalled() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
 
-std::string RunCommand(const std::string& command, int& status) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        status = pclose(p);
-    }
-    return out;
-}
 
 std::vector<PlotCase> DonePlots() {
     std::vector<PlotCase> cases;
@@ -57,7 +48,7 @@ TEST_P(Hp2xxTest, ReadsThePlotWhollyInsideTheSheet) {
     std::ofstream(dir / "plot.hpgl", std::ios::binary) << plot.text;
 
     int status = -1;
-    std::string log = RunCommand("hp2xx -m svg -f " + (dir / "plot.svg").string() + " " + (dir / "plot.hpgl").string() +
+    std::string log = RunCommandOutput("hp2xx -m svg -f " + (dir / "plot.svg").string() + " " + (dir / "plot.hpgl").string() +
                               " </dev/null 2>&1",
                           status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "support/support.h"
 #include "toolkit/text.h"
 #include "toolkit/view.h"
@@ -56,4 +57,15 @@ void PutCommand(TProgram& app, uint16_t command) {
     e.what = evCommand;
     e.message.command = command;
     app.PutEvent(e);
+}
+
+std::string RunCommandOutput(const std::string& command, int& status) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        status = pclose(p);
+    }
+    return out;
 }

@@ -36,6 +36,9 @@ protected:
 
 std::string RightTrim(const std::string& s);
 
+// The standard output of a shell command, and its wait status.
+std::string RunCommandOutput(const std::string& command, int& status);
+
 // Puts the command in front of the program's events, as a menu choice would.
 void PutCommand(TProgram& app, uint16_t command);
 
