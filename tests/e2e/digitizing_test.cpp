@@ -103,7 +103,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     SpacedPress(tablet, long(northLine[0]), long(northLine[1]));
     Expect(s, "Digitize NORTH end of north-striking line...");
     SpacedPress(tablet, long(northLine[2]), long(northLine[3]));
-    TTmuxSession::Pause(300);
+    ExpectGone(s, "Digitize NORTH end of north-striking line...");
     Expect(s, "F9 Coords on/off");
 
     // Points: two presses, each shown in the prompt.
@@ -113,7 +113,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     Expect(s, "Digitizing points...");
     for (auto& p : pointRaw) {
         SpacedPress(tablet, p[0], p[1]);
-        shownPoints.push_back(PromptLine(s.Capture(), "Digitizing points..."));
+        shownPoints.push_back(ShownOnceWritten(s, "Digitizing points...", dir / "points.dat", shownPoints.size() + 1));
     }
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");
@@ -135,11 +135,13 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     std::string lastShown;
     for (int i = 0; i < 4; ++i) {
         tablet.PressAt(lineRaw[i][0], lineRaw[i][1]);
-        TTmuxSession::Pause(300);
+        size_t written = size_t(i < 3 ? i + 1 : i + 2);  // the ENDLINE after the third
         if (i == 2) {
-            lastShown = PromptLine(s.Capture(), "Digitizing lines...");
+            lastShown = ShownOnceWritten(s, "Digitizing lines...", dir / "lines.dat", written);
             s.Keys("Enter");
             Expect(s, "ENDLINE");
+        } else {
+            ExpectFileLines(s, dir / "lines.dat", written);
         }
     }
     s.Keys("Escape");
@@ -151,7 +153,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     s.Keys("250 F9");
     Expect(s, "Digitizing 250 contour...");
     tablet.PressAt(5000, 5000);
-    TTmuxSession::Pause(300);
+    ExpectFileLines(s, dir / "contours.dat", 1);
     s.Keys("Enter");
     Expect(s, "ENDLINE");
     s.Keys("Escape");

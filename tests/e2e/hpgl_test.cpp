@@ -58,13 +58,13 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
     tablet.PressAt(300, 400);
     tablet.Say("stream 2 1");
     Expect(s, "300.00      400.00");
-    TTmuxSession::Pause(300);
+    ExpectFileLines(s, dir / "roads.lin", 5);
     s.Keys("Enter");
     Expect(s, "ENDLINE");
     tablet.PressAt(150, 250);
     tablet.PressAt(250, 350);
     Expect(s, "250.00      350.00");
-    TTmuxSession::Pause(300);
+    ExpectFileLines(s, dir / "roads.lin", 8);
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");
 

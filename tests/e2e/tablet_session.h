@@ -111,6 +111,29 @@ protected:
     void Expect(TTmuxSession& s, const std::string& text) {
         ASSERT_TRUE(s.WaitFor(text)) << "waiting for \"" << text << "\"\n" << s.Capture();
     }
+    // Waits until text has left the screen.
+    void ExpectGone(TTmuxSession& s, const std::string& text) {
+        for (int waited = 0; waited < 10000 && s.Capture().find(text) != std::string::npos; waited += 50)
+            TTmuxSession::Pause(50);
+        ASSERT_EQ(s.Capture().find(text), std::string::npos) << "still shown: \"" << text << "\"\n" << s.Capture();
+    }
+    // Waits until a run has written n lines to its file: each record a run
+    // takes is written at once, so this is the moment it was taken.
+    void ExpectFileLines(TTmuxSession& s, const fs::path& path, size_t n) {
+        for (int waited = 0; waited < 10000 && FileLines(path).size() < n; waited += 50) TTmuxSession::Pause(50);
+        ASSERT_EQ(FileLines(path).size(), n) << path << "\n" << s.Capture();
+    }
+    // What the prompt shows once the run has written its n-th line: the
+    // screen may follow the file by a moment, so this waits for the two to
+    // agree and returns what was shown.
+    std::string ShownOnceWritten(TTmuxSession& s, const std::string& title, const fs::path& path, size_t n) {
+        ExpectFileLines(s, path, n);
+        std::vector<std::string> lines = FileLines(path);
+        std::string written = lines.empty() ? "" : Trim(lines.back());
+        for (int waited = 0; waited < 5000 && PromptLine(s.Capture(), title) != written; waited += 50)
+            TTmuxSession::Pause(50);
+        return PromptLine(s.Capture(), title);
+    }
     // Past the About box and the first start's note, then a setup saved:
     // the tablet counts as set up from then on.
     void StartSetUp(TTmuxSession& s) {
@@ -124,7 +147,12 @@ protected:
         s.Keys("s");
         Expect(s, "Setup File Name");
         s.Keys("site Enter");
-        TTmuxSession::Pause(300);
+        // Saved when the file is there (it is renamed into place whole) and
+        // the dialog has left the screen; a loaded machine may take a while.
+        for (int waited = 0; waited < 10000 && !fs::exists(dir / "site.DEF"); waited += 50)
+            TTmuxSession::Pause(50);
+        ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
+        ExpectGone(s, "Setup File Name");
     }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
