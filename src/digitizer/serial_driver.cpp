@@ -202,11 +202,24 @@ bool SerialSendByte(uint8_t Value) {
     return true;
 }
 
+namespace {
+// The byte is among the unread ones. Asked for only when the look before
+// found none, so one there now came while the look was being made.
+bool ByteUnread(int16_t Byte) {
+    uint8_t b;
+    for (uint16_t i = 0; Byte >= 0 && SerialPeekByte(i, b); ++i)
+        if (b == Byte) return true;
+    return false;
+}
+}
+
 void SerialWakeWhen(uint16_t Count, int16_t Byte) {
     Count = std::clamp<uint16_t>(Count, 1, 256);
     SerialDriver.WakeByte = Byte;
     SerialDriver.WakeCount = Count;
-    if (SerialDriver.ReceiveCount.load() >= Count) PortLayer().WakeForeground();
+    // A byte the handler stored before it could see what is asked here
+    // woke nothing; it is looked for among the unread bytes instead.
+    if (SerialDriver.ReceiveCount.load() >= Count || ByteUnread(Byte)) PortLayer().WakeForeground();
 }
 
 bool SilentFor(uint16_t Ticks) {

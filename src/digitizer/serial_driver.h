@@ -60,7 +60,7 @@ bool SerialPeekByte(uint16_t Offset, uint8_t& Value);
 // The handler wakes the program once Count bytes are unread (at most the
 // buffer's 256) or when Byte comes (-1: no such byte). Bytes that came while
 // this was being decided are looked at too: when Count is already reached,
-// the program wakes at once.
+// or Byte is already among the unread bytes, the program wakes at once.
 void SerialWakeWhen(uint16_t Count, int16_t Byte = -1);
 // The line has been silent for longer than Ticks since the newest unread
 // byte came.

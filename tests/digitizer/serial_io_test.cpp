@@ -115,6 +115,23 @@ TEST_F(SimulatedPCTest, AWakeAskedForBytesAlreadyThereComesAtOnce) {
     EXPECT_EQ(pc.ForegroundWakes(), 2);
 }
 
+TEST_F(SimulatedPCTest, AWakeAskedForAnEndByteAlreadyThereComesAtOnce) {
+    OpenCom1();
+    pc.Receive({'a'});
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+    // The CR comes while the reader, having found no line end, decides
+    // what to ask for: the handler has nothing to wake for yet.
+    pc.Receive({13});
+    EXPECT_EQ(pc.ForegroundWakes(), 1);
+    SerialWakeWhen(80, 13);
+    EXPECT_EQ(pc.ForegroundWakes(), 2);
+    // Without an end byte in the buffer, asking wakes nothing.
+    ReadAll();
+    pc.Receive({'b'});
+    SerialWakeWhen(80, 13);
+    EXPECT_EQ(pc.ForegroundWakes(), 2);
+}
+
 TEST_F(SimulatedPCTest, HandlerTakesOneByteWithInterruptsOnAndEndsWithEoi) {
     OpenCom1();
     pc.Receive({0x5A});
