@@ -34,6 +34,20 @@ protected:
     }
     TDigitizer* Create() { return CreateDigitizer(TRect(56, 0, 80, 1)); }
     std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+    // The coordinate text of the record X 12, Y 34 with two different
+    // precision pairs set: 8 columns with 1 decimal, and 11 with 3.
+    std::string TextWithTwoPrecisions() {
+        Settings.Precision.Width = 8;
+        Settings.Precision.Decimals = 1;
+        Settings.Precision.Width2 = 11;
+        Settings.Precision.Decimals2 = 3;
+        TDigitizer* d = Create();
+        if (!d) return "no digitizer";
+        pc.Receive(Bytes("#0    12    34\r"));
+        d->Poll();
+        delete d;
+        return CoordText;
+    }
     TPressCounter prompt;
 };
 }
@@ -128,30 +142,12 @@ TEST_F(DigitizerObjectTest, TheAxisDigitizerShowsYBeforeX) {
 TEST_F(DigitizerObjectTest, TheAxisDigitizerWritesXWithTheSecondPairAndYWithTheFirst) {
     Settings.Calib.Kind = ckAxis;
     Settings.Calib.OffsetY = 1000;
-    Settings.Precision.Width = 8;
-    Settings.Precision.Decimals = 1;
-    Settings.Precision.Width2 = 11;
-    Settings.Precision.Decimals2 = 3;
-    TDigitizer* d = Create();
-    ASSERT_NE(d, nullptr);
-    pc.Receive(Bytes("#0    12    34\r"));
-    d->Poll();
     // Y = 1034 in 8 columns with 1 decimal, then X = 12 in 11 with 3.
-    EXPECT_EQ(CoordText, "  1034.0" "  " "     12.000");
-    delete d;
+    EXPECT_EQ(TextWithTwoPrecisions(), "  1034.0" "  " "     12.000");
 }
 
 TEST_F(DigitizerObjectTest, TheProjectiveDigitizerWritesBothWithTheFirstPair) {
-    Settings.Precision.Width = 8;
-    Settings.Precision.Decimals = 1;
-    Settings.Precision.Width2 = 11;
-    Settings.Precision.Decimals2 = 3;
-    TDigitizer* d = Create();
-    ASSERT_NE(d, nullptr);
-    pc.Receive(Bytes("#0    12    34\r"));
-    d->Poll();
-    EXPECT_EQ(CoordText, "    12.0" "  " "    34.0");
-    delete d;
+    EXPECT_EQ(TextWithTwoPrecisions(), "    12.0" "  " "    34.0");
 }
 
 TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
