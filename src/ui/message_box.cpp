@@ -63,9 +63,13 @@ void CentreOnDesktop(TView* view) {
     view->options &= ~ofCentered;
 }
 
+// The request goes to the dialog's own controls, not to its owner: a
+// broadcast to the desktop reaches the views behind first, so a dialog still
+// standing there would press its own default button and decide the box in
+// front (Yes turned into No, Cancel into Ok).
 void HandleAcceptKey(TView& dialog, TEvent& event) {
     if (event.what == evKeyDown && event.keyDown.keyCode == kbF9)
-        Message(dialog.owner, evBroadcast, cmDefault, nullptr);
+        Message(&dialog, evBroadcast, cmDefault, nullptr);
 }
 
 TMessageDialog::TMessageDialog(const TRect& bounds, const std::string& title, uint16_t buttonCommand,

@@ -1,6 +1,8 @@
 #include "ui_fixture.h"
 #include "ui/commands.h"
+#include "toolkit/button.h"
 #include "ui/entry_dialog.h"
+#include "ui/message_box.h"
 #include "ui/note_window.h"
 
 namespace {
@@ -49,6 +51,23 @@ TEST_F(EntryDialogTest, F9OnCancelCancelsAndEscCancels) {
     EXPECT_FALSE(Run(a, b));
     driver.Key(kbEsc);
     EXPECT_FALSE(Run(a, b));
+}
+
+// F9 answers for the box in front only: a dialog still standing behind it
+// (its own default button ready) must not take the key and decide instead.
+TEST_F(EntryDialogTest, F9DecidesTheBoxInFrontNotADialogBehindIt) {
+    TEntryDialog* behind = NewDialog(TRect(0, 0, 40, 10), "Behind", hcCommDialog);
+    ASSERT_NE(behind, nullptr);
+    behind->Insert(new TButton(TRect(2, 6, 14, 8), "~O~k", cmOK, bfDefault));
+    app.deskTop->Insert(behind);
+    driver.Key(kbF9);
+    EXPECT_TRUE(NoticeBox("", "Sure?", cmYes, hcMessageBox)) << "F9 on Yes";
+    driver.Key(kbTab).Key(kbF9);
+    EXPECT_FALSE(NoticeBox("", "Sure?", cmYes, hcMessageBox)) << "F9 on No";
+    std::string a, b;
+    driver.Key(kbTab).Key(kbTab).Key(kbTab).Key(kbF9);
+    EXPECT_FALSE(Run(a, b)) << "F9 on Cancel of a data-entry dialog";
+    app.deskTop->Destroy(behind);
 }
 
 TEST_F(EntryDialogTest, LowMemoryGivesNoDialogAndTheWarning) {
