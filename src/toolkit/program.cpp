@@ -19,6 +19,9 @@ namespace {
 constexpr int minScreenWidth = 80, minScreenHeight = 24;
 const char* const tooSmallNotice = "Vornel needs a terminal of at least 80 x 24 characters.";
 constexpr uint32_t doubleClickTicks = 8;
+// A held button repeats only after this long, so that a click on a scroll
+// arrow moves one line and a press held still moves on.
+constexpr uint32_t repeatDelayTicks = 8;
 }
 
 TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
@@ -67,6 +70,7 @@ void TProgram::TrackMouse(TEvent& event) {
         lastDownTick = event.mouse.doubleClick ? now - doubleClickTicks - 1 : now;
         lastDownWhere = event.mouse.where;
         lastAutoTick = now;
+        repeatFromTick = now + repeatDelayTicks;
     } else if (event.what == evMouseUp) {
         mouseButtons = 0;
     } else {
@@ -119,9 +123,10 @@ void TProgram::GetEvent(TEvent& event) {
             if (!TakeEvent(event)) {
                 terminalAsked = true;
                 event = TEvent{};
-                if (mouseButtons && Host().ticks->Ticks() != lastAutoTick) {
+                uint32_t now = Host().ticks->Ticks();
+                if (mouseButtons && int32_t(now - repeatFromTick) >= 0 && now != lastAutoTick) {
                     // A button held without moving repeats, as scroll arrows expect.
-                    lastAutoTick = Host().ticks->Ticks();
+                    lastAutoTick = now;
                     event.what = evMouseAuto;
                     event.mouse.where = lastMouse;
                     event.mouse.buttons = mouseButtons;

@@ -81,6 +81,7 @@ private:
     uint32_t lastDownTick = 0;
     TPoint lastDownWhere{-1, -1};
     uint32_t lastAutoTick = 0;
+    uint32_t repeatFromTick = 0;
 };
 
 // The toolkit application adds the window arrangements.

@@ -201,10 +201,11 @@ TEST_F(InputLineTest, MouseClickPlacesTheCursorDragSelectsDoubleClickSelectsAll)
     Run(d);
 }
 
-TEST_F(InputLineTest, HoldingTheMouseOnAnArrowScrollsOncePerTick) {
+TEST_F(InputLineTest, HoldingTheMouseOnAnArrowScrollsOncePerTickAfterTheRepeatDelay) {
     line->SetText("abcdefghijklmnopqrst");
     app.deskTop->Remove(&d);
     MouseAt(evMouseDown, line, 11, 0).Then([&] { EXPECT_EQ(line->firstPos, 1); });
+    driver.Ticks(7).Then([&] { EXPECT_EQ(line->firstPos, 1) << "a click scrolls once"; });
     driver.Ticks(1).Then([&] { EXPECT_EQ(line->firstPos, 2); }).Ticks(1);
     MouseAt(evMouseUp, line, 11, 0).Then([&] {
         EXPECT_EQ(line->firstPos, 3);

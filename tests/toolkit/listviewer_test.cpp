@@ -110,7 +110,10 @@ TEST_F(ListViewerTest, ClickFocusesAndDoubleClickSelects) {
 TEST_F(ListViewerTest, DraggingMovesTheFocusAndHeldBelowTheEdgeScrolls) {
     TPoint first = RowCell(0), last = RowCell(4), below = RowCell(6);
     driver.Press(first.x, first.y).Drag(last.x, last.y).Then([&] { EXPECT_EQ(list->focused, 4); });
-    driver.Drag(below.x, below.y).Ticks(1).Then([&] {
+    driver.Drag(below.x, below.y).Ticks(7).Then([&] {
+        EXPECT_EQ(list->focused, 4) << "held below, it waits the repeat delay";
+    });
+    driver.Ticks(1).Then([&] {
         EXPECT_EQ(list->focused, 5);
         EXPECT_EQ(list->topItem, 1);
     });

@@ -77,9 +77,10 @@ TEST_F(ScrollBarTest, SetParamsKeepsTheValueInRangeAndBroadcastsChanges) {
     EXPECT_EQ(listener->heard.back().info, vbar);
 }
 
-TEST_F(ScrollBarTest, HeldArrowRepeatsEachTickAndStopsAtTheLimit) {
+TEST_F(ScrollBarTest, HeldArrowRepeatsEachTickAfterTheRepeatDelayAndStopsAtTheLimit) {
     TPoint down = VCell(7);
     driver.Press(down.x, down.y).Then([&] { EXPECT_EQ(vbar->value, 1); });
+    driver.Ticks(7).Then([&] { EXPECT_EQ(vbar->value, 1) << "a click steps once"; });
     driver.Ticks(1).Then([&] { EXPECT_EQ(vbar->value, 2); });
     driver.Ticks(1).Release(down.x, down.y).Then([&] { EXPECT_EQ(vbar->value, 3); });
     for (int i = 0; i < 12; ++i) driver.Click(down.x, down.y);
