@@ -239,20 +239,7 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     {
         TTmuxSession s(InDir(withPort));
         ASSERT_TRUE(s.PastTheStart()) << "the note appears: " << s.Capture();
-        s.Keys("M-s");
-        ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
-        s.Keys("a");
-        ASSERT_TRUE(s.WaitFor("Comm Settings...")) << s.Capture();
-        s.Keys("c");
-        ASSERT_TRUE(s.WaitFor("Set parameters to match those of your digitizer.")) << s.Capture();
-        s.Keys("Down");
-        s.Pause();
-        s.Keys("M-p");
-        s.Pause();
-        s.Keys("Down");
-        ASSERT_TRUE(s.WaitFor("(•) COM2")) << s.Capture();
-        s.Keys("Enter");
-        ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+        ASSERT_TRUE(s.ChooseCom2()) << s.Capture();
         s.Keys("M-s");
         ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
         s.Keys("a");

@@ -173,20 +173,7 @@ TEST_F(SignalsInATerminal, AStoppedProgramGivesTheTerminalBackAndRedrawsWhenCont
 TEST_F(SignalsInATerminal, ClosingTheTerminalSavesTheSetupAsAltXDoes) {
     TTmuxSession s(InDir("trap : HUP\n\"$VORNEL\"\necho $? > status\n"));
     ASSERT_TRUE(PastTheStart(s)) << "the note appears: " << s.Capture();
-    s.Keys("M-s");
-    ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
-    s.Keys("a");
-    ASSERT_TRUE(s.WaitFor("Comm Settings...")) << s.Capture();
-    s.Keys("c");
-    ASSERT_TRUE(s.WaitFor("Set parameters to match those of your digitizer.")) << s.Capture();
-    s.Keys("Down");
-    TTmuxSession::Pause();
-    s.Keys("M-p");
-    TTmuxSession::Pause();
-    s.Keys("Down");
-    ASSERT_TRUE(s.WaitFor("(•) COM2")) << s.Capture();
-    s.Keys("Enter");
-    ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
+    ASSERT_TRUE(s.ChooseCom2()) << s.Capture();
     s.Keys("M-f");
     ASSERT_TRUE(s.WaitFor("View A File...")) << s.Capture();
     s.Keys("v");

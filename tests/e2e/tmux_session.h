@@ -69,6 +69,24 @@ public:
         Keys("Enter");
         return WaitFor("F9 Coords on/off");
     }
+    // Setup > Advanced Setup > Comm Settings, COM2 chosen and confirmed:
+    // false when a step's screen does not come.
+    bool ChooseCom2() {
+        Keys("M-s");
+        if (!WaitFor("Advanced Setup")) return false;
+        Keys("a");
+        if (!WaitFor("Comm Settings...")) return false;
+        Keys("c");
+        if (!WaitFor("Set parameters to match those of your digitizer.")) return false;
+        Keys("Down");
+        Pause();
+        Keys("M-p");
+        Pause();
+        Keys("Down");
+        if (!WaitFor("(•) COM2")) return false;
+        Keys("Enter");
+        return WaitFor("F9 Coords on/off");
+    }
     bool WaitDead(int ms = 5000) {
         for (int waited = 0; waited < ms; waited += 50) {
             if (Dead()) return true;
