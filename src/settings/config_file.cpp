@@ -62,10 +62,11 @@ bool SaveConfig()
         NotConfigured = false;
         return true;
     case TReplaceResult::NotCreated:
+    case TReplaceResult::WriteFailed:
+        // A full disk must not pass for a save: a successful save shows
+        // nothing, so without the box the user would take the setup as kept.
         AlertBox("ERROR!", "Cannot save defaults to file " + ConfigFileName, cmOK, hcMessageBox);
         return false;
-    case TReplaceResult::WriteFailed:
-        break;
     }
     return false;
 }

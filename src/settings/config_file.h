@@ -22,9 +22,8 @@ bool LoadConfig();
 
 // Writes the settings to ConfigFileName, replacing the old file only once
 // the new one is whole on the disk. True when it was written, which makes
-// the setup known. A file that cannot be created shows "Cannot save
-// defaults to file "; a failed write returns false without a word, and the
-// old file stays as it was.
+// the setup known. A file that cannot be created or written (a full disk)
+// shows "Cannot save defaults to file ", and the old file stays as it was.
 bool SaveConfig();
 
 // The warning shown by a save whose HPGL output file name is too long for

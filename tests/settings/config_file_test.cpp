@@ -215,12 +215,16 @@ TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte)
     Write("VORNEL.DEF", SiteFile());
     Settings.Comm.Baud = 1200;
     bool saved = true;
+    std::string box;
+    ExpectBox(box);
     {
         TFileSizeLimit full(100);
         saved = SaveConfig();
     }
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(driver.ScriptDone()) << "a failed write shows no message";
+    EXPECT_TRUE(Shows(box, "ERROR!")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file VORNEL.DEF")) << "a full disk is no save: " << box;
+    EXPECT_TRUE(driver.ScriptDone());
     EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"})) << "the new file is removed";
     EXPECT_TRUE(NotConfigured) << "keeps its value";
