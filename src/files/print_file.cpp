@@ -55,6 +55,9 @@ void PrintFile(const std::string& wildCard) {
     std::string name;
     if (!ChooseFileName(wildCard, "Select file to print:", "~N~ame", 1, name)) return;
     TTextReader file(name);
+    // A line of gigabytes without a line end is read a buffer at a time;
+    // a key or an end request stops it there too.
+    file.StopWhen(StopAsked);
     if (name.empty() || !file.IsOpen()) {
         AlertBox("ERROR!", "Cannot open file " + name, cmOK, hcMessageBox);
         return;

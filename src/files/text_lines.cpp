@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #include "host/utf8.h"
 #include "toolkit/text.h"
 
@@ -38,6 +39,10 @@ TTextReader::~TTextReader() {
 
 bool TTextReader::Fill() {
     if (eof || fd < 0) return false;
+    if (stop && stop()) {
+        stopped = eof = true;
+        return false;
+    }
     ssize_t n;
     do {
         n = read(fd, buffer, sizeof buffer);
@@ -61,12 +66,20 @@ bool TTextReader::ReadLine(std::string& line) {
     bool skipping = false;
     for (;;) {
         if (pos >= len && !Fill()) break;
+        if (skipping) {
+            // The rest of an overlong line is passed over a buffer at a time.
+            const void* end = memchr(buffer + pos, '\n', len - pos);
+            if (!end) {
+                pos = len;
+                continue;
+            }
+            pos = size_t(static_cast<const char*>(end) - buffer) + 1;
+            break;
+        }
         char c = buffer[pos++];
         if (c == '\n') break;
-        if (!skipping) {
-            raw.push_back(c);
-            if (raw.size() > maxLineLength + 4) skipping = true;
-        }
+        raw.push_back(c);
+        if (raw.size() > maxLineLength + 4) skipping = true;
     }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     line = raw.size() > maxLineLength ? CutUtf8(raw, maxLineLength) : raw;
@@ -74,10 +87,11 @@ bool TTextReader::ReadLine(std::string& line) {
 }
 
 bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
-                   const std::function<bool()>& lowMemory) {
+                   const std::function<bool()>& lowMemory, const std::function<bool()>& stop) {
     maxWidth = 0;
     TTextReader reader(name);
     if (!reader.IsOpen()) return false;
+    if (stop) reader.StopWhen(stop);
     std::string line;
     while (!reader.AtEnd()) {
         if (lines.Full() || (lowMemory && lowMemory())) {
@@ -88,5 +102,6 @@ bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidt
         maxWidth = std::max(maxWidth, int(TextWidth(line)));
         lines.Insert(NewStr(line));
     }
+    if (reader.Stopped()) lines.Cut = true;
     return true;
 }

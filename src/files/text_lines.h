@@ -36,16 +36,24 @@ public:
     bool AtEnd();
     // The next line, cut to 255 bytes; false at the end of the file.
     bool ReadLine(std::string& line);
+    // Asked before each read from the file: when it says yes the reader
+    // takes the file as ended there. A huge file, or a line of gigabytes
+    // without a line end, must not keep the program from ending or a key
+    // from stopping a print.
+    void StopWhen(std::function<bool()> ask) { stop = std::move(ask); }
+    bool Stopped() const { return stopped; }
 private:
     bool Fill();
+    std::function<bool()> stop;
+    bool stopped = false;
     int fd = -1;
     char buffer[4096];
     size_t pos = 0, len = 0;
     bool eof = false;
 };
 
-// Reads the whole file into lines (stopping when lowMemory says so or the
-// collection is full, which marks the lines Cut); sets maxWidth to the
-// widest line in cells.
+// Reads the whole file into lines (stopping when lowMemory or stop says so
+// or the collection is full, which marks the lines Cut); sets maxWidth to
+// the widest line in cells.
 bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
-                   const std::function<bool()>& lowMemory);
+                   const std::function<bool()>& lowMemory, const std::function<bool()>& stop = {});

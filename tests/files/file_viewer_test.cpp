@@ -137,3 +137,19 @@ TEST_F(FileViewerTest, AFileLongerThanTheLineStoreSaysWhereItWasCut) {
     EXPECT_EQ(Region(note.x, note.y - 1, 10, 1), "line 16380");
     EXPECT_EQ(note.y, v->MakeGlobal({0, v->size.y - 1}).y) << "the note is the last row";
 }
+
+// A termination signal while a huge file is read ends the reading, so the
+// program can end as it was asked to instead of reading on for minutes.
+TEST_F(FileViewerTest, AnEndRequestStopsTheReadingOfAFile) {
+    std::string name = Write("big.txt", "first\n" + std::string(1 << 20, 'x') + "\nlast\n");
+    driver.endSignal = SIGTERM;
+    OpenViewerWindow(name);
+    driver.endSignal = 0;
+    auto w = Windows();
+    ASSERT_EQ(w.size(), 1u);
+    TFileViewer* v = ViewerOf(w[0]);
+    ASSERT_NE(v, nullptr);
+    for (int i = 0; i < v->FileLines->Count(); ++i)
+        EXPECT_NE(v->FileLines->Line(i), "last") << "read on to the end of the file";
+    EXPECT_TRUE(v->FileLines->Cut);
+}

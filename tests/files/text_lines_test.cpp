@@ -104,3 +104,26 @@ TEST_F(TextLinesTest, BinaryBytesAreKeptAsRead) {
     ASSERT_EQ(lines.Count(), 1);
     EXPECT_EQ(lines.Line(0), std::string("\x01\x02\xff\x00z", 5));
 }
+
+// A file of gigabytes, or one line of them without a line end, would keep
+// the program reading long after the user asked it to end: the reader asks
+// before every read whether to go on and takes the file as ended there.
+TEST_F(TextLinesTest, AStopAskedForEndsTheReadingInsideALongLine) {
+    std::string path = Write("stop", "first\n" + std::string(64 * 1024, 'x') + "\nlast\n");
+    int asked = 0;
+    auto stopAfterTwoReads = [&] { return ++asked > 2; };
+    TLineCollection lines(10, 4);
+    int width = 0;
+    ASSERT_TRUE(ReadTextLines(path, lines, width, nullptr, stopAfterTwoReads));
+    EXPECT_EQ(asked, 3) << "asked before each read, and no read after the yes";
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.Line(0), "first");
+    EXPECT_EQ(lines.Line(1), std::string(255, 'x')) << "the line read so far";
+    EXPECT_TRUE(lines.Cut) << "not all of the file";
+
+    TLineCollection all(10, 4);
+    ASSERT_TRUE(ReadTextLines(path, all, width, nullptr, [] { return false; }));
+    ASSERT_EQ(all.Count(), 3);
+    EXPECT_EQ(all.Line(2), "last");
+    EXPECT_FALSE(all.Cut);
+}
