@@ -18,7 +18,16 @@ bool OpenOutputFile() {
     return OutputFile.Open(OutputFileName);
 }
 
-bool CloseOutputFile() { return OutputFile.Close(); }
+bool CloseOutputFile() {
+    // A run of lines or contours ended before the Enter that would have
+    // told its failed writes: the lines the prompt showed since are not in
+    // the file, and the user must hear it before leaving the run.
+    if (failurePending) {
+        failurePending = false;
+        ReportOutputError();
+    }
+    return OutputFile.Close();
+}
 
 bool WriteOutputLine(const std::string& text, bool report) {
     if (!report) {

@@ -83,3 +83,21 @@ TEST_F(OutputFailureTest, APointsRunTellsTheFailedPointAndWritesTheNextOneOnceTh
     EXPECT_EQ(FileText("points.dat"), Coords("1.00", "1.00") + crlf + Coords("3.00", "3.00") + crlf);
     EXPECT_EQ(speaker.beeps, 3) << "the failed point was taken as a press";
 }
+
+// The lines traced after a failure are not written; a run ended with Esc
+// before the next Enter must still say so, or the user leaves believing
+// the traced lines are in the file.
+TEST_F(OutputFailureTest, ALinesRunEndedBeforeTheNextEnterStillTellsTheFailure) {
+    bool boxAtEnd = false;
+    Command(cmDigitizeLines);
+    ChooseFile("full.dat");
+    RoomFor(lineBytes + 10);
+    Send(1, 1);
+    Send(2, 2);
+    RoomAgain();
+    driver.Key(kbEsc);
+    driver.Then([&] { boxAtEnd = ErrorShown(); }).Key(kbEnter);
+    Run();
+    EXPECT_TRUE(boxAtEnd) << "the failure was never told";
+    EXPECT_EQ(FileText("full.dat"), Coords("1.00", "1.00") + crlf);
+}
