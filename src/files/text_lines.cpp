@@ -29,8 +29,9 @@ TTextReader::TTextReader(const std::string& name) {
         fd = -1;
         return;
     }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // The descriptor stays non-blocking: a regular file never waits, but a
+    // kernel file such as /proc/kmsg would wait for ever once it has no more
+    // to give, beyond the reach of a key or a signal; there it ends instead.
 }
 
 TTextReader::~TTextReader() {
