@@ -48,7 +48,12 @@ bool LoadConfig()
         AlertBox("WARNING!", "Invalid configuration file.", cmOK, hcMessageBox);
         return false;
     }
-    if (decoded != TConfigDecode::Complete || read != TReadResult::Read) return false;
+    if (decoded != TConfigDecode::Complete || read != TReadResult::Read) {
+        // A file the user named that is cut short or cannot be read is no
+        // setup either, and must not pass for one in silence.
+        if (UserConfigName) AlertBox("WARNING!", "Invalid configuration file.", cmOK, hcMessageBox);
+        return false;
+    }
     ConfigNotFound = false;
     NotConfigured = false;
     return true;

@@ -16,8 +16,9 @@ extern std::string ProgramDirConfigName;
 // read, which makes the setup known (NotConfigured false). A file that is
 // missing shows the not-configured note at start and "Cannot find the
 // file " otherwise, a wrong header "Invalid configuration file."; a file
-// cut short or unreadable returns false without a word, keeping the
-// fields read before the cut.
+// cut short or unreadable returns false, keeping the fields read before
+// the cut, and says "Invalid configuration file." when the user named it
+// (/C, Load Setup).
 bool LoadConfig();
 
 // Writes the settings to ConfigFileName, replacing the old file only once

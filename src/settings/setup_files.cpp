@@ -87,7 +87,14 @@ void LoadSetup()
     if (!chosen) return;
     ConfigFileName = name;
     UserConfigName = true;
-    if (!LoadConfig()) ConfigFileName = remembered;
+    // A load that fails leaves the setup as it was: a file cut short must
+    // not leave half its fields, which the exit save would write over the
+    // file of the setup loaded before.
+    const TSettings before = Settings;
+    if (!LoadConfig()) {
+        ConfigFileName = remembered;
+        Settings = before;
+    }
     // What was loaded shows at once: the coordinate display's width and an
     // open tablet's port, speed and format.
     UpdateDisplayWidth();

@@ -156,6 +156,28 @@ TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
     EXPECT_EQ(Read("bad.def"), bytes);
 }
 
+// A setup file cut short (a copy that did not finish) must neither pass
+// for a load nor leave half of its fields in the settings, which the exit
+// save would then write over the setup loaded before.
+TEST_F(SetupCommandsTest, LoadSetupOfACutFileSaysItIsInvalidAndKeepsTheSettingsAsTheyWere)
+{
+    Write("VORNEL.DEF", DefaultFile());
+    const std::string cut = SiteFile(Version206, 310);
+    Write("cut.def", cut);
+    NotConfigured = false;
+    std::string box;
+    driver.Type("cut.def").Key(kbEnter);
+    ExpectBox(box);
+    LoadSetup();
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(Settings == TSettings{}) << "no field of the cut file is taken";
+    EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile()) << "the exit save keeps the setup loaded before";
+    EXPECT_EQ(Read("cut.def"), cut);
+}
+
 TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid)
 {
     Write("notes.def", "data def\n");
