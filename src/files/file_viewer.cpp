@@ -1,7 +1,6 @@
 #include "files/file_viewer.h"
 #include "host/host.h"
 #include "toolkit/desktop.h"
-#include "toolkit/driver/driver.h"
 #include "toolkit/program.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/text.h"
@@ -15,13 +14,6 @@ bool TileMode = false;
 
 namespace {
 bool LowMemory() { return Host().memory->LowMemory(); }
-
-// A request to end the program (a termination signal, the terminal closed)
-// stops the reading of a huge file rather than wait for its end.
-bool EndAsked() {
-    TProgram* app = TProgram::application;
-    return app && app->Driver().EndSignal() != 0;
-}
 
 void OutOfMemory() {
     if (AppServices()) AppServices()->OutOfMemory();
@@ -40,7 +32,9 @@ TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, cons
 void TFileViewer::ReadFile(const std::string& name) {
     FileName = std::make_unique<std::string>(name);
     FileLines = std::make_unique<TLineCollection>(100, 25);
-    ReadTextLines(name, *FileLines, maxWidth, LowMemory, EndAsked);
+    // A request to end the program (a termination signal, the terminal closed)
+    // stops the reading of a huge file rather than wait for its end.
+    ReadTextLines(name, *FileLines, maxWidth, LowMemory, ProgramEndAsked);
     if (FileLines->Cut) maxWidth = std::max(maxWidth, int(TextWidth(CutNote())));
     SetLimit(maxWidth, RowCount());
 }

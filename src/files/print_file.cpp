@@ -38,8 +38,15 @@ bool Send(TPrinterDevice& printer, std::string_view bytes, uint16_t port, std::s
 // wait for the rest of a long file.
 bool StopAsked() {
     TProgram* app = TProgram::application;
-    return app && (app->KeyWaiting() || EndOfRunsRequested() || app->Driver().EndSignal() != 0);
+    return app && (app->KeyWaiting() || app->EndAsked());
 }
+
+// While a print is under way, a request to end the program ends any wait
+// for the printer at once.
+struct TPrinterWaitEnd {
+    TPrinterWaitEnd() { SetPrinterWaitEnd(ProgramEndAsked); }
+    ~TPrinterWaitEnd() { SetPrinterWaitEnd({}); }
+};
 }
 
 bool PrinterNotReady(uint16_t port) {
@@ -69,6 +76,7 @@ void PrintFile(const std::string& wildCard) {
         AlertBox("PRINTER ERROR!", "Check for printer online.", cmOK, hcMessageBox);
         return;
     }
+    TPrinterWaitEnd waitEnd;
     TDesktop* desk = TProgram::deskTop;
     TPromptWindow* prompt = PromptWindow("Printing file...", "Hit any key to stop printing.");
     if (desk) desk->Insert(prompt);

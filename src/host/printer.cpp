@@ -95,6 +95,13 @@ ssize_t WriteHoldingSigpipe(int fd, const char* p, size_t n) {
     return r;
 }
 
+std::function<bool()> waitEnd;
+
+bool WaitEnded() { return waitEnd && waitEnd(); }
+
+// The longest single wait, so that the end of the wait is asked for often.
+constexpr long long waitSliceMs = 100;
+
 // Writes until every byte is taken, waiting while the device is full; a
 // device that takes nothing for timeoutMs has timed out (ETIMEDOUT).
 bool WriteAll(int fd, bool pollable, int timeoutMs, std::string_view bytes, size_t& written, int& error) {
@@ -112,14 +119,15 @@ bool WriteAll(int fd, bool pollable, int timeoutMs, std::string_view bytes, size
             error = errno;
             return false;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || WaitEnded()) {
             error = ETIMEDOUT;
             return false;
         }
         if (pollable) {
             pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, int(left));
+            poll(&p, 1, int(std::min(left, waitSliceMs)));
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, deviceRetryMs)));
         }
@@ -175,11 +183,19 @@ void ReapStragglers() {
 bool WaitForCommand(pid_t pid, int timeoutMs, int& status) {
     int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         pollfd p{pidfd, POLLIN, 0};
-        int r;
-        do {
-            r = poll(&p, 1, timeoutMs);
-        } while (r < 0 && errno == EINTR);
+        int r = 0;
+        for (;;) {
+            const long long left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0 || WaitEnded()) {
+                r = 0;
+                break;
+            }
+            r = poll(&p, 1, int(std::min(left, waitSliceMs)));
+            if (r > 0 || (r < 0 && errno != EINTR)) break;
+        }
         close(pidfd);
         if (r == 0) return false;
     }
@@ -374,3 +390,5 @@ std::unique_ptr<TPrinterDevice> TRecordingPrinter::Open(uint16_t port, std::stri
     opened.push_back(port);
     return std::make_unique<TRecordedDevice>(*this);
 }
+
+void SetPrinterWaitEnd(std::function<bool()> ask) { waitEnd = std::move(ask); }

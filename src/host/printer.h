@@ -65,6 +65,12 @@ public:
     int writeTimeoutMs = 20000;
 };
 
+// Asked again and again while a printer is waited for (a device or a
+// command that takes nothing, a command that has not ended): when it says
+// yes the wait ends at once, as at the time-out, so that a request to end
+// the program never waits for a printer. None (the default) waits on.
+void SetPrinterWaitEnd(std::function<bool()> ask);
+
 // A test's printers: one status for every port, the bytes taken, the ports
 // asked and opened, and writes that fail on demand.
 class TRecordingPrinter : public TPrinterPorts {

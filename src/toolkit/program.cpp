@@ -98,6 +98,8 @@ bool TProgram::EndAsked() {
     return EndOfRunsRequested();
 }
 
+bool ProgramEndAsked() { return TProgram::application && TProgram::application->EndAsked(); }
+
 // Once the program is asked to end, no input is taken any more: every run
 // finds nothing and ends.
 void TProgram::GetEvent(TEvent& event) {

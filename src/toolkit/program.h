@@ -60,10 +60,12 @@ public:
     static TView* menuBar;
     static TAppPaletteKind appPalette;
 
-private:
     // Whether the program has been asked to end (and, the first time the
-    // driver tells so, makes every run end).
+    // driver tells so, makes every run end). Work that keeps the event loop
+    // waiting (reading a huge file, waiting for a printer) asks it too.
     bool EndAsked();
+
+private:
     void Relayout(TPoint newSize);
     // The terminal is smaller than the program can be shown in.
     bool TooSmall();
@@ -91,3 +93,7 @@ public:
     void Tile();
     void Cascade();
 };
+
+// The running application has been asked to end (see TProgram::EndAsked);
+// false when there is none.
+bool ProgramEndAsked();

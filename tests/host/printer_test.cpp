@@ -173,6 +173,27 @@ TEST_F(PrinterTest, AFileOnAFullDiskFailsTheWriteWithTheReason) {
     EXPECT_EQ(reason, "No space left on device");
 }
 
+// A request to end the program must not wait for a printer that takes
+// nothing: the wait ends as soon as the program asks for its end, long
+// before the printer's own time-out (here far longer than the command).
+TEST_F(PrinterTest, AWaitForAPrinterEndsWhenTheProgramAsksForItsEnd) {
+    printers.writeTimeoutMs = 10 * 60 * 1000;
+    Lpt1("|sleep 3");
+    std::string reason;
+    auto device = printers.Open(0, reason);
+    ASSERT_NE(device, nullptr) << reason;
+    int asked = 0;
+    SetPrinterWaitEnd([&] { return ++asked > 3; });
+    size_t written = 0;
+    EXPECT_FALSE(device->Write(std::string(1 << 20, 'x'), written, reason));
+    EXPECT_EQ(reason, "printer time-out") << "ended by the request, not by the command's end";
+    EXPECT_EQ(asked, 4);
+    asked = 0;
+    device->Close(reason);
+    EXPECT_GT(asked, 0) << "the wait for the command's end is asked too";
+    SetPrinterWaitEnd({});
+}
+
 TEST_F(PrinterTest, APrinterThatTakesNothingTimesOut) {
     printers.writeTimeoutMs = 100;
     Lpt1("|sleep 1");
