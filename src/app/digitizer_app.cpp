@@ -201,7 +201,9 @@ void TDigitizerApp::DosShell() {
     Flush();
     CriticalErrorsEnabled = false;
     Suspend();
-    std::cout << "Type EXIT to return to Vornel..." << std::flush;
+    // A line end of its own: the shell's prompt follows at once, where
+    // the DOS command interpreter began with an empty line.
+    std::cout << "Type EXIT to return to Vornel...\n" << std::flush;
     Host().shell->Run(CommandInterpreter());
     Resume();
     CriticalErrorsEnabled = true;

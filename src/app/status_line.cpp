@@ -21,6 +21,9 @@ std::vector<TStatusDef> StatusDefinitions() {
         {0x0500, 0x1FFF, {{"", kbF1, cmHelp}, {"~Alt-X~ Exit program", kbAltX, cmQuit}}},
         {0x2000, 0x20FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
         {0x3100, 0x400E, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
+        // The dialogs that ask for a well's or an outcrop's data during a
+        // run show no keys, but F1 gives the run's help there as anywhere.
+        {0x4200, 0x42FF, {{"", kbF1, cmHelp}}},
         {0x03FF, 0x040E, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}}},
         {0x2100, 0x21FF, {{"~F1~ Help", kbF1, cmHelp}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2200, 0x22FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Done", kbF3, cmClose}}},

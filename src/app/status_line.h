@@ -3,7 +3,7 @@
 #include <vector>
 #include "toolkit/statusline.h"
 
-// The program's status line: twelve definitions searched in order, and the
+// The program's status line: thirteen definitions searched in order, and the
 // one-line hint for the current help context.
 class TDigitizerStatusLine : public TStatusLine {
 public:

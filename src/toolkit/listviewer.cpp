@@ -1,4 +1,5 @@
 #include "toolkit/listviewer.h"
+#include <algorithm>
 #include <cstring>
 #include "toolkit/group.h"
 #include "toolkit/scrollbar.h"
@@ -66,6 +67,17 @@ void TListViewer::SetRange(int aRange) {
     DrawView();
 }
 
+namespace {
+// An item's text from the indent on, in the room of its column: a text
+// that goes on past the edge ends in "…" there, so that two long names
+// alike up to the edge are not shown alike.
+std::string FitToColumn(const std::string& text, int indent, int room) {
+    std::string shown = CellSlice(text, size_t(std::max(indent, 0)));
+    if (room < 2 || TextWidth(shown) <= size_t(room)) return shown;
+    return CellSlice(shown, 0, size_t(room - 1)) + "…";
+}
+}
+
 void TListViewer::Draw() {
     bool active = GetState(sfSelected | sfActive);
     uint8_t normalColor = MapColor(active ? cActive : cInactive);
@@ -88,8 +100,10 @@ void TListViewer::Draw() {
             }
             b.MoveChar(x, U' ', color, colWidth);
             if (item < range) {
-                b.MoveStr(x + 1, CellSlice(GetText(item, colWidth + indent), size_t(std::max(indent, 0))),
-                          color, size_t(std::max(0, colWidth - 2)));
+                // The last column may be cut by the view's right edge.
+                int room = std::min(colWidth - 2, size.x - x - 1);
+                b.MoveStr(x + 1, FitToColumn(GetText(item, colWidth + indent), indent, room), color,
+                          size_t(std::max(0, colWidth - 2)));
             } else if (item == 0) {
                 b.MoveStr(x + 1, emptyText, MapColor(cActive), size_t(std::max(0, colWidth - 2)));
             }

@@ -58,7 +58,9 @@ TEST(StatusDefinitions, EachContextGetsItsKeysFromTheFirstMatchingDefinition) {
         {hcHelpWindow, {"", "~Esc~ Close", "~^F5~ Move"}},
         {hcDragging, {"Hold down mouse button or arrow keys to drag window..."}},
         {hcNoContext, {"", ""}},
-        {0x4230, {}},
+        {0x4230, {""}},
+        {0x4280, {""}},
+        {0x4300, {}},
         // The ends of each range, and just past them.
         {0x0500, {"", "~Alt-X~ Exit program"}},
         {0x1FFF, {"", "~Alt-X~ Exit program"}},
@@ -88,6 +90,8 @@ TEST(StatusDefinitions, InvisibleKeysStillGiveTheirCommands) {
     EXPECT_EQ(CommandOfKey(hcCommDialog, kbF9), 0) << "F9 reaches the dialog itself";
     EXPECT_EQ(CommandOfKey(hcHelpWindow, kbEsc), cmCancel);
     EXPECT_EQ(CommandOfKey(hcCalibratePrompt, kbEsc), cmClose);
+    EXPECT_EQ(CommandOfKey(hcWellsRun + 0x2000, kbF1), cmHelp) << "a well's data dialog";
+    EXPECT_EQ(CommandOfKey(hcPositionRun + 0x2000, kbF1), cmHelp) << "an outcrop's data dialog";
 }
 
 TEST(Hints, FollowTheHelpContext) {

@@ -1,4 +1,5 @@
 #include "tablet_run_fixture.h"
+#include <ostream>
 
 namespace {
 class WellsRunTest : public TabletRunTest {};
@@ -85,3 +86,47 @@ TEST_F(WellsRunTest, TheDataDialogOffersEarlierEntriesInItsHistory) {
     EXPECT_EQ(FileText("hist.dat"),
               Coords("1.00", "1.00") + "  first well" + crlf + Coords("2.00", "2.00") + "  first well" + crlf);
 }
+
+namespace {
+// A run whose data dialog is asked for help while it is open.
+struct TDataHelpCase {
+    const char* name;
+    uint16_t command;
+    const char* topicText;  // the run's topic in the help file below
+};
+
+void PrintTo(const TDataHelpCase& c, std::ostream* os) { *os << c.name; }
+
+class DataDialogHelpTest : public TabletRunTest, public ::testing::WithParamInterface<TDataHelpCase> {
+protected:
+    DataDialogHelpTest() {
+        HelpFileName = Path("VORNEL.HLP");
+        WriteFile("VORNEL.HLP", "  8752 Wells\r\nWELLS RUN\r\n\x01\r\n  8800 Position\r\nPOSITION RUN\r\n\x01\r\n");
+    }
+};
+
+const TDataHelpCase dataHelpCases[] = {
+    {"Wells", cmDigitizeWells, "WELLS RUN"},
+    {"PositionOutcrops", cmPositionOutcrops, "POSITION RUN"},
+};
+}
+
+// F1 in the dialog that asks for a well's or an outcrop's data shows the
+// run's help, as it does everywhere else, and the dialog is still there
+// after the help window closes.
+TEST_P(DataDialogHelpTest, F1ShowsTheRunsHelp) {
+    const TDataHelpCase& c = GetParam();
+    std::string help, after;
+    Command(c.command);
+    ChooseFile("help.dat");
+    Send(1, 2);
+    driver.Key(kbF1).Then([&] { help = Screen(); }).Key(kbEsc).Then([&] { after = Screen(); });
+    driver.Type("x").Key(kbF9).Key(kbEsc);
+    Run();
+    EXPECT_NE(help.find(c.topicText), std::string::npos) << help;
+    EXPECT_EQ(after.find(c.topicText), std::string::npos) << after;
+    EXPECT_EQ(FileText("help.dat"), Coords("1.00", "2.00") + "  x" + crlf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DataDialogHelpTest, ::testing::ValuesIn(dataHelpCases),
+                         [](const ::testing::TestParamInfo<TDataHelpCase>& info) { return info.param.name; });

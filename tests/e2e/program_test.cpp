@@ -91,6 +91,9 @@ TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
     ASSERT_TRUE(s.WaitFor("Dos Shell"));
     s.Keys("d");
     ASSERT_TRUE(s.WaitFor("Type EXIT to return to Vornel...")) << s.Capture();
+    // The shell's prompt starts a line of its own under the note.
+    ASSERT_TRUE(s.WaitFor("shell$")) << s.Capture();
+    EXPECT_NE(s.Capture().find("Type EXIT to return to Vornel...\nshell$"), std::string::npos) << s.Capture();
     s.Keys(TTmuxSession::Quote(Program()) + " Enter");
     ASSERT_TRUE(s.WaitFor("Program already resident!  Type EXIT to return...")) << s.Capture();
     s.Keys("exit Enter");

@@ -156,6 +156,20 @@ TEST_F(ListViewerTest, ColumnsHaveDividersAndLeftRightMoveBetweenThem) {
     EXPECT_EQ(wide->focused, 4);
 }
 
+// A name wider than its column ends in "…", so that two long names that
+// differ only past the edge do not look alike; one that fits is whole.
+TEST_F(ListViewerTest, AnItemWiderThanItsColumnEndsInAnEllipsis) {
+    const std::vector<std::string> names = {"contour1", "contour 100.dat", "contour 100.dak", "résumés.txt"};
+    auto* wide = new TListBox(TRect(2, 8, 22, 11), 2, nullptr);
+    dialog->Insert(wide);
+    wide->NewList(&names);
+    app.Flush();
+    EXPECT_EQ(Region(12, 11, 20, 3),
+              " contour1 │ résumés…\n"
+              " contour …│         \n"
+              " contour …│         ");
+}
+
 TEST_F(ListViewerTest, EmptyListSaysSo) {
     std::vector<std::string> none;
     list->NewList(&none);
