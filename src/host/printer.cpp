@@ -97,10 +97,16 @@ ssize_t WriteHoldingSigpipe(int fd, const char* p, size_t n) {
 
 std::function<bool()> waitEnd;
 
-bool WaitEnded() { return waitEnd && waitEnd(); }
-
 // The longest single wait, so that the end of the wait is asked for often.
 constexpr long long waitSliceMs = 100;
+
+// Milliseconds of the wait left before the deadline; 0 once it has passed
+// or the wait has been ended.
+long long WaitLeftMs(Clock::time_point deadline) {
+    if (waitEnd && waitEnd()) return 0;
+    return std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
 
 // Writes until every byte is taken, waiting while the device is full; a
 // device that takes nothing for timeoutMs has timed out (ETIMEDOUT).
@@ -119,9 +125,8 @@ bool WriteAll(int fd, bool pollable, int timeoutMs, std::string_view bytes, size
             error = errno;
             return false;
         }
-        const long long left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || WaitEnded()) {
+        const long long left = WaitLeftMs(deadline);
+        if (left == 0) {
             error = ETIMEDOUT;
             return false;
         }
@@ -187,9 +192,8 @@ bool WaitForCommand(pid_t pid, int timeoutMs, int& status) {
         pollfd p{pidfd, POLLIN, 0};
         int r = 0;
         for (;;) {
-            const long long left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0 || WaitEnded()) {
+            const long long left = WaitLeftMs(deadline);
+            if (left == 0) {
                 r = 0;
                 break;
             }
