@@ -27,6 +27,16 @@ protected:
         app.Flush();
     }
     std::string ListRows() const { return Region(12, 5, 18, 5); }
+    // A list of two 10-cell columns, three rows high, below the first one;
+    // returns it drawn, with its rows as WideRows shows them.
+    TListBox* TwoColumnList(const std::vector<std::string>* items) {
+        auto* wide = new TListBox(TRect(2, 8, 22, 11), 2, nullptr);
+        dialog->Insert(wide);
+        wide->NewList(items);
+        app.Flush();
+        return wide;
+    }
+    std::string WideRows() const { return Region(12, 11, 20, 3); }
     TPoint RowCell(int row) const { return list->MakeGlobal({3, row}); }
     uint8_t AppAttr(int entry) const { return uint8_t(AppPalette(apColor)[entry - 1]); }
 
@@ -133,11 +143,8 @@ TEST_F(ListViewerTest, TheBarMovesTheFocus) {
 }
 
 TEST_F(ListViewerTest, ColumnsHaveDividersAndLeftRightMoveBetweenThem) {
-    auto* wide = new TListBox(TRect(2, 8, 22, 11), 2, nullptr);
-    dialog->Insert(wide);
-    wide->NewList(&greek);
-    app.Flush();
-    EXPECT_EQ(Region(12, 11, 20, 3),
+    TListBox* wide = TwoColumnList(&greek);
+    EXPECT_EQ(WideRows(),
               " alpha    │ delta   \n"
               " beta     │ epsilon \n"
               " gamma    │ zeta    ");
@@ -160,11 +167,8 @@ TEST_F(ListViewerTest, ColumnsHaveDividersAndLeftRightMoveBetweenThem) {
 // differ only past the edge do not look alike; one that fits is whole.
 TEST_F(ListViewerTest, AnItemWiderThanItsColumnEndsInAnEllipsis) {
     const std::vector<std::string> names = {"contour1", "contour 100.dat", "contour 100.dak", "résumés.txt"};
-    auto* wide = new TListBox(TRect(2, 8, 22, 11), 2, nullptr);
-    dialog->Insert(wide);
-    wide->NewList(&names);
-    app.Flush();
-    EXPECT_EQ(Region(12, 11, 20, 3),
+    TwoColumnList(&names);
+    EXPECT_EQ(WideRows(),
               " contour1 │ résumés…\n"
               " contour …│         \n"
               " contour …│         ");
