@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include "digitizer/ascii_fields.h"
+#include "host/number_text.h"
 #include "digitizer/number_format.h"
 
 namespace {

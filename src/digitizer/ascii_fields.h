@@ -12,11 +12,8 @@ std::string_view AsciiField(std::string_view Line, int Start, int Length);
 // with an optional decimal point and fraction (".5" and "5." are numbers),
 // and an optional exponent (E or e, optional sign, digits). An empty text,
 // anything after the number (a trailing blank included), or a value out of
-// range gives 0.
+// range gives 0 (TextToReal of host/number_text.h tells the difference).
 long double AsciiNumber(std::string_view Text);
-// The same rules, telling whether the text was a number: false (and Value
-// 0) for an empty text, anything after the number or a value out of range.
-bool TextToReal(std::string_view Text, long double& Value);
 
 // The code of the character at the 1-based Position, or 0 when the position
 // lies outside the line (which then reads as no press).

@@ -1,5 +1,5 @@
 #include "calibration/angles.h"
-#include "calibration/north_calibration.h"
+#include "digitizing/north_calibration.h"
 #include "digitizer/number_format.h"
 #include "digitizing/modes.h"
 #include "digitizing/placement.h"

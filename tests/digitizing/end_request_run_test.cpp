@@ -1,5 +1,5 @@
 #include <csignal>
-#include "calibration/map_calibration.h"
+#include "digitizing/map_calibration.h"
 #include "settings/config_file.h"
 #include "tablet_run_fixture.h"
 #include "toolkit/modal.h"

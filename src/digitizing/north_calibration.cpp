@@ -1,4 +1,4 @@
-#include "calibration/north_calibration.h"
+#include "digitizing/north_calibration.h"
 #include "calibration/angles.h"
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"

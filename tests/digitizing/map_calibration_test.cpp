@@ -1,5 +1,5 @@
 #include <ostream>
-#include "calibration/map_calibration.h"
+#include "digitizing/map_calibration.h"
 #include "digitizing/tablet_run_fixture.h"
 
 namespace {

@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+// Reading a number from a text without regard to the locale: the tablet's
+// ASCII records, the map coordinates the user types and the data files all
+// write their numbers with a '.' whatever language the system speaks.
+
+// The number a text stands for: leading blanks, an optional sign, digits
+// with an optional decimal point and fraction (".5" and "5." are numbers),
+// and an optional exponent (E or e, optional sign, digits). True when the
+// text is such a number; false (and Value 0) for an empty text, anything
+// after the number (a trailing blank included) or a value out of range.
+bool TextToReal(std::string_view Text, long double& Value);
