@@ -69,14 +69,16 @@ void SyncDirectory(const std::string& dir)
 
 } // namespace
 
-TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes)
+namespace {
+
+TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, std::string& bytes)
 {
     bytes.clear();
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TReadResult::NotOpened;
     // Non-blocking, so that a FIFO put in the file's place since the look
     // above cannot hold the open or a read.
-    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return TReadResult::NotOpened;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -95,6 +97,18 @@ TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::str
     bytes.resize(got);
     if (!CloseFile(fd)) ok = false;
     return ok ? TReadResult::Read : TReadResult::ReadError;
+}
+
+} // namespace
+
+TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    return ReadRegular(path, O_RDWR, maxBytes, bytes);
+}
+
+TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    return ReadRegular(path, O_RDONLY, maxBytes, bytes);
 }
 
 TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes)

@@ -18,6 +18,9 @@ enum class TReadResult {
 // being opened, so that a read never waits on one.
 TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes);
 
+// The same for a file that need only be readable.
+TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes);
+
 enum class TReplaceResult {
     Replaced,     // path now holds exactly the bytes, on the disk
     NotCreated,   // no file of that name could be made (or put in place); nothing changed

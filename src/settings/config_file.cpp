@@ -1,6 +1,7 @@
 #include "settings/config_file.h"
 
 #include "host/binary_file.h"
+#include "host/file_paths.h"
 #include "settings/config_format.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
@@ -20,6 +21,32 @@ bool AtStartWithDefaultName() { return NotConfigured && !UserConfigName; }
 void SendNotConfigured()
 {
     if (AppServices()) AppServices()->Broadcast(cmNotConfigured);
+}
+
+// The companion file is never a reason to refuse the setup: a missing one
+// leaves nothing beyond the setup file, damaged lines are named and skipped.
+void LoadCompanion()
+{
+    const std::string name = CompanionFileName(ConfigFileName);
+    std::string text;
+    Settings.Companion = TCompanion();
+    if (ReadRegularFile(name, CompanionFileMax, text) == TReadResult::NotOpened) return;
+    const std::vector<int> damaged = Settings.Companion.Parse(text);
+    if (damaged.empty()) return;
+    std::string numbers;
+    for (size_t i = 0; i < damaged.size() && i < 5; ++i) numbers += (i ? ", " : "") + std::to_string(damaged[i]);
+    if (damaged.size() > 5) numbers += ", ...";
+    AlertBox("WARNING!", "Lines not read in " + name + ": " + numbers, cmOK, hcMessageBox);
+}
+
+// A setup that never used anything beyond the setup file gets no companion.
+bool SaveCompanion()
+{
+    const std::string name = CompanionFileName(ConfigFileName);
+    if (Settings.Companion.Empty() && !PathExists(name)) return true;
+    if (ReplaceFile(name, Settings.Companion.Text()) == TReplaceResult::Replaced) return true;
+    AlertBox("ERROR!", "Cannot save defaults to file " + name, cmOK, hcMessageBox);
+    return false;
 }
 
 } // namespace
@@ -54,6 +81,7 @@ bool LoadConfig()
         if (UserConfigName) AlertBox("WARNING!", "Invalid configuration file.", cmOK, hcMessageBox);
         return false;
     }
+    LoadCompanion();
     ConfigNotFound = false;
     NotConfigured = false;
     return true;
@@ -65,7 +93,7 @@ bool SaveConfig()
     switch (ReplaceFile(ConfigFileName, EncodeConfig(Settings))) {
     case TReplaceResult::Replaced:
         NotConfigured = false;
-        return true;
+        return SaveCompanion();
     case TReplaceResult::NotCreated:
     case TReplaceResult::WriteFailed:
         // A full disk must not pass for a save: a successful save shows

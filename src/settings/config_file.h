@@ -27,6 +27,10 @@ bool LoadConfig();
 // shows "Cannot save defaults to file ", and the old file stays as it was.
 bool SaveConfig();
 
+// The companion file (settings/companion.h) is read with the setup file
+// after a whole load, and written after it by every save; its longest text.
+constexpr size_t CompanionFileMax = 1 << 20;
+
 // The warning shown by a save whose HPGL output file name is too long for
 // the file, which then keeps the default name.
 extern const char* const HpglNameTooLongText;

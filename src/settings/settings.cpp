@@ -61,6 +61,7 @@ void ResetSettings(uint16_t groups)
         UpdateDisplayWidth();
     }
     if (groups & rgHpgl) Settings.Hpgl = Defaults().Hpgl;
+    Settings.Companion.ResetGroups(groups);
 }
 
 void UpdateDisplayWidth()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "settings/companion.h"
 
 // Everything the program remembers between runs, in one global record, with
 // the run-time flags that say whether the digitizer setup is known.
@@ -137,6 +138,9 @@ struct TSettings {
     TOutputPrecision Precision;
     // rgHpgl
     THpglParams Hpgl;
+    // What the setup file cannot hold, kept in its companion file; a reset
+    // of a group forgets that group's keys.
+    TCompanion Companion;
     bool operator==(const TSettings&) const = default;
 };
 
