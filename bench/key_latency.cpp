@@ -266,7 +266,8 @@ TResult Run(const TScenario& s, int letters, double cpuSeconds, const std::files
     r.bytesPerSecond = double(term.output.size() - bytes0) / wall;
 
     auto openDialog = [&] {
-        term.Send("\x1b" "f");  // Alt-F
+        term.Send("\x1b"
+                  "f");  // Alt-F
         term.ReadFor(150);
         term.Send("v");
         term.ReadFor(300);
@@ -303,7 +304,8 @@ TResult Run(const TScenario& s, int letters, double cpuSeconds, const std::files
     term.ReadFor(500);  // the last records arrive and are read
     term.Send("\x1b");
     term.ReadFor(100);
-    term.Send("\x1b" "x");  // Alt-X
+    term.Send("\x1b"
+              "x");  // Alt-X
     std::string reported;
     for (int i = 0; i < 100; ++i) {
         term.ReadFor(20);  // the terminal must be read for the program to end
@@ -316,8 +318,7 @@ TResult Run(const TScenario& s, int letters, double cpuSeconds, const std::files
     }
     if (std::sscanf(reported.c_str(), "decoded %u wrong %u", &r.decoded, &r.wrong) == 2)
         r.ok = letterMs.size() == size_t(letters) && !escMs.empty();
-    else
-        std::fprintf(stderr, "%s: %s\n", s.name.c_str(), reported.c_str());
+    else std::fprintf(stderr, "%s: %s\n", s.name.c_str(), reported.c_str());
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == 0) {
         kill(pid, SIGTERM);
@@ -341,16 +342,18 @@ int main(int argc, char** argv) {
     };
     for (int format = 0; format < 5; ++format)
         for (long baud : {1200L, 9600L, 38400L})
-            scenarios.push_back({std::string(names[format]) + " at " + std::to_string(baud), true, format, baud,
-                                 TStream::records});
+            scenarios.push_back(
+                {std::string(names[format]) + " at " + std::to_string(baud), true, format, baud, TStream::records});
     scenarios.push_back({"ASCII text into low-res, 9600", true, fmLowRes, 9600, TStream::asciiText});
     scenarios.push_back({"LF bytes into ASCII, 9600", true, fmAscii, 9600, TStream::lineFeeds});
 
-    std::filesystem::path work = std::filesystem::temp_directory_path() / ("vornel-key-latency-" + std::to_string(getpid()));
+    std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("vornel-key-latency-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
     std::printf("%d letters and %d Esc per scenario; CPU over %.1f s without keys\n\n", letters,
                 std::max(letters / 5, 1), cpuSeconds);
-    std::printf("| scenario | letter ms | ratio | Esc ms | ratio | records sent | decoded | wrong | CPU %% | threads | terminal writes/s | bytes/s |\n");
+    std::printf("| scenario | letter ms | ratio | Esc ms | ratio | records sent | decoded | wrong | CPU %% | threads | "
+                "terminal writes/s | bytes/s |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     double baseLetter = 0, baseEsc = 0;
     bool all = true;

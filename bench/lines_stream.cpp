@@ -77,9 +77,8 @@ void Run(int format, uint16_t baud, int seconds) {
         return;
     }
     fs::path link = dir / "tablet", log = dir / "tablet.log";
-    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] +
-                      " --baud " + std::to_string(baud) + " --link " + link.string() + " --script - >" +
-                      log.string() + " 2>&1";
+    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + " --baud " +
+        std::to_string(baud) + " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
     FILE* tablet = popen(sim.c_str(), "w");
     for (int i = 0; i < 100 && !fs::is_symlink(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     long records = 0, lines = 0, pid = 0;

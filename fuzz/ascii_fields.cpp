@@ -95,8 +95,8 @@ void CheckFormat(long double value, int width, int decimals) {
     size_t k = number[0] == '-' ? 1 : 0;
     size_t point = number.find('.');
     if (number.find_first_not_of("0123456789.", k) != std::string::npos) std::abort();
-    if (point != std::string::npos && (point == k || point + 1 == number.size() ||
-                                       number.find('.', point + 1) != std::string::npos))
+    if (point != std::string::npos &&
+        (point == k || point + 1 == number.size() || number.find('.', point + 1) != std::string::npos))
         std::abort();
     if (k == number.size()) std::abort();
     int shown = point == std::string::npos ? 0 : int(number.size() - point - 1);

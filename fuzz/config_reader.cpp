@@ -30,7 +30,8 @@ bool InRange(const TSettings& s) {
     for (const TKnownPointText& p : s.KnownPoints)
         if (p.X.size() > 10 || p.Y.size() > 10) return false;
     const TCalibration& k = s.Calib;
-    for (long double v : {k.CosA, k.SinA, k.ScaleX, k.ScaleY, k.OffsetX, k.OffsetY, s.LastRawX, s.LastRawY, s.North.Angle})
+    for (long double v :
+         {k.CosA, k.SinA, k.ScaleX, k.ScaleY, k.OffsetX, k.OffsetY, s.LastRawX, s.LastRawY, s.North.Angle})
         if (!Finite(v)) return false;
     for (const auto& row : k.Matrix)
         for (long double v : row)
@@ -48,7 +49,7 @@ bool InRange(const TSettings& s) {
     return h.OutputFile.size() <= 79;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -31,6 +31,7 @@ public:
         pos = 0;
         return true;
     }
+
 private:
     std::string_view bytes;
     size_t pos = 0;

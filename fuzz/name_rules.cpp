@@ -64,8 +64,7 @@ void CheckSplit(const std::string& path) {
     if (p.Dir + p.Name + p.Ext != path) std::abort();
     if (!p.Dir.empty() && p.Dir.back() != '/') std::abort();
     if ((p.Name + p.Ext).find('/') != std::string::npos) std::abort();
-    if (!p.Ext.empty() && (p.Ext[0] != '.' || p.Ext.find('.', 1) != std::string::npos || p.Name.empty()))
-        std::abort();
+    if (!p.Ext.empty() && (p.Ext[0] != '.' || p.Ext.find('.', 1) != std::string::npos || p.Name.empty())) std::abort();
     if (p.Ext.empty() && !p.Name.empty() && p.Name.rfind('.') != std::string::npos && p.Name.rfind('.') != 0)
         std::abort();
 }

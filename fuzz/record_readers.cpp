@@ -14,7 +14,7 @@
 
 namespace {
 struct TFormatLimits {
-    size_t length;   // bytes of one record
+    size_t length;  // bytes of one record
     uint16_t maxX, maxY;
     uint8_t maxButton;
 };

@@ -17,10 +17,13 @@ uint32_t Take3(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 |
 // ASCII, bytes without the start bit for the binary formats.
 uint8_t Filler(int format, uint8_t b) {
     switch (format) {
-    case tabletsim::fmAscii: return '\n';
+    case tabletsim::fmAscii:
+        return '\n';
     case tabletsim::fmLowRes:
-    case tabletsim::fmUIOF: return b & ~0x40;
-    default: return b & 0x7F;
+    case tabletsim::fmUIOF:
+        return b & ~0x40;
+    default:
+        return b & 0x7F;
     }
 }
 }

@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TLineCollection lines(16, 16);
     int asked = 0, maxWidth = -1;
-    if (!ReadTextLines(file.name, lines, maxWidth, [&] { return lowAfter != 0 && ++asked >= lowAfter; }))
-        std::abort();
+    if (!ReadTextLines(file.name, lines, maxWidth, [&] { return lowAfter != 0 && ++asked >= lowAfter; })) std::abort();
     size_t stored = size_t(lines.Count());
     if (stored > expected.size()) std::abort();
     if (lines.Cut != (stored < expected.size())) std::abort();

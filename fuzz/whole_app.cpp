@@ -33,9 +33,9 @@ namespace {
 // The keys the program acts on, and a few it does not; the Alt keys of the
 // menu titles (F, S, D, W, H), Alt-1 and Alt-2 by their PC codes.
 const uint16_t keys[] = {
-    kbF1,   kbF2,       kbF3,   kbF5,   kbF6,     kbF9,   kbF10,  kbEsc,  kbEnter, kbSpace, kbTab,
-    kbShiftTab, kbUp,   kbDown, kbLeft, kbRight,  kbHome, kbEnd,  kbPgUp, kbPgDn,  kbIns,   kbDel,
-    kbBack, kbCtrlF5,   kbCtrlLeft, kbAltF1, kbAltX, 0x2100, 0x1F00, 0x2000, 0x1100, 0x2300, 0x7800, 0x7900,
+    kbF1,       kbF2,    kbF3,   kbF5,    kbF6,   kbF9,   kbF10,  kbEsc,  kbEnter, kbSpace, kbTab,  kbShiftTab,
+    kbUp,       kbDown,  kbLeft, kbRight, kbHome, kbEnd,  kbPgUp, kbPgDn, kbIns,   kbDel,   kbBack, kbCtrlF5,
+    kbCtrlLeft, kbAltF1, kbAltX, 0x2100,  0x1F00, 0x2000, 0x1100, 0x2300, 0x7800,  0x7900,
 };
 
 // A folder of the fuzzer's own with a help file and a text file to view;
@@ -61,7 +61,8 @@ struct TWorkFolder {
             if (!kept.count(e.path())) extra.push_back(e.path());
         for (const auto& p : extra) std::filesystem::remove_all(p);
     }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-fuzz-app-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vornel-fuzz-app-" + std::to_string(getpid()));
     std::set<std::filesystem::path> kept;
 };
 }
@@ -70,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TWorkFolder folder;
     // Only the simulated PC's ports and a recording printer: no device or
     // printer command of the host is reached.
-    for (const char* name : {"VORNEL_COM1", "VORNEL_COM2", "VORNEL_COM3", "VORNEL_COM4", "VORNEL_LPT1",
-                             "VORNEL_LPT2", "VORNEL_LPT3", "VORNEL_LPT4"})
+    for (const char* name : {"VORNEL_COM1", "VORNEL_COM2", "VORNEL_COM3", "VORNEL_COM4", "VORNEL_LPT1", "VORNEL_LPT2",
+                             "VORNEL_LPT3", "VORNEL_LPT4"})
         unsetenv(name);
     THandClock ticks;
     TFixedClock clock;
@@ -110,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (i < size) {
         uint8_t op = next();
         switch (op % 8) {
-        case 0: driver.Key(keys[next() % (sizeof keys / sizeof keys[0])]); break;
+        case 0:
+            driver.Key(keys[next() % (sizeof keys / sizeof keys[0])]);
+            break;
         case 1: {
             uint8_t c = next();
             driver.Type(c & 0x80 ? std::string("é") : std::string(1, char(0x20 + c % 0x5F)));
@@ -128,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else driver.Release(x, y);
             break;
         }
-        case 4: driver.Ticks(next()); break;
+        case 4:
+            driver.Ticks(next());
+            break;
         case 5: {
             size_t n = std::min<size_t>(next() % 24 + 1, size - std::min(i, size));
             std::vector<uint8_t> bytes(data + i, data + i + n);

@@ -7,7 +7,7 @@ class TMemoryView;
 // The application's companions.
 extern TTimeView* TimeView;      // the clock, while the coordinate display is off
 extern TMemoryView* MemoryView;  // the free-memory figure, only with /D
-extern TDigitizer* CoordView;        // the coordinate display, which is also the open tablet
+extern TDigitizer* CoordView;    // the coordinate display, which is also the open tablet
 extern bool CoordsOff;           // the coordinate display is off
 
 void ResetAppState();

@@ -160,30 +160,74 @@ void TDigitizerApp::HandleEvent(TEvent& event) {
 // One procedure per command; a command not listed passes untouched.
 bool TDigitizerApp::Dispatch(uint16_t command) {
     switch (command) {
-    case cmAbout: ShowAbout(aboutTicks); return true;
-    case cmDosShell: DosShell(); return true;
-    case cmViewFile: ViewFile("*.*"); return true;
-    case cmPrintFile: PrintFile("*.*"); return true;
-    case cmConvertHpgl: ConvertToHpgl(); return true;
-    case cmCommSettings: CommSettingsDialog(); return true;
-    case cmDataFormat: DataFormatDialog(); return true;
-    case cmPrinterPort: PrinterPortDialog(); return true;
-    case cmPrecision: PrecisionDialog(); return true;
-    case cmCoordsToggle: ToggleCoords(); return true;
-    case cmCalibrateMap: CalibrateMap(); return true;
-    case cmCalibrateNorth: CalibrateNorth(); return true;
-    case cmDigitizeLines: DigitizeLines(hcLinesRun); return true;
-    case cmDigitizePoints: DigitizePoints(hcPointsRun); return true;
-    case cmDigitizeWells: DigitizePoints(hcWellsRun); return true;
-    case cmDigitizeContours: DigitizeLines(hcContoursRun); return true;
-    case cmPositionOutcrops: DigitizePoints(hcPositionRun); return true;
-    case cmDigitizeOutcrops: DigitizeOutcrops(); return true;
-    case cmLoadSetup: LoadSetup(); return true;
-    case cmSaveSetup: SaveSetup(); return true;
-    case cmResetConfig: ResetDialog(); return true;
+    case cmAbout:
+        ShowAbout(aboutTicks);
+        return true;
+    case cmDosShell:
+        DosShell();
+        return true;
+    case cmViewFile:
+        ViewFile("*.*");
+        return true;
+    case cmPrintFile:
+        PrintFile("*.*");
+        return true;
+    case cmConvertHpgl:
+        ConvertToHpgl();
+        return true;
+    case cmCommSettings:
+        CommSettingsDialog();
+        return true;
+    case cmDataFormat:
+        DataFormatDialog();
+        return true;
+    case cmPrinterPort:
+        PrinterPortDialog();
+        return true;
+    case cmPrecision:
+        PrecisionDialog();
+        return true;
+    case cmCoordsToggle:
+        ToggleCoords();
+        return true;
+    case cmCalibrateMap:
+        CalibrateMap();
+        return true;
+    case cmCalibrateNorth:
+        CalibrateNorth();
+        return true;
+    case cmDigitizeLines:
+        DigitizeLines(hcLinesRun);
+        return true;
+    case cmDigitizePoints:
+        DigitizePoints(hcPointsRun);
+        return true;
+    case cmDigitizeWells:
+        DigitizePoints(hcWellsRun);
+        return true;
+    case cmDigitizeContours:
+        DigitizeLines(hcContoursRun);
+        return true;
+    case cmPositionOutcrops:
+        DigitizePoints(hcPositionRun);
+        return true;
+    case cmDigitizeOutcrops:
+        DigitizeOutcrops();
+        return true;
+    case cmLoadSetup:
+        LoadSetup();
+        return true;
+    case cmSaveSetup:
+        SaveSetup();
+        return true;
+    case cmResetConfig:
+        ResetDialog();
+        return true;
     case cmCommonLogs:
     case cmDipmeterLogs:
-    case cmCalibrateLog: NotImplemented(); return true;
+    case cmCalibrateLog:
+        NotImplemented();
+        return true;
     case cmTile:
         TileMode = true;
         Tile();
@@ -192,7 +236,8 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         TileMode = false;
         Cascade();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -233,9 +278,7 @@ void TDigitizerApp::PollTablet() {
 // without sleeping, so the ring buffer cannot fill.
 bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Settings.Format); }
 
-void TDigitizerApp::OutOfMemory() {
-    AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox);
-}
+void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 
 void TDigitizerApp::ToggleCoords() {
     if (CoordsOff) ShowCoords();

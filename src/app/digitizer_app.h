@@ -50,6 +50,7 @@ public:
     void PollTablet();
     void ShowNotConfigured();
     void DosShell();
+
 private:
     bool Dispatch(uint16_t command);
     void CloseViews();

@@ -11,6 +11,7 @@ public:
     const TPalette& GetPalette() const override;
     virtual void Update();
     uint64_t Shown() const { return lastShown; }
+
 private:
     uint64_t lastShown = 0;
 };

@@ -18,20 +18,15 @@ const char* const OldProcessorText = "Sorry, you need at least an 80286 CPU to r
 const char* const OldDosText = "Sorry, you need DOS Version 3.0 or higher to run program.";
 const char* const AlreadyResidentText = "Program already resident!  Type EXIT to return...";
 
-bool Is286OrLater(uint16_t flagsReadBack)
-{
-    return (flagsReadBack & 0xF000) != 0xF000;
-}
+bool Is286OrLater(uint16_t flagsReadBack) { return (flagsReadBack & 0xF000) != 0xF000; }
 
-std::string EnvironmentCheckMessage(uint16_t flagsReadBack, uint16_t dosVersion)
-{
+std::string EnvironmentCheckMessage(uint16_t flagsReadBack, uint16_t dosVersion) {
     if (!Is286OrLater(flagsReadBack)) return OldProcessorText;
     if ((dosVersion & 0xFF) < 3) return OldDosText;
     return {};
 }
 
-void DeriveProgramNames(std::string_view exePath)
-{
+void DeriveProgramNames(std::string_view exePath) {
     const TPathParts parts = SplitPath(exePath);
     ProgramDir = parts.Dir;
     ProgramName = UpperCase(parts.Name);
@@ -41,8 +36,7 @@ void DeriveProgramNames(std::string_view exePath)
     ProgramDirConfigName = ProgramDir + ConfigFileName;
 }
 
-std::string ExecutablePath(std::string_view fallback)
-{
+std::string ExecutablePath(std::string_view fallback) {
     std::string buf(4096, '\0');
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return std::string(fallback);
@@ -50,13 +44,9 @@ std::string ExecutablePath(std::string_view fallback)
     return buf;
 }
 
-void DeriveProgramNamesFromHost(std::string_view argv0)
-{
-    DeriveProgramNames(ExecutablePath(argv0));
-}
+void DeriveProgramNamesFromHost(std::string_view argv0) { DeriveProgramNames(ExecutablePath(argv0)); }
 
-void ParseCommandLine(const std::vector<std::string>& args)
-{
+void ParseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string word = UpperCase(args[i]);
         if (word == "/C" || word == "-C") {
@@ -72,15 +62,13 @@ void ParseCommandLine(const std::vector<std::string>& args)
     }
 }
 
-bool IsUsageRequest(const std::vector<std::string>& args)
-{
+bool IsUsageRequest(const std::vector<std::string>& args) {
     if (args.empty()) return false;
     const std::string& a = args[0];
     return a == "?" || a == "/?" || a == "/h" || a == "/H";
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     std::string t;
     t += ProgramName + " " + std::string(ProgramVersionText) + BannerText + "\n";
     t += "Points, wells, lines, contours and outcrops in map coordinates\n";
@@ -93,21 +81,16 @@ std::string UsageText()
     return t;
 }
 
-bool FindResidentMarker()
-{
-    return std::getenv(ResidentVariable) != nullptr;
-}
+bool FindResidentMarker() { return std::getenv(ResidentVariable) != nullptr; }
 
-bool CheckResident(std::ostream& out)
-{
+bool CheckResident(std::ostream& out) {
     const bool found = FindResidentMarker();
     if (found) out << AlreadyResidentText << '\n';
     return found;
 }
 
 bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args, std::ostream& out,
-                  uint16_t flagsReadBack, uint16_t dosVersion)
-{
+                  uint16_t flagsReadBack, uint16_t dosVersion) {
     DosVersion = dosVersion;
     const std::string check = EnvironmentCheckMessage(flagsReadBack, DosVersion);
     if (!check.empty()) {
@@ -122,8 +105,7 @@ bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args
     return true;
 }
 
-void ResetStartupState()
-{
+void ResetStartupState() {
     ProgramDir.clear();
     ProgramName.clear();
     ProgramExt.clear();

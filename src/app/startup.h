@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/config_file.h"   // ConfigFileName, ProgramDirConfigName
-#include "settings/config_format.h" // ProgramVersionBytes, ConfigHeader
-#include "settings/settings.h"     // UserConfigName
+#include "settings/config_file.h"    // ConfigFileName, ProgramDirConfigName
+#include "settings/config_format.h"  // ProgramVersionBytes, ConfigHeader
+#include "settings/settings.h"       // UserConfigName
 
 // The shell's start-up: the environment checks, the names derived from the
 // program's own path, the command line, the usage text and the guard against
@@ -17,12 +17,12 @@
 // Names derived from the program's path. On Linux the directory keeps its
 // case (the file system tells cases apart) and none of these is cut to a DOS
 // length: a cut path would name a file that is not there.
-extern std::string ProgramDir;      // real directory of the executable, with a trailing '/'
-extern std::string ProgramName;     // base name without extension, upper case
-extern std::string ProgramExt;      // extension with its dot, upper case (not used further)
-extern std::string HelpFileName;    // ProgramDir + ProgramName + ".HLP"
+extern std::string ProgramDir;    // real directory of the executable, with a trailing '/'
+extern std::string ProgramName;   // base name without extension, upper case
+extern std::string ProgramExt;    // extension with its dot, upper case (not used further)
+extern std::string HelpFileName;  // ProgramDir + ProgramName + ".HLP"
 
-constexpr uint16_t soMemoryView = 0x0001; // "/D": show the free-memory view
+constexpr uint16_t soMemoryView = 0x0001;  // "/D": show the free-memory view
 extern uint16_t StartOptions;
 
 // The DOS version, major version in the low byte. The host reports 5.0.

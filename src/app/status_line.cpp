@@ -15,9 +15,15 @@ std::string TDigitizerStatusLine::Hint(uint16_t helpCtx) {
 
 std::vector<TStatusDef> StatusDefinitions() {
     constexpr uint16_t label = 2;  // handled by nobody: the item is only a text
+    // clang-format off: one definition a row
     return {
-        {0x0401, 0x0401, {{"", kbF1, cmHelp}, {"", kbF3, cmClose}, {"~F10~ Menu", kbF10, cmMenu},
-                          {"~F9~ Coords on/off", kbF9, cmCoordsToggle}, {"", kbAltX, cmQuit}}},
+        {0x0401,
+         0x0401,
+         {{"", kbF1, cmHelp},
+          {"", kbF3, cmClose},
+          {"~F10~ Menu", kbF10, cmMenu},
+          {"~F9~ Coords on/off", kbF9, cmCoordsToggle},
+          {"", kbAltX, cmQuit}}},
         {0x0500, 0x1FFF, {{"", kbF1, cmHelp}, {"~Alt-X~ Exit program", kbAltX, cmQuit}}},
         {0x2000, 0x20FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
         {0x3100, 0x400E, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Close window", kbF3, cmClose}}},
@@ -28,19 +34,28 @@ std::vector<TStatusDef> StatusDefinitions() {
         {0x2100, 0x21FF, {{"~F1~ Help", kbF1, cmHelp}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2200, 0x22FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Done", kbF3, cmClose}}},
         {0x2310, 0x231F, {{"", kbF1, cmHelp}, {"Hit any key to continue...", 0, label}}},
-        {0x2320, 0x232F, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}, {"~F5~ Zoom", kbF5, cmZoom},
-                          {"~F6~ Next", kbF6, cmNext}, {"~^F5~ Resize", kbCtrlF5, cmResize}}},
+        {0x2320,
+         0x232F,
+         {{"", kbF1, cmHelp},
+          {"~F3~ Close", kbF3, cmClose},
+          {"~F5~ Zoom", kbF5, cmZoom},
+          {"~F6~ Next", kbF6, cmNext},
+          {"~^F5~ Resize", kbCtrlF5, cmResize}}},
         {0x2330, 0x233F, {{"", kbF3, cmClose}, {"~Esc~ Close", kbEsc, cmCancel}, {"~^F5~ Move", kbCtrlF5, cmResize}}},
         {0x0001, 0x0001, {{"Hold down mouse button or arrow keys to drag window...", 0, label}}},
         {0x0000, 0x0000, {{"", kbF1, cmHelp}, {"", 0, label}}},
     };
+    // clang-format on
 }
 
 bool IsRunContext(uint16_t ctx) { return ctx >= 0x2200 && ctx <= 0x230E; }
 
 std::string HintText(uint16_t ctx) {
     if (ctx > 0x3100) ctx = 0x2000;
-    struct THint { uint16_t ctx; const char* text; };
+    struct THint {
+        uint16_t ctx;
+        const char* text;
+    };
     static const THint hints[] = {
         {0x0799, "About Vornel."},
         {0x0899, "Help!"},
@@ -85,7 +100,8 @@ std::string HintText(uint16_t ctx) {
         if (h.ctx == ctx) return h.text;
     // Shorter than the banner of the About box and the usage text, so that
     // it fits beside the desktop's key items on an 80-column line.
-    if (ctx == hcDesktop) return "        " + ProgramName + " " + std::string(ProgramVersionText) + "  -  map digitizing";
+    if (ctx == hcDesktop)
+        return "        " + ProgramName + " " + std::string(ProgramVersionText) + "  -  map digitizing";
     if (ctx >= 0x2011 && ctx <= 0x201F) return "Enter file name or select one from the list...";
     if (ctx >= 0x03FF && ctx <= 0x040E) return "Select an entry from the list...";
     if (ctx == 0x2020) return "Hit <Enter> to select highlighted button";

@@ -16,6 +16,7 @@ public:
     // The ten-character 12-hour time text, such as " 1:05:09pm".
     static std::string TimeText(int hour, int minute, int second);
     const std::string& Text() const { return text; }
+
 private:
     int minimumChange = 1;
     int lastShown[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};

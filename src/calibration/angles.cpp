@@ -5,9 +5,7 @@
 namespace {
 constexpr long double TwoPi = 2 * Pi;
 
-bool Coincident(long double dx, long double dy) {
-    return std::fabs(dx) < CalEpsilon && std::fabs(dy) < CalEpsilon;
-}
+bool Coincident(long double dx, long double dy) { return std::fabs(dx) < CalEpsilon && std::fabs(dy) < CalEpsilon; }
 
 // The angle brought into [0, 2 pi), whatever turns it holds.
 long double FullTurn(long double a) {

@@ -7,16 +7,14 @@ TCalPoints MapPoints;
 long double DigitizerMapX = 0;
 long double DigitizerMapY = 0;
 
-long double PointDeterminant(const TCalPoints& p)
-{
+long double PointDeterminant(const TCalPoints& p) {
     const long double x1 = p[0].X, y1 = p[0].Y;
     const long double x2 = p[1].X, y2 = p[1].Y;
     const long double x3 = p[2].X, y3 = p[2].Y;
     return x1 * (y2 - y3) - y1 * (x2 - x3) + x2 * y3 - x3 * y2;
 }
 
-void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv)
-{
+void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv) {
     const long double x1 = p[0].X, y1 = p[0].Y;
     const long double x2 = p[1].X, y2 = p[1].Y;
     const long double x3 = p[2].X, y3 = p[2].Y;
@@ -31,8 +29,7 @@ void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv)
     inv[2][2] = (x1 * y2 - x2 * y1) / d;
 }
 
-bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix)
-{
+bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix) {
     for (int k = 0; k < 4; ++k) {
         dig[k].W = 1;
         map[k].W = 1;
@@ -68,14 +65,9 @@ bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix)
     return true;
 }
 
-bool ComputeProjective(TCalPoints& dig, TCalPoints& map)
-{
-    return ComputeProjective(dig, map, Settings.Calib.Matrix);
-}
+bool ComputeProjective(TCalPoints& dig, TCalPoints& map) { return ComputeProjective(dig, map, Settings.Calib.Matrix); }
 
-bool ApplyProjective(const TMatrix3& m, long double x, long double y,
-                     long double& mapX, long double& mapY)
-{
+bool ApplyProjective(const TMatrix3& m, long double x, long double y, long double& mapX, long double& mapY) {
     const long double w = x * m[0][2] + y * m[1][2] + m[2][2];
     if (w == 0) return false;
     const long double u = (x * m[0][0] + y * m[1][0] + m[2][0]) / w;
@@ -86,14 +78,11 @@ bool ApplyProjective(const TMatrix3& m, long double x, long double y,
     return true;
 }
 
-bool ApplyProjective()
-{
-    return ApplyProjective(Settings.Calib.Matrix, Settings.LastRawX, Settings.LastRawY,
-                           DigitizerMapX, DigitizerMapY);
+bool ApplyProjective() {
+    return ApplyProjective(Settings.Calib.Matrix, Settings.LastRawX, Settings.LastRawY, DigitizerMapX, DigitizerMapY);
 }
 
-bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& calib)
-{
+bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& calib) {
     const long double x1 = dig[0].X, y1 = dig[0].Y;
     const long double x2 = dig[1].X, y2 = dig[1].Y;
     const long double x3 = dig[2].X, y3 = dig[2].Y;
@@ -118,25 +107,16 @@ bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& cal
     return true;
 }
 
-bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map)
-{
-    return ComputeAxis(dig, map, Settings.Calib);
-}
+bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map) { return ComputeAxis(dig, map, Settings.Calib); }
 
-void ApplyAxis(const TCalibration& k, long double x, long double y,
-               long double& mapX, long double& mapY)
-{
+void ApplyAxis(const TCalibration& k, long double x, long double y, long double& mapX, long double& mapY) {
     mapX = (x * k.CosA - y * k.SinA) * k.ScaleX + k.OffsetX;
     mapY = (y * k.CosA + x * k.SinA) * k.ScaleY + k.OffsetY;
 }
 
-void ApplyAxis()
-{
-    ApplyAxis(Settings.Calib, Settings.LastRawX, Settings.LastRawY, DigitizerMapX, DigitizerMapY);
-}
+void ApplyAxis() { ApplyAxis(Settings.Calib, Settings.LastRawX, Settings.LastRawY, DigitizerMapX, DigitizerMapY); }
 
-void ResetTransformState()
-{
+void ResetTransformState() {
     DigPoints = TCalPoints{};
     MapPoints = TCalPoints{};
     DigitizerMapX = 0;

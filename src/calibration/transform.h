@@ -45,8 +45,7 @@ bool ComputeProjective(TCalPoints& dig = DigPoints, TCalPoints& map = MapPoints)
 // Maps (x, y) with the projective matrix. On the transform's vanishing line
 // (w = 0) or where the quotient is not a finite number, there is no map
 // position: the result is false and mapX, mapY keep their previous values.
-bool ApplyProjective(const TMatrix3& matrix, long double x, long double y,
-                     long double& mapX, long double& mapY);
+bool ApplyProjective(const TMatrix3& matrix, long double x, long double y, long double& mapX, long double& mapY);
 // The same from Settings.LastRawX/Y with Settings.Calib.Matrix into
 // DigitizerMapX/Y.
 bool ApplyProjective();
@@ -59,8 +58,7 @@ bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& cal
 bool ComputeAxis(const TCalPoints& dig = DigPoints, const TCalPoints& map = MapPoints);
 
 // Maps (x, y) with the axis transform of calib.
-void ApplyAxis(const TCalibration& calib, long double x, long double y,
-               long double& mapX, long double& mapY);
+void ApplyAxis(const TCalibration& calib, long double x, long double y, long double& mapX, long double& mapY);
 // The same from Settings.LastRawX/Y with Settings.Calib into DigitizerMapX/Y.
 void ApplyAxis();
 

@@ -20,6 +20,4 @@ unsigned char AsciiButtonCode(std::string_view Line, int Position) {
     return static_cast<unsigned char>(Line[size_t(Position - 1)]);
 }
 
-bool AsciiButtonPressed(std::string_view Line, int Position) {
-    return AsciiButtonCode(Line, Position) % 2 == 1;
-}
+bool AsciiButtonPressed(std::string_view Line, int Position) { return AsciiButtonCode(Line, Position) % 2 == 1; }

@@ -37,8 +37,9 @@ bool RunFormatDialog() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
     if (!d) return false;
     PlaceDialogTop(d, 2);
-    auto* choice = new TRadioButtons(TRect(5, 2, 29, 7), {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary",
-                                                           "~M~M Format Binary", "~U~IOF Format Binary"});
+    auto* choice = new TRadioButtons(
+        TRect(5, 2, 29, 7),
+        {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary", "~M~M Format Binary", "~U~IOF Format Binary"});
     choice->helpCtx = hcDataFormatDialog;
     d->Insert(choice);
     TNoteLines lines;

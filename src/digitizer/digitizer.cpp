@@ -53,8 +53,8 @@ void TDigitizer::Draw() {
 void TDigitizer::UpdatePosition() {
     ApplyProjective();
     const TOutputPrecision& p = Settings.Precision;
-    CoordText = FormatNumber(DigitizerMapX, p.Width, p.Decimals) + "  " +
-                FormatNumber(DigitizerMapY, p.Width, p.Decimals);
+    CoordText =
+        FormatNumber(DigitizerMapX, p.Width, p.Decimals) + "  " + FormatNumber(DigitizerMapY, p.Width, p.Decimals);
     DrawView();
 }
 
@@ -99,9 +99,14 @@ bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
 TDigitizer* CreateDigitizer(const TRect& bounds) {
     TDigitizer* d = nullptr;
     switch (Settings.Calib.Kind) {
-    case ckProjective: d = new TDigitizer(bounds); break;
-    case ckAxis: d = new TAxisDigitizer(bounds); break;
-    default: return nullptr;
+    case ckProjective:
+        d = new TDigitizer(bounds);
+        break;
+    case ckAxis:
+        d = new TAxisDigitizer(bounds);
+        break;
+    default:
+        return nullptr;
     }
     if (!d->Opened()) {
         delete d;

@@ -23,6 +23,7 @@ public:
     // what the tablet sent, send the format's command bytes, show the
     // position.
     void Prepare();
+
 private:
     bool opened = false;
 };

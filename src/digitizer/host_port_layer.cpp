@@ -44,7 +44,7 @@ bool HungUp(int fd) {
 }
 
 bool IsTerminalDevice(int fd) {
-    struct stat st{};
+    struct stat st {};
     return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && isatty(fd);
 }
 
@@ -122,8 +122,7 @@ namespace {
 // when they changed since the last time.
 void ApplyLine(THostPortLayer::TComPort& port) {
     if (!port.Alive || port.Divisor() == 0) return;
-    if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl)
-        return;
+    if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl) return;
     termios t{};
     if (tcgetattr(port.Fd, &t) != 0) return;
     SetRawLine(t);
@@ -184,8 +183,7 @@ uint8_t THostPortLayer::PortIn(uint16_t address) {
     case UartLineStatus: {
         // A vanished device takes every byte, so the transmitter never hangs.
         bool empty = !port->Alive || Writable(port->Fd);
-        return uint8_t((port->Queue.empty() ? 0 : LsrDataReady) |
-                       (empty ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
+        return uint8_t((port->Queue.empty() ? 0 : LsrDataReady) | (empty ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
     }
     case UartModemStatus:
         // Carrier, data set ready and clear to send while the device is
@@ -202,9 +200,7 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
     {
         std::lock_guard lock(mutex);
         uint16_t offset;
-        TComPort* port = address == PicMaskPort || address == PicCommandPort
-                             ? nullptr
-                             : PortAt(address, offset);
+        TComPort* port = address == PicMaskPort || address == PicCommandPort ? nullptr : PortAt(address, offset);
         if (address == PicMaskPort) {
             picMask = value;
             kick = true;
@@ -237,8 +233,7 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
                 ApplyModemLines(*port);
                 // OUT2 off with the receive interrupt off: the program has
                 // let go of the port, and the device is free for others.
-                if (!(value & McrOut2) && !(port->InterruptEnable & IerReceivedData) && port->Fd >= 0)
-                    released = port;
+                if (!(value & McrOut2) && !(port->InterruptEnable & IerReceivedData) && port->Fd >= 0) released = port;
                 kick = true;
                 break;
             case 7:
@@ -332,9 +327,7 @@ void THostPortLayer::Close(TComPort& port) {
 
 uint32_t THostPortLayer::BiosTickCount() { return Host().ticks->Ticks(); }
 
-void THostPortLayer::WaitForInterrupt() {
-    TWaitSet::Instance().Wait(Host().ticks->MillisecondsToNextTick());
-}
+void THostPortLayer::WaitForInterrupt() { TWaitSet::Instance().Wait(Host().ticks->MillisecondsToNextTick()); }
 
 void THostPortLayer::WakeForeground() {
     // From a handler: once, after the batch it is part of.
@@ -347,9 +340,9 @@ void THostPortLayer::KickReceivers() {
 }
 
 bool THostPortLayer::CanDeliver(const TComPort& port) const {
-    return !port.Queue.empty() && (port.InterruptEnable & IerReceivedData) &&
-           (port.ModemControl & McrOut2) && !(picMask & (1 << port.Irq)) &&
-           vectors[IrqVectorNumber(port.Irq)].Handler != nullptr && !held && !handlerRunning;
+    return !port.Queue.empty() && (port.InterruptEnable & IerReceivedData) && (port.ModemControl & McrOut2) &&
+        !(picMask & (1 << port.Irq)) && vectors[IrqVectorNumber(port.Irq)].Handler != nullptr && !held &&
+        !handlerRunning;
 }
 
 void THostPortLayer::DeliverQueued(TComPort& port) {

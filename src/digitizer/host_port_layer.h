@@ -47,6 +47,7 @@ public:
     static std::string DevicePath(int index);
 
     struct TComPort;
+
 private:
     TComPort* PortAt(uint16_t address, uint16_t& offset);
     void ReceiverLoop(TComPort& port);

@@ -8,10 +8,9 @@ struct TSpeed {
 };
 
 constexpr TSpeed Speeds[] = {
-    {B50, 50},       {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},
-    {B200, 200},     {B300, 300},     {B600, 600},     {B1200, 1200},   {B1800, 1800},
-    {B2400, 2400},   {B4800, 4800},   {B9600, 9600},   {B19200, 19200}, {B38400, 38400},
-    {B57600, 57600}, {B115200, 115200},
+    {B50, 50},     {B75, 75},       {B110, 110},     {B134, 134},     {B150, 150},       {B200, 200},
+    {B300, 300},   {B600, 600},     {B1200, 1200},   {B1800, 1800},   {B2400, 2400},     {B4800, 4800},
+    {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200},
 };
 }
 
@@ -44,10 +43,19 @@ void SetLineControl(termios& t, uint8_t lineControl) {
     t.c_cflag |= sizes[lineControl & 0x03];
     if (lineControl & 0x04) t.c_cflag |= CSTOPB;
     switch (lineControl & 0x38) {
-    case 0x08: t.c_cflag |= PARENB | PARODD; break;           // odd
-    case 0x18: t.c_cflag |= PARENB; break;                    // even
-    case 0x28: t.c_cflag |= PARENB | PARODD | CMSPAR; break;  // mark
-    case 0x38: t.c_cflag |= PARENB | CMSPAR; break;           // space
-    default: break;                                           // none
+    case 0x08:
+        t.c_cflag |= PARENB | PARODD;
+        break;  // odd
+    case 0x18:
+        t.c_cflag |= PARENB;
+        break;  // even
+    case 0x28:
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;  // mark
+    case 0x38:
+        t.c_cflag |= PARENB | CMSPAR;
+        break;  // space
+    default:
+        break;  // none
     }
 }

@@ -54,13 +54,13 @@ constexpr uint16_t PicMaskPort = 0x21;
 constexpr uint8_t PicEndOfInterrupt = 0x20;
 
 // Offsets of the UART's registers from its base address.
-constexpr uint16_t UartData = 0;            // receive buffer / transmit holding / divisor low
-constexpr uint16_t UartInterruptEnable = 1; // IER / divisor high
-constexpr uint16_t UartInterruptId = 2;     // IIR
-constexpr uint16_t UartLineControl = 3;     // LCR
-constexpr uint16_t UartModemControl = 4;    // MCR
-constexpr uint16_t UartLineStatus = 5;      // LSR
-constexpr uint16_t UartModemStatus = 6;     // MSR
+constexpr uint16_t UartData = 0;             // receive buffer / transmit holding / divisor low
+constexpr uint16_t UartInterruptEnable = 1;  // IER / divisor high
+constexpr uint16_t UartInterruptId = 2;      // IIR
+constexpr uint16_t UartLineControl = 3;      // LCR
+constexpr uint16_t UartModemControl = 4;     // MCR
+constexpr uint16_t UartLineStatus = 5;       // LSR
+constexpr uint16_t UartModemStatus = 6;      // MSR
 
 constexpr uint8_t LcrDivisorLatch = 0x80;
 constexpr uint8_t IerReceivedData = 0x01;

@@ -12,11 +12,21 @@ struct TBinaryFormat {
 
 void ApplyLowRes(TDigitizerReading& r, int position, uint8_t b) {
     switch (position) {
-    case 0: r.Button = (b >> 2) & 0x0F; break;
-    case 1: r.X = b & 0x3F; break;
-    case 2: r.X |= uint16_t((b & 0x3F) << 6); break;
-    case 3: r.Y = b & 0x3F; break;
-    case 4: r.Y |= uint16_t((b & 0x3F) << 6); break;
+    case 0:
+        r.Button = (b >> 2) & 0x0F;
+        break;
+    case 1:
+        r.X = b & 0x3F;
+        break;
+    case 2:
+        r.X |= uint16_t((b & 0x3F) << 6);
+        break;
+    case 3:
+        r.Y = b & 0x3F;
+        break;
+    case 4:
+        r.Y |= uint16_t((b & 0x3F) << 6);
+        break;
     }
 }
 
@@ -28,34 +38,69 @@ void ApplyHighRes(TDigitizerReading& r, int position, uint8_t b) {
         r.Button = (b & 0x7C) >> 2;
         r.X = uint16_t((b & 0x03) << 14);
         break;
-    case 1: r.X |= uint16_t(b << 7); break;
-    case 2: r.X |= b; break;
-    case 3: r.Y = uint16_t((b & 0x03) << 14); break;
-    case 4: r.Y |= uint16_t(b << 7); break;
-    case 5: r.Y |= b; break;
+    case 1:
+        r.X |= uint16_t(b << 7);
+        break;
+    case 2:
+        r.X |= b;
+        break;
+    case 3:
+        r.Y = uint16_t((b & 0x03) << 14);
+        break;
+    case 4:
+        r.Y |= uint16_t(b << 7);
+        break;
+    case 5:
+        r.Y |= b;
+        break;
     }
 }
 
 void ApplyMM(TDigitizerReading& r, int position, uint8_t b) {
     switch (position) {
-    case 0: r.Button = b & 0x07; break;
-    case 1: r.X = b; break;
-    case 2: r.X |= uint16_t(b << 7); break;
-    case 3: r.Y = b; break;
-    case 4: r.Y |= uint16_t(b << 7); break;
+    case 0:
+        r.Button = b & 0x07;
+        break;
+    case 1:
+        r.X = b;
+        break;
+    case 2:
+        r.X |= uint16_t(b << 7);
+        break;
+    case 3:
+        r.Y = b;
+        break;
+    case 4:
+        r.Y |= uint16_t(b << 7);
+        break;
     }
 }
 
 void ApplyUIOF(TDigitizerReading& r, int position, uint8_t b) {
     switch (position) {
-    case 0: break;
-    case 1: r.Button = b & 0x1F; break;
-    case 2: r.X = b & 0x3F; break;
-    case 3: r.X |= uint16_t((b & 0x3F) << 6); break;
-    case 4: r.X |= uint16_t((b & 0x0F) << 12); break;
-    case 5: r.Y = b & 0x3F; break;
-    case 6: r.Y |= uint16_t((b & 0x3F) << 6); break;
-    case 7: r.Y |= uint16_t((b & 0x0F) << 12); break;
+    case 0:
+        break;
+    case 1:
+        r.Button = b & 0x1F;
+        break;
+    case 2:
+        r.X = b & 0x3F;
+        break;
+    case 3:
+        r.X |= uint16_t((b & 0x3F) << 6);
+        break;
+    case 4:
+        r.X |= uint16_t((b & 0x0F) << 12);
+        break;
+    case 5:
+        r.Y = b & 0x3F;
+        break;
+    case 6:
+        r.Y |= uint16_t((b & 0x3F) << 6);
+        break;
+    case 7:
+        r.Y |= uint16_t((b & 0x0F) << 12);
+        break;
     }
 }
 
@@ -66,11 +111,16 @@ constexpr TBinaryFormat UIOF{8, 0x40, ApplyUIOF};
 
 const TBinaryFormat* BinaryFormat(int Format) {
     switch (Format) {
-    case 1: return &LowRes;
-    case 2: return &HighRes;
-    case 3: return &MM;
-    case 4: return &UIOF;
-    default: return nullptr;
+    case 1:
+        return &LowRes;
+    case 2:
+        return &HighRes;
+    case 3:
+        return &MM;
+    case 4:
+        return &UIOF;
+    default:
+        return nullptr;
     }
 }
 
@@ -195,8 +245,11 @@ bool RecordWaiting(int Format) {
 
 std::span<const uint8_t> FormatCommandBytes(int Format) {
     switch (Format) {
-    case 3: return MMCommand;
-    case 4: return UIOFCommand;
-    default: return {};
+    case 3:
+        return MMCommand;
+    case 4:
+        return UIOFCommand;
+    default:
+        return {};
     }
 }

@@ -14,10 +14,10 @@ struct TPortEntry {
 };
 
 constexpr TPortEntry PortTable[4] = {
-    {0x0C, 0xEF}, // COM1: IRQ 4
-    {0x0B, 0xF7}, // COM2: IRQ 3
-    {0x0C, 0xEF}, // COM3: IRQ 4
-    {0x0B, 0xF7}, // COM4: IRQ 3
+    {0x0C, 0xEF},  // COM1: IRQ 4
+    {0x0B, 0xF7},  // COM2: IRQ 3
+    {0x0C, 0xEF},  // COM3: IRQ 4
+    {0x0B, 0xF7},  // COM4: IRQ 3
 };
 
 uint16_t Register(uint16_t offset) { return uint16_t(SerialDriver.PortBase + offset); }
@@ -50,12 +50,30 @@ void ResetSerialDriver() {
 bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value) {
     uint8_t parityBits;
     switch (Parity) {
-    case 'N': case 'n': case 'I': case 'i': parityBits = 0x00; break;
-    case 'O': case 'o': parityBits = 0x08; break;
-    case 'E': case 'e': parityBits = 0x18; break;
-    case 'M': case 'm': parityBits = 0x28; break;
-    case 'S': case 's': parityBits = 0x38; break;
-    default: return false;
+    case 'N':
+    case 'n':
+    case 'I':
+    case 'i':
+        parityBits = 0x00;
+        break;
+    case 'O':
+    case 'o':
+        parityBits = 0x08;
+        break;
+    case 'E':
+    case 'e':
+        parityBits = 0x18;
+        break;
+    case 'M':
+    case 'm':
+        parityBits = 0x28;
+        break;
+    case 'S':
+    case 's':
+        parityBits = 0x38;
+        break;
+    default:
+        return false;
     }
     if (DataBits < 5 || DataBits > 8) return false;
     if (StopBits != 1 && StopBits != 2) return false;
@@ -226,9 +244,7 @@ bool SilentFor(uint16_t Ticks) {
     return int32_t(PortLayer().BiosTickCount() - SerialDriver.LastByteTick.load() - Ticks) > 0;
 }
 
-void StartTimeout(uint16_t Ticks) {
-    SerialDriver.Deadline = PortLayer().BiosTickCount() + Ticks;
-}
+void StartTimeout(uint16_t Ticks) { SerialDriver.Deadline = PortLayer().BiosTickCount() + Ticks; }
 
 bool TimeoutElapsed() {
     // The count never restarts, but it may wrap past 2^32; the signed

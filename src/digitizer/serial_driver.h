@@ -11,17 +11,17 @@
 
 // The driver's state: one set, since one port is open at a time.
 struct TSerialDriverState {
-    uint16_t PortBase = 0;        // I/O base of the open UART; 0: no such port
-    uint8_t IrqVector = 0;        // 0x0C (IRQ 4) or 0x0B (IRQ 3)
-    uint8_t PicEnableMask = 0xFF; // AND-mask that clears the IRQ's bit at port 0x21
-    TInterruptVector SavedVector; // the vector that was there before the open
+    uint16_t PortBase = 0;         // I/O base of the open UART; 0: no such port
+    uint8_t IrqVector = 0;         // 0x0C (IRQ 4) or 0x0B (IRQ 3)
+    uint8_t PicEnableMask = 0xFF;  // AND-mask that clears the IRQ's bit at port 0x21
+    TInterruptVector SavedVector;  // the vector that was there before the open
     std::array<uint8_t, 256> ReceiveBuffer{};
     // Unread bytes, 0..256. The interrupt handler increments it and the
     // foreground decrements it, each in one indivisible step.
     std::atomic<uint16_t> ReceiveCount{0};
-    uint8_t ReceiveHead = 0;      // where the handler stores the next byte
-    uint8_t ReceiveTail = 0;      // the oldest unread byte
-    uint32_t Deadline = 0;        // tick count after which the timeout has run out
+    uint8_t ReceiveHead = 0;  // where the handler stores the next byte
+    uint8_t ReceiveTail = 0;  // the oldest unread byte
+    uint32_t Deadline = 0;    // tick count after which the timeout has run out
     // The tick count when the newest byte came: the silence after it times
     // a record still arriving. The handler sets it before it counts the byte.
     std::atomic<uint32_t> LastByteTick{0};
@@ -33,7 +33,7 @@ struct TSerialDriverState {
     // the first look every byte wakes.
     std::atomic<uint16_t> WakeCount{1};
     std::atomic<int16_t> WakeByte{-1};
-    bool Open = false;            // between a successful open and its close
+    bool Open = false;  // between a successful open and its close
 };
 
 extern TSerialDriverState SerialDriver;

@@ -22,9 +22,7 @@ void TSimulatedPC::SetBiosComBase(int index, uint16_t base) {
     if (base != 0 && !uarts.count(base)) uarts[base].Irq = StandardIrq(base, index);
 }
 
-uint16_t TSimulatedPC::BiosComBase(int index) {
-    return index >= 0 && index < 4 ? comTable[index] : 0;
-}
+uint16_t TSimulatedPC::BiosComBase(int index) { return index >= 0 && index < 4 ? comTable[index] : 0; }
 
 TSimulatedUart& TSimulatedPC::Uart(uint16_t base) { return uarts.at(base); }
 
@@ -157,9 +155,8 @@ void TSimulatedPC::WaitForInterrupt() {
 }
 
 bool TSimulatedPC::CanInterrupt(const TSimulatedUart& uart) const {
-    return !uart.Pending.empty() && (uart.InterruptEnable & IerReceivedData) &&
-           (uart.ModemControl & McrOut2) && !(picMask & (1 << uart.Irq)) &&
-           vectors[IrqVectorNumber(uart.Irq)].Handler != nullptr;
+    return !uart.Pending.empty() && (uart.InterruptEnable & IerReceivedData) && (uart.ModemControl & McrOut2) &&
+        !(picMask & (1 << uart.Irq)) && vectors[IrqVectorNumber(uart.Irq)].Handler != nullptr;
 }
 
 void TSimulatedPC::Deliver() {
@@ -181,7 +178,7 @@ void TSimulatedPC::Deliver() {
                 ++interrupts;
                 interruptsOn = false;  // the processor enters the handler with interrupts off
                 vectors[IrqVectorNumber(irq)].Handler();
-                interruptsOn = true;   // and the return restores the flag that was on
+                interruptsOn = true;  // and the return restores the flag that was on
                 more = true;
                 break;
             }
@@ -193,7 +190,6 @@ void TSimulatedPC::Deliver() {
 
 std::vector<TSimulatedPC::TAccess> TSimulatedPC::Writes() const {
     std::vector<TAccess> writes;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(writes),
-                 [](const TAccess& a) { return a.Write; });
+    std::copy_if(log.begin(), log.end(), std::back_inserter(writes), [](const TAccess& a) { return a.Write; });
     return writes;
 }

@@ -23,12 +23,18 @@ TEntryLayout LayoutFor(uint16_t mode) {
     case hcContoursRun: {
         TRect line;
         InputBounds12(30, 2, line);
-        return {TRect(0, 0, 48, 7), hcContourElevation, "Enter contour elevation:", TRect(4, 2, 29, 3), line,
-                elevationMax, 13};
+        return {TRect(0, 0, 48, 7),
+                hcContourElevation,
+                "Enter contour elevation:",
+                TRect(4, 2, 29, 3),
+                line,
+                elevationMax,
+                13};
     }
     default:
-        return {wide, uint16_t(mode + 0x2000), "Enter well name and/or other data:", TRect(4, 2, 39, 3), dataLine,
-                dataMax, 11};
+        return {
+            wide, uint16_t(mode + 0x2000), "Enter well name and/or other data:", TRect(4, 2, 39, 3), dataLine, dataMax,
+            11};
     }
 }
 }

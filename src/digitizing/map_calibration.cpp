@@ -21,8 +21,8 @@ constexpr uint8_t mapHistoryId = 3;
 
 const char* const pointPrompts[4] = {"Digitize first known point...", "Digitize second known point...",
                                      "Digitize third known point...", "Digitize fourth known point..."};
-const char* const pointNames[4] = {"First known point:", "Second known point:", "Third known point:",
-                                   "Fourth known point:"};
+const char* const pointNames[4] = {
+    "First known point:", "Second known point:", "Third known point:", "Fourth known point:"};
 
 void OutOfMemoryIfLow() {
     if (Host().memory->LowMemory() && AppServices()) AppServices()->OutOfMemory();

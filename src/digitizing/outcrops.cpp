@@ -20,9 +20,12 @@ namespace {
 // (left) and clockwise (right) end.
 std::string OutcropPromptText(uint16_t point) {
     switch (point) {
-    case 0: return "Digitize centre of outcrop symbol: \u2192 \u251C";
-    case 1: return "Digitize strike line CCW to dip direction: \u2192 \u2500\u2534\u2500";
-    default: return "Digitize strike line CW to dip direction: \u2500\u2534\u2500 \u2190";
+    case 0:
+        return "Digitize centre of outcrop symbol: \u2192 \u251C";
+    case 1:
+        return "Digitize strike line CCW to dip direction: \u2192 \u2500\u2534\u2500";
+    default:
+        return "Digitize strike line CW to dip direction: \u2500\u2534\u2500 \u2190";
     }
 }
 

@@ -12,9 +12,12 @@
 namespace {
 const char* TitleFor(uint16_t mode) {
     switch (mode) {
-    case hcWellsRun: return "Digitizing wells...";
-    case hcPositionRun: return "Positioning outcrops...";
-    default: return "Digitizing points...";
+    case hcWellsRun:
+        return "Digitizing wells...";
+    case hcPositionRun:
+        return "Positioning outcrops...";
+    default:
+        return "Digitizing points...";
     }
 }
 }

@@ -16,6 +16,7 @@ public:
 
     std::unique_ptr<std::string> FileName;
     std::unique_ptr<TLineCollection> FileLines;
+
 protected:
     // For viewers that read their file their own way once they are built.
     TFileViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);

@@ -10,18 +10,16 @@ namespace {
 constexpr size_t HeaderColumns = 6;
 constexpr char TopicEnd = '\x01';
 
-bool ReadLine(std::istream& in, std::string& line)
-{
+bool ReadLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = CutUtf8(line, HelpLineMax);
     return true;
 }
 
-} // namespace
+}  // namespace
 
-uint16_t HelpTopicNumber(std::string_view line)
-{
+uint16_t HelpTopicNumber(std::string_view line) {
     const std::string field = TrimLeft(TrimRight(line.substr(0, HeaderColumns)));
     size_t i = 0;
     bool negative = false;
@@ -30,30 +28,22 @@ uint16_t HelpTopicNumber(std::string_view line)
     uint32_t value = 0;
     for (; i < field.size(); ++i) {
         if (field[i] < '0' || field[i] > '9') return 0;
-        value = value * 10 + static_cast<uint32_t>(field[i] - '0'); // six bytes cannot overflow 32 bits
+        value = value * 10 + static_cast<uint32_t>(field[i] - '0');  // six bytes cannot overflow 32 bits
     }
     if (value > 0xFFFF || negative) return 0;
     return static_cast<uint16_t>(value);
 }
 
-bool TopicCovers(uint16_t n, uint16_t ctx)
-{
-    return n <= ctx && ctx < static_cast<uint16_t>(n + 16);
-}
+bool TopicCovers(uint16_t n, uint16_t ctx) { return n <= ctx && ctx < static_cast<uint16_t>(n + 16); }
 
-uint16_t TopicContext(uint16_t ctx)
-{
-    return ctx > 0x3100 ? uint16_t(ctx - 0x2000) : ctx;
-}
+uint16_t TopicContext(uint16_t ctx) { return ctx > 0x3100 ? uint16_t(ctx - 0x2000) : ctx; }
 
-std::vector<std::string> ReadHelpTopic(std::istream& in, uint16_t ctx, const std::function<bool()>& lowMemory)
-{
+std::vector<std::string> ReadHelpTopic(std::istream& in, uint16_t ctx, const std::function<bool()>& lowMemory) {
     return ReadHelpTopic([&in](std::string& line) { return ReadLine(in, line); }, ctx, lowMemory);
 }
 
 std::vector<std::string> ReadHelpTopic(const THelpLineSource& nextLine, uint16_t ctx,
-                                       const std::function<bool()>& lowMemory)
-{
+                                       const std::function<bool()>& lowMemory) {
     std::vector<std::string> lines;
     std::string line;
     while (nextLine(line)) {

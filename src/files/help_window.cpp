@@ -15,8 +15,7 @@ constexpr int helpWidth = 70, helpMaxHeight = 18;
 const char* const notAvailable = "                 Help not available in this context.";
 }
 
-THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, const std::string& fileName,
-                         uint16_t ctx)
+THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, const std::string& fileName, uint16_t ctx)
     : TFileViewer(bounds, h, v), HelpCtxOf(ctx) {
     ReadFile(fileName);
 }

@@ -42,6 +42,7 @@ public:
     // from stopping a print.
     void StopWhen(std::function<bool()> ask) { stop = std::move(ask); }
     bool Stopped() const { return stopped; }
+
 private:
     bool Fill();
     std::function<bool()> stop;

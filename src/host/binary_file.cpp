@@ -12,15 +12,13 @@
 
 namespace {
 
-bool CloseFile(int fd)
-{
+bool CloseFile(int fd) {
     // A close interrupted by a signal has still released the descriptor
     // on Linux; only a real error counts.
     return close(fd) == 0 || errno == EINTR;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -33,8 +31,7 @@ bool WriteAll(int fd, std::string_view bytes)
 
 // The file a name stands for: a symbolic link is followed, so that saving
 // replaces the file it points at and the link stays.
-std::string ResolvedTarget(const std::string& path)
-{
+std::string ResolvedTarget(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char* real = realpath(path.c_str(), nullptr);
@@ -47,8 +44,7 @@ std::string ResolvedTarget(const std::string& path)
 // A new, empty file in dir that no one else uses, created with the usual
 // permissions (the umask applies). Its name starts with a dot, so it does
 // not show in the file lists while it exists.
-int CreateTemporary(const std::string& dir, std::string& name)
-{
+int CreateTemporary(const std::string& dir, std::string& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = dir + ".vornel-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -58,8 +54,7 @@ int CreateTemporary(const std::string& dir, std::string& name)
     return -1;
 }
 
-void SyncDirectory(const std::string& dir)
-{
+void SyncDirectory(const std::string& dir) {
     const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // The rename is done either way; this only hurries it to the disk.
@@ -67,12 +62,11 @@ void SyncDirectory(const std::string& dir)
     close(fd);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, std::string& bytes)
-{
+TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, std::string& bytes) {
     bytes.clear();
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TReadResult::NotOpened;
@@ -99,20 +93,17 @@ TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, st
     return ok ? TReadResult::Read : TReadResult::ReadError;
 }
 
-} // namespace
+}  // namespace
 
-TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes)
-{
+TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes) {
     return ReadRegular(path, O_RDWR, maxBytes, bytes);
 }
 
-TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes)
-{
+TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes) {
     return ReadRegular(path, O_RDONLY, maxBytes, bytes);
 }
 
-TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes)
-{
+TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::string target = ResolvedTarget(path);
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;

@@ -5,8 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
-TPathParts SplitPath(std::string_view path)
-{
+TPathParts SplitPath(std::string_view path) {
     const size_t slash = path.rfind('/');
     const size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::string_view base = path.substr(baseStart);
@@ -19,21 +18,16 @@ TPathParts SplitPath(std::string_view path)
     return parts;
 }
 
-bool IsWild(std::string_view s)
-{
-    return s.find_first_of("*?") != std::string_view::npos;
-}
+bool IsWild(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-std::string NoWildChars(std::string_view s)
-{
+std::string NoWildChars(std::string_view s) {
     std::string r;
     for (char c : s)
         if (c != '*' && c != '?') r += c;
     return r;
 }
 
-std::string NormalizePath(std::string_view path)
-{
+std::string NormalizePath(std::string_view path) {
     const bool absolute = !path.empty() && path.front() == '/';
     const bool trailingSlash = !path.empty() && path.back() == '/';
     std::vector<std::string_view> parts;
@@ -45,10 +39,8 @@ std::string NormalizePath(std::string_view path)
         if (part.empty() || part == ".") {
             // nothing: "//" and "." name the same directory
         } else if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.push_back(part);
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(part);
         } else {
             parts.push_back(part);
         }
@@ -63,8 +55,7 @@ std::string NormalizePath(std::string_view path)
     return r;
 }
 
-std::string CurrentDirectory()
-{
+std::string CurrentDirectory() {
     std::vector<char> buf(4096);
     while (getcwd(buf.data(), buf.size()) == nullptr) {
         if (buf.size() >= (1u << 20)) return "/";
@@ -75,20 +66,17 @@ std::string CurrentDirectory()
     return dir;
 }
 
-bool IsDirectory(const std::string& path)
-{
+bool IsDirectory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool PathExists(const std::string& path)
-{
+bool PathExists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> DirectoryNames(const std::string& dir)
-{
+std::vector<std::string> DirectoryNames(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return names;
@@ -105,8 +93,7 @@ namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Bytes of the UTF-8 character at s[i]; a byte that cannot start one counts alone.
-size_t CharLength(std::string_view s, size_t i)
-{
+size_t CharLength(std::string_view s, size_t i) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     if (i + len > s.size()) return 1;
@@ -116,8 +103,7 @@ size_t CharLength(std::string_view s, size_t i)
 }
 
 // Glob match of one part: '*' any run, '?' one character, letters in either case.
-bool MatchPart(std::string_view p, std::string_view s)
-{
+bool MatchPart(std::string_view p, std::string_view s) {
     size_t pi = 0, si = 0;
     size_t starP = std::string_view::npos, starS = 0;
     while (si < s.size()) {
@@ -143,10 +129,9 @@ bool MatchPart(std::string_view p, std::string_view s)
     return pi == p.size();
 }
 
-} // namespace
+}  // namespace
 
-bool MatchWildcard(std::string_view pattern, std::string_view fileName)
-{
+bool MatchWildcard(std::string_view pattern, std::string_view fileName) {
     // A leading dot belongs to the name, as in ".*" for the hidden files.
     const size_t dot = pattern.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return MatchPart(pattern, fileName);

@@ -16,7 +16,10 @@ uint64_t ReadAvailableBytes() {
     unsigned long long kb = 0;
     bool found = false;
     while (std::fgets(line, sizeof line, f)) {
-        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) { found = true; break; }
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+            found = true;
+            break;
+        }
     }
     std::fclose(f);
     if (!found) return 0xFFFFFFFFu;

@@ -13,6 +13,7 @@ public:
     virtual uint64_t FreeBytes() = 0;
     void SetThreshold(uint32_t bytes) { threshold = bytes; }
     uint32_t Threshold() const { return threshold; }
+
 protected:
     uint32_t threshold = 256 * 16;
 };
@@ -22,6 +23,7 @@ class THostMemory : public TMemoryStatus {
 public:
     bool LowMemory() override;
     uint64_t FreeBytes() override;
+
 private:
     uint64_t figure = 0;
     std::chrono::steady_clock::time_point figureTime;

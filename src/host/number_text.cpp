@@ -37,9 +37,7 @@ bool TextToReal(std::string_view Text, long double& Value) {
     long double value = 0;
     std::string_view number = Text.substr(numberStart);
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
-        return false;
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return false;
     Value = negative ? -value : value;
     return true;
 }
-

@@ -104,8 +104,8 @@ constexpr long long waitSliceMs = 100;
 // or the wait has been ended.
 long long WaitLeftMs(Clock::time_point deadline) {
     if (waitEnd && waitEnd()) return 0;
-    return std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    return std::max<long long>(0,
+                               std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
 }
 
 // Writes until every byte is taken, waiting while the device is full; a
@@ -167,6 +167,7 @@ public:
         reason = ErrorText(errno);
         return false;
     }
+
 private:
     int fd;
     int timeoutMs;
@@ -241,6 +242,7 @@ public:
         reason = outcome;
         return outcome.empty();
     }
+
 private:
     void Finish() {
         if (ended) return;
@@ -380,6 +382,7 @@ public:
         ++printer.closes;
         return true;
     }
+
 private:
     TRecordingPrinter& printer;
 };

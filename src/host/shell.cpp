@@ -17,7 +17,8 @@ std::string CommandInterpreter() {
 
 void THostShell::Run(const std::string& program) {
     // While the shell has the terminal, its Ctrl-C and Ctrl-\ are its own.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);

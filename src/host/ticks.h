@@ -21,6 +21,7 @@ public:
     TMonotonicTicks();
     uint32_t Ticks() override;
     int MillisecondsToNextTick() override;
+
 private:
     int64_t startNs;
 };
@@ -32,6 +33,7 @@ public:
     int MillisecondsToNextTick() override { return 55; }
     void Advance(uint32_t n) { now += n; }
     void Set(uint32_t t) { now = t; }
+
 private:
     uint32_t now = 0;
 };

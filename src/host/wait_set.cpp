@@ -15,8 +15,7 @@ void TWaitSet::Add(int fd, bool drain) {
 }
 
 void TWaitSet::Remove(int fd) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [fd](const Entry& e) { return e.fd == fd; }),
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [fd](const Entry& e) { return e.fd == fd; }),
                   entries.end());
 }
 

@@ -14,7 +14,11 @@ public:
     void Remove(int fd);
     // Returns true when a descriptor woke the wait before the timeout.
     bool Wait(int timeoutMs);
+
 private:
-    struct Entry { int fd; bool drain; };
+    struct Entry {
+        int fd;
+        bool drain;
+    };
     std::vector<Entry> entries;
 };

@@ -19,10 +19,17 @@ THpglResult Plot(TByteSource& data, const TPlotParams& params, const TMapWindow&
     TLineFileLine line;
     while (reader.Next(line)) {
         switch (line.Kind) {
-        case TLineKind::Coordinates: plotter.Vertex({line.X, line.Y}); break;
-        case TLineKind::EndLine: plotter.EndSegment(); break;
-        case TLineKind::Blank: break;
-        case TLineKind::Other: ++result.Skipped; break;
+        case TLineKind::Coordinates:
+            plotter.Vertex({line.X, line.Y});
+            break;
+        case TLineKind::EndLine:
+            plotter.EndSegment();
+            break;
+        case TLineKind::Blank:
+            break;
+        case TLineKind::Other:
+            ++result.Skipped;
+            break;
         }
     }
     bool written = plotter.Finish();
@@ -40,7 +47,8 @@ bool FirstReading(TByteSource& data, const TPlotParams& params, TMapWindow& wind
     if (summary.ReadFailed) result.Outcome = THpglOutcome::ReadFailed;
     else if (summary.CoordinateLines == 0) result.Outcome = THpglOutcome::NoCoordinates;
     else {
-        window = params.WindowFromData ? summary.Extent : TMapWindow{params.MinX, params.MinY, params.MaxX, params.MaxY};
+        window =
+            params.WindowFromData ? summary.Extent : TMapWindow{params.MinX, params.MinY, params.MaxX, params.MaxY};
         return true;
     }
     return false;
@@ -93,9 +101,14 @@ THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const st
         result = Plot(data, params, window, plot);
         if (result.Outcome != THpglOutcome::Done) return result;
         switch (ReplaceFile(outputName, plot.text)) {
-        case TReplaceResult::Replaced: break;
-        case TReplaceResult::NotCreated: result.Outcome = THpglOutcome::CannotCreate; break;
-        case TReplaceResult::WriteFailed: result.Outcome = THpglOutcome::WriteFailed; break;
+        case TReplaceResult::Replaced:
+            break;
+        case TReplaceResult::NotCreated:
+            result.Outcome = THpglOutcome::CannotCreate;
+            break;
+        case TReplaceResult::WriteFailed:
+            result.Outcome = THpglOutcome::WriteFailed;
+            break;
         }
     } catch (const std::bad_alloc&) {
         result.Outcome = THpglOutcome::OutOfMemory;

@@ -71,8 +71,8 @@ TEntryDialog* NewHpglDialog() {
     InsertHistoryAfter(d, r, output, hpglOutputFileHistory);
     d->Insert(new TLabel(TRect(3, 14, 16, 15), "Output ~F~ile:", output));
 
-    const char* extents[] = {"Minimum X coordinate:", "Minimum Y coordinate:", "Maximum X coordinate:",
-                             "Maximum Y coordinate:"};
+    const char* extents[] = {
+        "Minimum X coordinate:", "Minimum Y coordinate:", "Maximum X coordinate:", "Maximum Y coordinate:"};
     for (int i = 0; i < 4; ++i) d->Insert(new TStaticText(TRect(25, 3 + i, 46, 4 + i), extents[i]));
     d->Insert(new TStaticText(TRect(25, 7, 59, 8), Separator()));
     d->Insert(new TStaticText(TRect(25, 10, 59, 11), Separator()));

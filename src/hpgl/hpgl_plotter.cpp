@@ -23,8 +23,7 @@ bool ClipEdge(const TMapWindow& w, TMapPoint a, TMapPoint b, long double& t0, lo
         }
         return true;
     };
-    return limit(-dx, a.X - w.MinX) && limit(dx, w.MaxX - a.X) && limit(-dy, a.Y - w.MinY) &&
-           limit(dy, w.MaxY - a.Y);
+    return limit(-dx, a.X - w.MinX) && limit(dx, w.MaxX - a.X) && limit(-dy, a.Y - w.MinY) && limit(dy, w.MaxY - a.Y);
 }
 
 TMapPoint Along(TMapPoint a, TMapPoint b, long double t) {

@@ -61,8 +61,7 @@ TLineFileLine ClassifyLine(std::string_view text, bool yFirst, bool textFollows)
     return line;
 }
 
-TLineFileReader::TLineFileReader(TByteSource& source, bool yFirst)
-    : source(source), yFirst(yFirst), buffer(65536) {}
+TLineFileReader::TLineFileReader(TByteSource& source, bool yFirst) : source(source), yFirst(yFirst), buffer(65536) {}
 
 bool TLineFileReader::Fill() {
     if (atEnd || failed) return false;

@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr std::string_view header =
-    "# Vornel keeps here what its setup file cannot hold: key = value, one a line.";
+constexpr std::string_view header = "# Vornel keeps here what its setup file cannot hold: key = value, one a line.";
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
@@ -22,8 +20,7 @@ std::string_view Trim(std::string_view s)
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-uint16_t GroupOf(std::string_view key)
-{
+uint16_t GroupOf(std::string_view key) {
     static constexpr std::array<std::pair<std::string_view, uint16_t>, 7> owners = {{
         {"calibration.", rgCalibration},
         {"north.", rgNorth},
@@ -38,40 +35,34 @@ uint16_t GroupOf(std::string_view key)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-bool TCompanion::ValidKey(std::string_view key)
-{
+bool TCompanion::ValidKey(std::string_view key) {
     if (key.empty() || !IsLetter(key.front())) return false;
     return std::all_of(key.begin(), key.end(),
                        [](char c) { return IsLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '-'; });
 }
 
-TCompanion::TLine* TCompanion::Find(std::string_view key)
-{
+TCompanion::TLine* TCompanion::Find(std::string_view key) {
     for (TLine& line : lines)
         if (!line.key.empty() && line.key == key) return &line;
     return nullptr;
 }
 
-const TCompanion::TLine* TCompanion::Find(std::string_view key) const
-{
+const TCompanion::TLine* TCompanion::Find(std::string_view key) const {
     return const_cast<TCompanion*>(this)->Find(key);
 }
 
-std::optional<std::string> TCompanion::Get(std::string_view key) const
-{
+std::optional<std::string> TCompanion::Get(std::string_view key) const {
     if (const TLine* line = Find(key)) return line->value;
     return std::nullopt;
 }
 
-std::string TCompanion::Get(std::string_view key, std::string_view fallback) const
-{
+std::string TCompanion::Get(std::string_view key, std::string_view fallback) const {
     return Get(key).value_or(std::string(fallback));
 }
 
-void TCompanion::Set(std::string_view key, std::string_view value)
-{
+void TCompanion::Set(std::string_view key, std::string_view value) {
     if (!ValidKey(key)) return;
     // A value is one line: a line end in it would start a line of its own.
     std::string kept(Trim(value.substr(0, value.find_first_of("\r\n"))));
@@ -79,23 +70,19 @@ void TCompanion::Set(std::string_view key, std::string_view value)
     else lines.push_back({std::string(key), std::move(kept)});
 }
 
-void TCompanion::Erase(std::string_view key)
-{
+void TCompanion::Erase(std::string_view key) {
     std::erase_if(lines, [&](const TLine& line) { return !line.key.empty() && line.key == key; });
 }
 
-void TCompanion::ResetGroups(uint16_t groups)
-{
+void TCompanion::ResetGroups(uint16_t groups) {
     std::erase_if(lines, [&](const TLine& line) { return !line.key.empty() && (GroupOf(line.key) & groups); });
 }
 
-bool TCompanion::Empty() const
-{
+bool TCompanion::Empty() const {
     return std::none_of(lines.begin(), lines.end(), [](const TLine& line) { return !line.key.empty(); });
 }
 
-std::vector<int> TCompanion::Parse(std::string_view text)
-{
+std::vector<int> TCompanion::Parse(std::string_view text) {
     lines.clear();
     std::vector<int> damaged;
     int number = 0;
@@ -123,8 +110,7 @@ std::vector<int> TCompanion::Parse(std::string_view text)
     return damaged;
 }
 
-std::string TCompanion::Text() const
-{
+std::string TCompanion::Text() const {
     std::string text(header);
     text += '\n';
     for (const TLine& line : lines) {
@@ -134,8 +120,7 @@ std::string TCompanion::Text() const
     return text;
 }
 
-std::string CompanionFileName(const std::string& setupFileName)
-{
+std::string CompanionFileName(const std::string& setupFileName) {
     const TPathParts parts = SplitPath(setupFileName);
     return parts.Dir + parts.Name + ".INI";
 }

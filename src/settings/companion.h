@@ -44,8 +44,8 @@ public:
 
 private:
     struct TLine {
-        std::string key;   // empty for a comment or a blank line
-        std::string value; // the value, or the whole line of a comment
+        std::string key;    // empty for a comment or a blank line
+        std::string value;  // the value, or the whole line of a comment
         bool operator==(const TLine&) const = default;
     };
     std::vector<TLine> lines;

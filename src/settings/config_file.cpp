@@ -11,22 +11,19 @@
 std::string ConfigFileName;
 std::string ProgramDirConfigName;
 
-const char* const HpglNameTooLongText =
-    "HPGL output name too long to save; the setup keeps HGPLFILE.";
+const char* const HpglNameTooLongText = "HPGL output name too long to save; the setup keeps HGPLFILE.";
 
 namespace {
 
 bool AtStartWithDefaultName() { return NotConfigured && !UserConfigName; }
 
-void SendNotConfigured()
-{
+void SendNotConfigured() {
     if (AppServices()) AppServices()->Broadcast(cmNotConfigured);
 }
 
 // The companion file is never a reason to refuse the setup: a missing one
 // leaves nothing beyond the setup file, damaged lines are named and skipped.
-void LoadCompanion()
-{
+void LoadCompanion() {
     const std::string name = CompanionFileName(ConfigFileName);
     std::string text;
     Settings.Companion = TCompanion();
@@ -40,8 +37,7 @@ void LoadCompanion()
 }
 
 // A setup that never used anything beyond the setup file gets no companion.
-bool SaveCompanion()
-{
+bool SaveCompanion() {
     const std::string name = CompanionFileName(ConfigFileName);
     if (Settings.Companion.Empty() && !PathExists(name)) return true;
     if (ReplaceFile(name, Settings.Companion.Text()) == TReplaceResult::Replaced) return true;
@@ -49,10 +45,9 @@ bool SaveCompanion()
     return false;
 }
 
-} // namespace
+}  // namespace
 
-bool LoadConfig()
-{
+bool LoadConfig() {
     std::string bytes;
     TReadResult read = ReadUpdatableFile(ConfigFileName, ConfigFileSize, bytes);
     const std::string defaultName = ConfigFileName;
@@ -87,8 +82,7 @@ bool LoadConfig()
     return true;
 }
 
-bool SaveConfig()
-{
+bool SaveConfig() {
     if (!HpglFileNameFits(Settings)) AlertBox("WARNING!", HpglNameTooLongText, cmOK, hcMessageBox);
     switch (ReplaceFile(ConfigFileName, EncodeConfig(Settings))) {
     case TReplaceResult::Replaced:

@@ -23,53 +23,45 @@ public:
     bool Cut() const { return cut; }
 
     // A radio index: 0 .. count - 1.
-    void Index(uint16_t& field, uint16_t count) { WordIf(field, [&](uint16_t v) { return v < count; }); }
-    void InRange(uint16_t& field, uint16_t lo, uint16_t hi)
-    {
+    void Index(uint16_t& field, uint16_t count) {
+        WordIf(field, [&](uint16_t v) { return v < count; });
+    }
+    void InRange(uint16_t& field, uint16_t lo, uint16_t hi) {
         WordIf(field, [&](uint16_t v) { return v >= lo && v <= hi; });
     }
-    void OneOf(uint16_t& field, std::initializer_list<uint16_t> allowed)
-    {
+    void OneOf(uint16_t& field, std::initializer_list<uint16_t> allowed) {
         WordIf(field, [&](uint16_t v) { return std::find(allowed.begin(), allowed.end(), v) != allowed.end(); });
     }
-    void Signed(int16_t& field)
-    {
+    void Signed(int16_t& field) {
         WordIf(field, [](uint16_t) { return true; });
     }
-    template <class T> void AnyByte(T& field)
-    {
+    template <class T> void AnyByte(T& field) {
         if (const uint8_t* p = Take(1)) field = static_cast<T>(p[0]);
     }
-    void Byte(uint8_t& field, uint8_t max)
-    {
+    void Byte(uint8_t& field, uint8_t max) {
         if (const uint8_t* p = Take(1); p && p[0] <= max) field = p[0];
     }
-    void Boolean(bool& field)
-    {
+    void Boolean(bool& field) {
         if (const uint8_t* p = Take(1); p && p[0] <= 1) field = p[0] == 1;
     }
-    void Char(char& field, std::string_view allowed)
-    {
+    void Char(char& field, std::string_view allowed) {
         if (const uint8_t* p = Take(1); p && allowed.find(static_cast<char>(p[0])) != std::string_view::npos)
             field = static_cast<char>(p[0]);
     }
-    void Extended(long double& field)
-    {
+    void Extended(long double& field) {
         const uint8_t* p = Take(10);
         if (!p) return;
         TExtendedBytes b;
         std::copy(p, p + b.size(), b.begin());
         DecodeExtended(b, field);
     }
-    void String(std::string& field, size_t room)
-    {
+    void String(std::string& field, size_t room) {
         const uint8_t* p = Take(room + 1);
         if (p && p[0] <= room) field.assign(reinterpret_cast<const char*>(p + 1), p[0]);
     }
 
 private:
-    const uint8_t* Take(size_t n)
-    {
+    const uint8_t* Take(size_t n) {
         if (cut || bytes.size() - offset < n) {
             cut = true;
             return nullptr;
@@ -78,8 +70,7 @@ private:
         offset += n;
         return p;
     }
-    template <class T, class Allowed> void WordIf(T& field, Allowed allowed)
-    {
+    template <class T, class Allowed> void WordIf(T& field, Allowed allowed) {
         const uint8_t* p = Take(2);
         if (!p) return;
         const uint16_t v = static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -93,22 +84,19 @@ private:
 
 class TFieldWriter {
 public:
-    void Word(uint16_t v)
-    {
+    void Word(uint16_t v) {
         out += static_cast<char>(v & 0xFF);
         out += static_cast<char>(v >> 8);
     }
     void Byte(uint8_t v) { out += static_cast<char>(v); }
     void Boolean(bool v) { Byte(v ? 1 : 0); }
     void Char(char c) { out += c; }
-    void Extended(long double v)
-    {
+    void Extended(long double v) {
         for (uint8_t b : EncodeExtended(v)) Byte(b);
     }
     // The bytes after the text are zero. A text longer than the room is
     // replaced by the fallback, since a cut one could mean another thing.
-    void String(const std::string& text, size_t room, const std::string& fallback)
-    {
+    void String(const std::string& text, size_t room, const std::string& fallback) {
         const std::string& s = text.size() <= room ? text : fallback;
         Byte(static_cast<uint8_t>(s.size()));
         out += s;
@@ -121,23 +109,20 @@ public:
 // Whether the bytes there are agree with the header as far as they go. A
 // file too short for the whole header that already differs from it is no
 // configuration file at all, rather than one cut short.
-bool HeaderMatches(std::string_view bytes)
-{
+bool HeaderMatches(std::string_view bytes) {
     std::string header(1, static_cast<char>(ConfigHeader.size()));
     header += ConfigHeader;
     const size_t n = std::min(bytes.size(), header.size());
     return bytes.substr(0, n) == std::string_view(header).substr(0, n);
 }
 
-void ReadPrecisionPair(TFieldReader& r, uint16_t& width, uint16_t& decimals)
-{
+void ReadPrecisionPair(TFieldReader& r, uint16_t& width, uint16_t& decimals) {
     r.InRange(width, WidthMin, WidthMax);
     r.InRange(decimals, 0, DecimalsMax);
 }
 
 // Offsets 27 to 295: the groups every version has.
-void ReadBaseGroups(TFieldReader& r, TSettings& s)
-{
+void ReadBaseGroups(TFieldReader& r, TSettings& s) {
     TCommChoices& c = s.Comm.Choices;
     r.Index(c.BaudChoice, 4);
     r.Index(c.ParityChoice, 3);
@@ -175,8 +160,7 @@ void ReadBaseGroups(TFieldReader& r, TSettings& s)
 }
 
 // Offsets 296 to 340, from version 2.02 on.
-void ReadAxisGroup(TFieldReader& r, TSettings& s)
-{
+void ReadAxisGroup(TFieldReader& r, TSettings& s) {
     r.AnyByte(s.Calib.Kind);
     r.Extended(s.Calib.ScaleX);
     r.Extended(s.Calib.ScaleY);
@@ -185,8 +169,7 @@ void ReadAxisGroup(TFieldReader& r, TSettings& s)
     ReadPrecisionPair(r, s.Precision.Width2, s.Precision.Decimals2);
 }
 
-void SetAxisDefaults(TSettings& s)
-{
+void SetAxisDefaults(TSettings& s) {
     const TCalibration d;
     s.Calib.CosA = d.CosA;
     s.Calib.SinA = d.SinA;
@@ -200,8 +183,7 @@ void SetAxisDefaults(TSettings& s)
 }
 
 // Offsets 341 to 492, from version 2.04 on.
-void ReadHpglGroup(TFieldReader& r, THpglParams& h)
-{
+void ReadHpglGroup(TFieldReader& r, THpglParams& h) {
     r.Index(h.PaperSize, 10);
     r.String(h.MinX, HpglTextMax);
     r.String(h.MinY, HpglTextMax);
@@ -214,10 +196,9 @@ void ReadHpglGroup(TFieldReader& r, THpglParams& h)
     r.String(h.OutputFile, FileNameMax);
 }
 
-} // namespace
+}  // namespace
 
-TConfigDecode DecodeConfig(std::string_view bytes, TSettings& s)
-{
+TConfigDecode DecodeConfig(std::string_view bytes, TSettings& s) {
     constexpr size_t headerSize = ConfigHeader.size() + 1;
     if (!HeaderMatches(bytes)) return TConfigDecode::WrongHeader;
     if (bytes.size() < headerSize) return TConfigDecode::Cut;
@@ -244,13 +225,9 @@ TConfigDecode DecodeConfig(std::string_view bytes, TSettings& s)
     return TConfigDecode::Complete;
 }
 
-bool HpglFileNameFits(const TSettings& s)
-{
-    return s.Hpgl.OutputFile.size() <= FileNameMax;
-}
+bool HpglFileNameFits(const TSettings& s) { return s.Hpgl.OutputFile.size() <= FileNameMax; }
 
-std::string EncodeConfig(const TSettings& s)
-{
+std::string EncodeConfig(const TSettings& s) {
     const TSettings defaults;
     TFieldWriter w;
     w.Byte(static_cast<uint8_t>(ConfigHeader.size()));

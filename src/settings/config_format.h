@@ -12,7 +12,7 @@
 // port, files of 2.02 and 2.03 after the second precision pair, and files
 // of 2.04 on hold the HPGL parameters too.
 
-constexpr size_t ConfigFileSize = 493;   // written by this version
+constexpr size_t ConfigFileSize = 493;  // written by this version
 constexpr size_t ConfigSizeBefore202 = 296;
 constexpr size_t ConfigSizeBefore204 = 341;
 

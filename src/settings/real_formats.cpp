@@ -10,8 +10,7 @@ constexpr uint64_t IntegerBit = uint64_t(1) << 63;
 // A significand of 64 bits, integer bit first: value = m * 2^(e - bias - 63).
 constexpr int SignificandBits = 64;
 
-TExtendedBytes Pack(bool negative, uint16_t exponent, uint64_t significand)
-{
+TExtendedBytes Pack(bool negative, uint16_t exponent, uint64_t significand) {
     TExtendedBytes b{};
     for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(significand >> (8 * i));
     const uint16_t top = static_cast<uint16_t>((negative ? 0x8000 : 0) | (exponent & ExtendedTopExponent));
@@ -20,17 +19,16 @@ TExtendedBytes Pack(bool negative, uint16_t exponent, uint64_t significand)
     return b;
 }
 
-} // namespace
+}  // namespace
 
-TExtendedBytes EncodeExtended(long double v)
-{
+TExtendedBytes EncodeExtended(long double v) {
     const bool negative = std::signbit(v);
     if (std::isnan(v)) return Pack(negative, ExtendedTopExponent, IntegerBit | (IntegerBit >> 1));
     if (std::isinf(v)) return Pack(negative, ExtendedTopExponent, IntegerBit);
     const long double a = std::fabs(v);
     if (a == 0) return Pack(negative, 0, 0);
     int e = 0;
-    const long double fraction = std::frexp(a, &e); // a = fraction * 2^e, fraction in [0.5, 1)
+    const long double fraction = std::frexp(a, &e);  // a = fraction * 2^e, fraction in [0.5, 1)
     int exponent = e - 1 + ExtendedBias;
     if (exponent <= 0) {
         // Too small for the integer bit: a denormal, scaled by the smallest exponent.
@@ -42,8 +40,7 @@ TExtendedBytes EncodeExtended(long double v)
     return Pack(negative, static_cast<uint16_t>(exponent), static_cast<uint64_t>(m));
 }
 
-bool DecodeExtended(const TExtendedBytes& b, long double& v)
-{
+bool DecodeExtended(const TExtendedBytes& b, long double& v) {
     uint64_t significand = 0;
     for (int i = 7; i >= 0; --i) significand = (significand << 8) | b[i];
     const uint16_t top = static_cast<uint16_t>(b[8] | (b[9] << 8));
@@ -58,14 +55,12 @@ bool DecodeExtended(const TExtendedBytes& b, long double& v)
     return true;
 }
 
-long double DecodeReal48(const TReal48Bytes& b)
-{
+long double DecodeReal48(const TReal48Bytes& b) {
     if (b[0] == 0) return 0;
     uint64_t fraction = 0;
     for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | b[i];
     const bool negative = (fraction >> 39) & 1;
     fraction &= (uint64_t(1) << 39) - 1;
-    const long double magnitude =
-        std::ldexp(static_cast<long double>(fraction | (uint64_t(1) << 39)), b[0] - 129 - 39);
+    const long double magnitude = std::ldexp(static_cast<long double>(fraction | (uint64_t(1) << 39)), b[0] - 129 - 39);
     return negative ? -magnitude : magnitude;
 }

@@ -16,8 +16,7 @@ namespace {
 enum class TResetStep { Again, Done };
 
 // Runs the dialog once; false when it was cancelled (or could not be built).
-bool AskResetChoice()
-{
+bool AskResetChoice() {
     TEntryDialog* d = NewDialog(TRect(0, 0, 35, 14), "Reset Configuration", hcResetDialog);
     if (!d) return false;
     TNoteLines lines;
@@ -28,8 +27,8 @@ bool AskResetChoice()
 
     // Item i is bit i: the reset groups from rgCalibration upward.
     auto* boxes = new TCheckBoxes(TRect(3, 3, 32, 10),
-                                  {"~C~alibration", "~N~orth calibration", "Communications ~s~ettings",
-                                   "~D~ata format", "~P~rinter Port", "~O~utput Precision", "~H~PGL Parameters"});
+                                  {"~C~alibration", "~N~orth calibration", "Communications ~s~ettings", "~D~ata format",
+                                   "~P~rinter Port", "~O~utput Precision", "~H~PGL Parameters"});
     boxes->helpCtx = d->helpCtx;
     d->Insert(boxes);
     d->Insert(new TStaticText(TRect(10, 2, 26, 3), "Items to reset:"));
@@ -51,8 +50,7 @@ bool AskResetChoice()
 
 bool Confirmed(const char* question) { return NoticeBox("", question, cmYes, hcMessageBox); }
 
-TResetStep ResetOnce()
-{
+TResetStep ResetOnce() {
     if (!AskResetChoice()) return TResetStep::Done;
     // Once the digitizer is set up, losing its settings takes a second word.
     if (!NotConfigured) {
@@ -70,10 +68,8 @@ TResetStep ResetOnce()
     return TResetStep::Done;
 }
 
-} // namespace
+}  // namespace
 
-void ResetDialog()
-{
-    while (ResetOnce() == TResetStep::Again) {
-    }
+void ResetDialog() {
+    while (ResetOnce() == TResetStep::Again) {}
 }

@@ -17,29 +17,25 @@ constexpr uint8_t CoordDisplayAttr = 0x03;
 
 // Each group takes its defaults from a default-built record, so the defaults
 // are written down once, in the record's declaration.
-const TSettings& Defaults()
-{
+const TSettings& Defaults() {
     static const TSettings defaults;
     return defaults;
 }
 
-void ResetCalibration(TSettings& s)
-{
+void ResetCalibration(TSettings& s) {
     s.Calib = Defaults().Calib;
     s.LastRawX = 0;
     s.LastRawY = 0;
 }
 
-void ResetComm(TSettings& s)
-{
+void ResetComm(TSettings& s) {
     s.Comm = Defaults().Comm;
     s.Format = dfAscii;
     CommChosen = false;
     NotConfigured = true;
 }
 
-void ResetDataFormat(TSettings& s)
-{
+void ResetDataFormat(TSettings& s) {
     s.FormatChoice = 0;
     s.CoordTypeChoice = 0;
     s.KnownPoints = Defaults().KnownPoints;
@@ -47,10 +43,9 @@ void ResetDataFormat(TSettings& s)
     NotConfigured = true;
 }
 
-} // namespace
+}  // namespace
 
-void ResetSettings(uint16_t groups)
-{
+void ResetSettings(uint16_t groups) {
     if (groups & rgCalibration) ResetCalibration(Settings);
     if (groups & rgNorth) Settings.North = Defaults().North;
     if (groups & rgComm) ResetComm(Settings);
@@ -64,14 +59,12 @@ void ResetSettings(uint16_t groups)
     Settings.Companion.ResetGroups(groups);
 }
 
-void UpdateDisplayWidth()
-{
+void UpdateDisplayWidth() {
     DisplayAttr = CoordDisplayAttr;
     DisplayWidth = static_cast<uint16_t>(Settings.Precision.Width + Settings.Precision.Width2 + 4);
 }
 
-void ResetSettingsState()
-{
+void ResetSettingsState() {
     Settings = Defaults();
     NotConfigured = true;
     ConfigNotFound = false;

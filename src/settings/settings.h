@@ -14,9 +14,9 @@
 // which on x86-64 is the 80-bit extended format itself.
 
 // Byte limits of the record's strings.
-constexpr size_t KnownPointTextMax = 10; // TKnownPointText::X, ::Y
-constexpr size_t HpglTextMax = 10;       // THpglParams::MinX .. ::Scale
-constexpr size_t FileNameMax = 79;       // THpglParams::OutputFile and every file name
+constexpr size_t KnownPointTextMax = 10;  // TKnownPointText::X, ::Y
+constexpr size_t HpglTextMax = 10;        // THpglParams::MinX .. ::Scale
+constexpr size_t FileNameMax = 79;        // THpglParams::OutputFile and every file name
 
 // The tablet record formats. A byte in the configuration file may hold any
 // value; the fixed underlying type keeps such a value representable.
@@ -35,7 +35,7 @@ enum TCalibrationKind : uint8_t {
     ckAxis = 1,
 };
 
-using TMatrix3 = std::array<std::array<long double, 3>, 3>; // [row][column]
+using TMatrix3 = std::array<std::array<long double, 3>, 3>;  // [row][column]
 
 struct TCalibration {
     TCalibrationKind Kind = ckProjective;
@@ -57,19 +57,19 @@ struct TNorthCalibration {
 
 // Radio-button indices of the communication dialog, in its order.
 struct TCommChoices {
-    uint16_t BaudChoice = 0;     // 0..3 = 9600, 4800, 2400, 1200
-    uint16_t ParityChoice = 0;   // 0..2 = none, even, odd
-    uint16_t PortChoice = 0;     // 0..3 = COM1..COM4
-    uint16_t DataBitsChoice = 0; // 0..1 = 8, 7
-    uint16_t StopBitsChoice = 0; // 0..1 = 1, 2
+    uint16_t BaudChoice = 0;      // 0..3 = 9600, 4800, 2400, 1200
+    uint16_t ParityChoice = 0;    // 0..2 = none, even, odd
+    uint16_t PortChoice = 0;      // 0..3 = COM1..COM4
+    uint16_t DataBitsChoice = 0;  // 0..1 = 8, 7
+    uint16_t StopBitsChoice = 0;  // 0..1 = 1, 2
     bool operator==(const TCommChoices&) const = default;
 };
 
 struct TCommSettings {
     TCommChoices Choices;
-    uint8_t Port = 0;       // 0..3 = COM1..COM4
+    uint8_t Port = 0;  // 0..3 = COM1..COM4
     uint16_t Baud = 9600;
-    char Parity = 'N';      // N, E, O in either case
+    char Parity = 'N';  // N, E, O in either case
     uint16_t DataBits = 8;
     uint16_t StopBits = 1;
     bool operator==(const TCommSettings&) const = default;
@@ -93,9 +93,9 @@ struct TKnownPointText {
 };
 
 struct TOutputPrecision {
-    uint16_t Width = 10;     // primary pair
+    uint16_t Width = 10;  // primary pair
     uint16_t Decimals = 2;
-    uint16_t Width2 = 10;    // secondary pair
+    uint16_t Width2 = 10;  // secondary pair
     uint16_t Decimals2 = 2;
     bool operator==(const TOutputPrecision&) const = default;
 };
@@ -108,9 +108,9 @@ struct THpglParams {
     std::string MinY = "50000.0";
     std::string MaxX = "10000.0";
     std::string MaxY = "50000.0";
-    uint16_t DeleteClose = 0; // 0 No, 1 Yes
+    uint16_t DeleteClose = 0;  // 0 No, 1 Yes
     std::string Tolerance = "0.5";
-    uint16_t Rotate = 0;     // 0 for 0 degrees, 1 for 90 degrees
+    uint16_t Rotate = 0;  // 0 for 0 degrees, 1 for 90 degrees
     std::string Scale = "1.0";
     std::string OutputFile = "HGPLFILE";
     bool operator==(const THpglParams&) const = default;
@@ -120,20 +120,20 @@ struct THpglParams {
 struct TSettings {
     // rgCalibration
     TCalibration Calib;
-    long double LastRawX = 0, LastRawY = 0; // raw tablet position of the latest reading
+    long double LastRawX = 0, LastRawY = 0;  // raw tablet position of the latest reading
     // rgNorth
     TNorthCalibration North;
     // rgComm
     TCommSettings Comm;
-    TDataFormat Format = dfAscii;           // the active record format
+    TDataFormat Format = dfAscii;  // the active record format
     // rgDataFormat
     uint16_t FormatChoice = 0;
-    uint16_t CoordTypeChoice = 0;           // 0 X-Y, 1 Lon-Lat
+    uint16_t CoordTypeChoice = 0;  // 0 X-Y, 1 Lon-Lat
     // Known points 1..4 at indices 0..3.
     std::array<TKnownPointText, 4> KnownPoints = {{{"0", "0"}, {"10", "0"}, {"0", "10"}, {"10", "10"}}};
     TAsciiLayout Ascii;
     // rgPrinter
-    uint16_t PrinterPort = 0;               // 0..3 = LPT1..LPT4
+    uint16_t PrinterPort = 0;  // 0..3 = LPT1..LPT4
     // rgPrecision
     TOutputPrecision Precision;
     // rgHpgl

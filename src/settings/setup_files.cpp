@@ -22,14 +22,12 @@ constexpr uint8_t setupHistory = 5;
 // as much as a dialog record can hold, so that the offered name is whole.
 constexpr size_t setupNameRoom = TInputLine::maxDataLen;
 
-void OutOfMemory()
-{
+void OutOfMemory() {
     if (AppServices()) AppServices()->OutOfMemory();
 }
 
 // The Save Setup dialog's name, or false when it was cancelled.
-bool AskSetupName(std::string& name)
-{
+bool AskSetupName(std::string& name) {
     TEntryDialog* d = NewDialog(TRect(0, 0, 39, 9), "Save Setup File", hcSaveSetupDialog);
     if (!d) return false;
     d->Insert(new TStaticText(TRect(3, 2, 18, 3), "Setup File Name"));
@@ -56,10 +54,9 @@ bool AskSetupName(std::string& name)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
-std::string SetupFileNameFor(const std::string& typed)
-{
+std::string SetupFileNameFor(const std::string& typed) {
     std::string name = typed;
     const TPathParts parts = SplitPath(name);
     if (parts.Ext.empty()) name += ".DEF";
@@ -67,8 +64,7 @@ std::string SetupFileNameFor(const std::string& typed)
     return name;
 }
 
-void LoadSetup()
-{
+void LoadSetup() {
     const std::string remembered = ConfigFileName;
     if (Host().memory->LowMemory()) {
         OutOfMemory();
@@ -101,8 +97,7 @@ void LoadSetup()
     RefreshCoords();
 }
 
-void SaveSetup()
-{
+void SaveSetup() {
     std::string typed;
     if (!AskSetupName(typed)) return;
     ConfigFileName = SetupFileNameFor(typed);

@@ -34,6 +34,7 @@ public:
     std::string title;
     uint16_t command;
     uint8_t flags;
+
 private:
     void PressIfEnabled(TEvent& event);
     void TrackMouse(TEvent& event);

@@ -2,8 +2,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/text.h"
 
-TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
-    : TView(bounds), strings(std::move(items)) {
+TCluster::TCluster(const TRect& bounds, std::vector<std::string> items) : TView(bounds), strings(std::move(items)) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     SetCursor(2, 0);
     ShowCursor();
@@ -81,9 +80,7 @@ void TCluster::DrawBox(const std::string& icon, char32_t marker) {
         for (int cur = y; cur < Count(); cur += Rows()) {
             int col = Column(cur);
             if (col >= size.x) continue;
-            uint16_t color = !ButtonState(cur)                          ? disabled
-                             : (cur == sel && (state & sfFocused)) ? selected
-                                                                   : normal;
+            uint16_t color = !ButtonState(cur) ? disabled : (cur == sel && (state & sfFocused)) ? selected : normal;
             b.MoveChar(size_t(col), U' ', uint8_t(color), size_t(size.x - col));
             b.MoveStr(size_t(col), icon, uint8_t(color));
             if (Mark(cur)) b.PutChar(size_t(col + 2), marker);
@@ -121,8 +118,7 @@ void TCluster::HandleEvent(TEvent& event) {
         SetCursor(Column(sel) + 2, Row(sel));
         DrawView();
         // The item is pressed when the button is released over it.
-        while (MouseEvent(event, evMouseMove | evMouseAuto)) {
-        }
+        while (MouseEvent(event, evMouseMove | evMouseAuto)) {}
         if (FindSel(MakeLocal(event.mouse.where)) == sel && ButtonState(sel)) {
             Press(sel);
             DrawView();
@@ -148,25 +144,27 @@ void TCluster::HandleEvent(TEvent& event) {
         if (focused) step([&](int i) { return i + 1 < n ? i + 1 : 0; });
         return;
     case kbRight:
-        if (focused) step([&](int i) {
-            i += rows;
-            if (i >= n) {
-                i = (i + 1) % rows;  // the top of the first column, one row down
-                if (i >= n) i = 0;
-            }
-            return i;
-        });
+        if (focused)
+            step([&](int i) {
+                i += rows;
+                if (i >= n) {
+                    i = (i + 1) % rows;  // the top of the first column, one row down
+                    if (i >= n) i = 0;
+                }
+                return i;
+            });
         return;
     case kbLeft:
-        if (focused) step([&](int i) {
-            if (i == 0) return n - 1;
-            i -= rows;
-            if (i < 0) {
-                i = ((n + rows - 1) / rows) * rows + i - 1;  // the last column, one row up
-                if (i >= n) i = n - 1;
-            }
-            return i;
-        });
+        if (focused)
+            step([&](int i) {
+                if (i == 0) return n - 1;
+                i -= rows;
+                if (i < 0) {
+                    i = ((n + rows - 1) / rows) * rows + i - 1;  // the last column, one row up
+                    if (i >= n) i = n - 1;
+                }
+                return i;
+            });
         return;
     default:
         break;

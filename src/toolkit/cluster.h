@@ -39,6 +39,7 @@ public:
 protected:
     // Draws every item as icon, marker at icon column 2, then its text.
     void DrawBox(const std::string& icon, char32_t marker);
+
 private:
     void MoveSel(int s, TEvent& event);
     int Rows() const { return std::max(size.y, 1); }

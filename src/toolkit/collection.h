@@ -9,8 +9,7 @@ constexpr int maxCollectionSize = 16380;
 
 // A growing list of items with the collection's limit: Insert refuses an
 // item once the list is full, so a caller reading a long file stops there.
-template <class T>
-class TCollection {
+template <class T> class TCollection {
 public:
     TCollection(int initialSize, int growBy) : delta(growBy) { items.reserve(size_t(initialSize)); }
     virtual ~TCollection() = default;
@@ -26,6 +25,7 @@ public:
     const T& At(int index) const { return items.at(size_t(index)); }
     int Count() const { return int(items.size()); }
     bool Full() const { return Count() >= maxCollectionSize; }
+
 private:
     std::vector<T> items;
     int delta;

@@ -11,6 +11,7 @@ public:
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
     bool Valid(uint16_t command) override;
+
 protected:
     // A command event among `commands` ends the modal run with it.
     void EndModalOn(TEvent& event, std::initializer_list<uint16_t> commands);

@@ -29,7 +29,10 @@ size_t TDrawBuffer::MoveCStr(size_t indent, std::string_view utf8, uint16_t attr
     bool high = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c == U'~') { high = !high; continue; }
+        if (c == U'~') {
+            high = !high;
+            continue;
+        }
         if (indent + n >= cells.size()) break;
         if (IsWideCell(c) && indent + n + 1 >= cells.size()) c = U' ';
         cells[indent + n].ch = c;

@@ -25,8 +25,13 @@ public:
     // '~' switches between the low and the high byte of attrs.
     size_t MoveCStr(size_t indent, std::string_view utf8, uint16_t attrs);
     void MoveBuf(size_t indent, const TScreenCell* src, size_t count);
-    void PutAttribute(size_t indent, uint8_t attr) { if (indent < cells.size()) cells[indent].attr = attr; }
-    void PutChar(size_t indent, char32_t ch) { if (indent < cells.size()) cells[indent].ch = ch; }
+    void PutAttribute(size_t indent, uint8_t attr) {
+        if (indent < cells.size()) cells[indent].attr = attr;
+    }
+    void PutChar(size_t indent, char32_t ch) {
+        if (indent < cells.size()) cells[indent].ch = ch;
+    }
+
 private:
     std::vector<TScreenCell> cells;
 };

@@ -33,7 +33,7 @@ constexpr uint8_t kbAltShift = 0x08;
 struct TEvent {
     uint16_t what = evNothing;
     struct Mouse {
-        TPoint where;          // screen position
+        TPoint where;  // screen position
         uint8_t buttons = 0;
         bool doubleClick = false;
     } mouse;
@@ -95,6 +95,6 @@ constexpr uint16_t hcDragging = 1;
 TEvent KeyDownEvent(uint16_t keyCode, uint8_t shift = 0, char32_t unicode = 0);
 
 // Key helpers.
-uint16_t GetAltCode(char c);     // Alt+letter or digit -> key code, 0 for none
-char GetAltChar(uint16_t keyCode); // the letter of an Alt key code, 0 for none
-uint16_t CtrlToArrow(uint16_t keyCode); // WordStar control keys -> cursor keys
+uint16_t GetAltCode(char c);             // Alt+letter or digit -> key code, 0 for none
+char GetAltChar(uint16_t keyCode);       // the letter of an Alt key code, 0 for none
+uint16_t CtrlToArrow(uint16_t keyCode);  // WordStar control keys -> cursor keys

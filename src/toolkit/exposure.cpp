@@ -80,4 +80,3 @@ bool TExposure::ShowsPartOf(const TView* v, int x, int y) {
         if (p == v) return true;
     return false;
 }
-

@@ -12,13 +12,13 @@ class TExposure {
 public:
     static void SetRoot(TView* root);
     static TView* Root();
-    static void Invalidate();         // the layout changed: rebuild and redraw all
+    static void Invalidate();  // the layout changed: rebuild and redraw all
     static bool RedrawNeeded();
     static void RedrawDone();
     static TView* OwnerAt(int x, int y);
     static bool ShadowAt(int x, int y);
-    static bool Owns(const TView* v, int x, int y);        // the cell shows v itself
-    static bool ShowsPartOf(const TView* v, int x, int y); // v or one of its children
+    static bool Owns(const TView* v, int x, int y);         // the cell shows v itself
+    static bool ShowsPartOf(const TView* v, int x, int y);  // v or one of its children
 private:
     static void Rebuild();
 };

@@ -82,7 +82,8 @@ TFileDialog::TFileDialog(const std::string& aWildCard, const std::string& aTitle
     wildCard = parts.Name + parts.Ext;
     directory = CurrentDirectory();
     if (aOptions & fdNoLoadDir) {
-        directory = WithSlash(NormalizePath(parts.Dir.empty() || parts.Dir[0] != '/' ? directory + parts.Dir : parts.Dir));
+        directory =
+            WithSlash(NormalizePath(parts.Dir.empty() || parts.Dir[0] != '/' ? directory + parts.Dir : parts.Dir));
     } else {
         ChangeDirectory(parts.Dir, wildCard);
     }

@@ -35,8 +35,8 @@ bool ValidFileName(const std::string& path);
 // a program's own dialog can work on them.
 class TFileDialog : public TDialog {
 public:
-    TFileDialog(const std::string& wildCard, const std::string& title, const std::string& inputName,
-                uint16_t options, uint8_t historyId);
+    TFileDialog(const std::string& wildCard, const std::string& title, const std::string& inputName, uint16_t options,
+                uint8_t historyId);
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
     // The name line's text as a full path: blanks around it removed, taken

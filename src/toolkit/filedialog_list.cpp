@@ -89,8 +89,7 @@ void TFileList::FocusItem(int item) {
 }
 
 void TFileList::SelectItem(int item) {
-    if (const TSearchRec* r = Entry(item))
-        Message(owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(r));
+    if (const TSearchRec* r = Entry(item)) Message(owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(r));
 }
 
 void TFileList::ReadDirectory(const std::string& dir, const std::string& wildCard) {

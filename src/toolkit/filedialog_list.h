@@ -7,10 +7,10 @@
 
 // One entry of the file list.
 struct TSearchRec {
-    std::string name;        // without directory; ".." for the parent
+    std::string name;  // without directory; ".." for the parent
     bool directory = false;
-    uint64_t size = 0;       // bytes
-    int64_t time = 0;        // last change, seconds since 1970 (0: unknown)
+    uint64_t size = 0;  // bytes
+    int64_t time = 0;   // last change, seconds since 1970 (0: unknown)
 };
 
 // The entries the file list shows for a directory: the
@@ -21,8 +21,7 @@ struct TSearchRec {
 // unless the wildcard itself begins with a dot. At most limit entries are
 // kept; false when the directory held more. A directory that cannot be
 // read gives just "..".
-bool ReadFileEntries(const std::string& dir, const std::string& wildCard, int limit,
-                     std::vector<TSearchRec>& entries);
+bool ReadFileEntries(const std::string& dir, const std::string& wildCard, int limit, std::vector<TSearchRec>& entries);
 
 // The file dialog's list: two columns scrolled by a horizontal bar,
 // directories shown with a trailing '/'. Focusing an entry broadcasts

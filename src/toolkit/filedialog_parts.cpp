@@ -4,8 +4,7 @@
 #include "toolkit/text.h"
 
 namespace {
-constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string TimeText(int64_t seconds) {
     time_t t = time_t(seconds);

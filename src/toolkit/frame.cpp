@@ -17,9 +17,7 @@ constexpr TLineSet doubleLine{U'╔', U'╗', U'╚', U'╝', U'═', U'║'};
 constexpr uint8_t cPassiveFrame = 1, cPassiveTitle = 2, cActiveFrame = 3, cActiveTitle = 4, cIcons = 5;
 }
 
-TFrame::TFrame(const TRect& bounds) : TView(bounds) {
-    growMode = gfGrowHiX | gfGrowHiY;
-}
+TFrame::TFrame(const TRect& bounds) : TView(bounds) { growMode = gfGrowHiX | gfGrowHiY; }
 
 const TPalette& TFrame::GetPalette() const {
     static const TPalette p = MakePalette({1, 1, 2, 2, 3});

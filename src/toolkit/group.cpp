@@ -132,9 +132,8 @@ void TGroup::SetCurrent(TView* p) {
 }
 
 void TGroup::ResetCurrent() {
-    SetCurrent(FirstThat([](TView* v) {
-        return (v->state & (sfVisible | sfDisabled)) == sfVisible && (v->options & ofSelectable);
-    }));
+    SetCurrent(FirstThat(
+        [](TView* v) { return (v->state & (sfVisible | sfDisabled)) == sfVisible && (v->options & ofSelectable); }));
 }
 
 TView* TGroup::FindNext(bool backwards) const {

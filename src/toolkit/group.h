@@ -33,8 +33,8 @@ public:
     // view's own options; a caller that places a view itself centres it
     // first and then moves it, without those options.
     void Centre(TView* p, uint16_t axes) const;
-    void Remove(TView* p);                       // takes p out; the caller owns it
-    void Destroy(TView* p);                      // takes p out and deletes it
+    void Remove(TView* p);   // takes p out; the caller owns it
+    void Destroy(TView* p);  // takes p out and deletes it
     void RemoveAll();
     uint16_t ExecView(TView* p);
     void SelectNext(bool backwards);
@@ -60,6 +60,7 @@ protected:
     void MoveToTop(TView* p);
     void MoveBefore(TView* p, TView* target);
     bool redrawPending = false;
+
 private:
     void FocusView(TView* p, bool enable);
     void SelectView(TView* p, bool enable);

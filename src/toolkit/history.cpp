@@ -83,7 +83,7 @@ const TPalette& THistoryWindow::GetPalette() const {
 void THistoryWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
     bool cancel = (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) ||
-                  (event.what == evCommand && event.message.command == cmCancel);
+        (event.what == evCommand && event.message.command == cmCancel);
     if (cancel) {
         EndModal(cmCancel);
         ClearEvent(event);
@@ -157,8 +157,8 @@ void THistory::OpenList() {
 void THistory::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     bool open = event.what == evMouseDown ||
-                (event.what == evKeyDown && CtrlToArrow(event.keyDown.keyCode) == kbDown && LinkPresent() &&
-                 link->GetState(sfFocused));
+        (event.what == evKeyDown && CtrlToArrow(event.keyDown.keyCode) == kbDown && LinkPresent() &&
+         link->GetState(sfFocused));
     if (open) {
         OpenList();
         ClearEvent(event);

@@ -12,7 +12,7 @@ class TInputLine;
 constexpr int historyLimit = 16;
 void HistoryAdd(uint8_t id, const std::string& s);  // an empty string is not recorded
 int HistoryCount(uint8_t id);
-std::string HistoryStr(uint8_t id, int index);       // 0 = newest; "" past the end
+std::string HistoryStr(uint8_t id, int index);  // 0 = newest; "" past the end
 void ClearHistory();
 
 // The list of a history id in its drop-down window. Enter, Space or a

@@ -22,8 +22,7 @@ char32_t TypedChar(const TEvent& e) {
 }
 }
 
-TInputLine::TInputLine(const TRect& bounds, size_t aMaxLen)
-    : TView(bounds), maxLen(aMaxLen) {
+TInputLine::TInputLine(const TRect& bounds, size_t aMaxLen) : TView(bounds), maxLen(aMaxLen) {
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
     SetCursor(1, 0);
@@ -164,15 +163,23 @@ void TInputLine::KeepCursorVisible() {
 bool TInputLine::HandleKey(TEvent& event) {
     uint16_t key = CtrlToArrow(event.keyDown.keyCode);
     bool shift = event.keyDown.shift & kbShift;
-    bool pad = key == kbLeft || key == kbRight || key == kbHome || key == kbEnd || key == kbCtrlLeft ||
-               key == kbCtrlRight;
+    bool pad =
+        key == kbLeft || key == kbRight || key == kbHome || key == kbEnd || key == kbCtrlLeft || key == kbCtrlRight;
     bool extend = pad && shift;
     int anchor = curPos == selEnd ? selStart : selEnd;
     switch (key) {
-    case kbLeft: if (curPos > 0) --curPos; break;
-    case kbRight: if (curPos < Length()) ++curPos; break;
-    case kbHome: curPos = 0; break;
-    case kbEnd: curPos = Length(); break;
+    case kbLeft:
+        if (curPos > 0) --curPos;
+        break;
+    case kbRight:
+        if (curPos < Length()) ++curPos;
+        break;
+    case kbHome:
+        curPos = 0;
+        break;
+    case kbEnd:
+        curPos = Length();
+        break;
     case kbCtrlLeft:
         while (curPos > 0 && !IsWordChar(text[size_t(curPos - 1)])) --curPos;
         while (curPos > 0 && IsWordChar(text[size_t(curPos - 1)])) --curPos;

@@ -27,7 +27,7 @@ public:
     void SelectAll(bool enable);
 
     std::string Text() const;
-    void SetText(const std::string& utf8);    // cut to maxLen bytes; selects all
+    void SetText(const std::string& utf8);  // cut to maxLen bytes; selects all
     std::string SelectedText() const;
 
     size_t maxLen;

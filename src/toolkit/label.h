@@ -13,6 +13,7 @@ public:
     bool Highlighted() const { return light; }
 
     TView* link;
+
 private:
     void FocusLink(TEvent& event);
     bool LinkPresent() const;

@@ -113,9 +113,7 @@ void TListViewer::Draw() {
     }
 }
 
-int TListViewer::ItemAt(TPoint local) const {
-    return local.y + size.y * (local.x / ColumnWidth()) + topItem;
-}
+int TListViewer::ItemAt(TPoint local) const { return local.y + size.y * (local.x / ColumnWidth()) + topItem; }
 
 // The focus follows the mouse while the button is held; beyond the edges,
 // each repeat of the held button moves it one item (one column across).
@@ -151,8 +149,12 @@ bool TListViewer::HandleKey(TEvent& event) {
         newItem = focused;
     } else {
         switch (CtrlToArrow(event.keyDown.keyCode)) {
-        case kbUp: newItem = focused - 1; break;
-        case kbDown: newItem = focused + 1; break;
+        case kbUp:
+            newItem = focused - 1;
+            break;
+        case kbDown:
+            newItem = focused + 1;
+            break;
         case kbRight:
             if (numCols == 1) return false;
             newItem = focused + size.y;
@@ -161,13 +163,26 @@ bool TListViewer::HandleKey(TEvent& event) {
             if (numCols == 1) return false;
             newItem = focused - size.y;
             break;
-        case kbPgDn: newItem = focused + size.y * numCols; break;
-        case kbPgUp: newItem = focused - size.y * numCols; break;
-        case kbHome: newItem = topItem; break;
-        case kbEnd: newItem = topItem + size.y * numCols - 1; break;
-        case kbCtrlPgDn: newItem = range - 1; break;
-        case kbCtrlPgUp: newItem = 0; break;
-        default: return false;
+        case kbPgDn:
+            newItem = focused + size.y * numCols;
+            break;
+        case kbPgUp:
+            newItem = focused - size.y * numCols;
+            break;
+        case kbHome:
+            newItem = topItem;
+            break;
+        case kbEnd:
+            newItem = topItem + size.y * numCols - 1;
+            break;
+        case kbCtrlPgDn:
+            newItem = range - 1;
+            break;
+        case kbCtrlPgUp:
+            newItem = 0;
+            break;
+        default:
+            return false;
         }
     }
     FocusItemNum(newItem);
@@ -209,8 +224,7 @@ void TListViewer::SetState(uint16_t aState, bool enable) {
     }
 }
 
-TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* v)
-    : TListViewer(bounds, aNumCols, nullptr, v) {
+TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* v) : TListViewer(bounds, aNumCols, nullptr, v) {
     SetRange(0);
 }
 

@@ -22,7 +22,7 @@ public:
     virtual bool IsSelected(int item);
     virtual void SelectItem(int item);
     virtual void FocusItem(int item);
-    void FocusItemNum(int item);       // kept within the range
+    void FocusItemNum(int item);  // kept within the range
     void SetRange(int aRange);
 
     TScrollBar* hScrollBar;
@@ -53,6 +53,7 @@ public:
     void SetData(const uint8_t* rec) override;
     void NewList(const std::vector<std::string>* aList);
     const std::vector<std::string>* List() const { return list; }
+
 private:
     const std::vector<std::string>* list = nullptr;
 };

@@ -14,22 +14,21 @@ struct TMenuItem {
     uint16_t command = 0;
     uint16_t keyCode = 0;
     uint16_t helpCtx = hcNoContext;
-    std::string param;                 // the key text shown at the right
+    std::string param;  // the key text shown at the right
     std::shared_ptr<TMenu> subMenu;
-    bool disabled = false;             // follows the command set
+    bool disabled = false;  // follows the command set
     bool IsSeparator() const { return name.empty() && !subMenu && command == 0; }
 };
 
 struct TMenu {
     std::vector<TMenuItem> items;
-    int defaultIndex = 0;              // where a box opens its highlight
+    int defaultIndex = 0;  // where a box opens its highlight
 };
 
 // Building a menu tree reads like the tree itself.
 TMenuItem MenuItem(const std::string& name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
                    const std::string& param = {});
-TMenuItem SubMenu(const std::string& name, uint16_t helpCtx, std::vector<TMenuItem> items,
-                  uint16_t keyCode = 0);
+TMenuItem SubMenu(const std::string& name, uint16_t helpCtx, std::vector<TMenuItem> items, uint16_t keyCode = 0);
 TMenuItem MenuSeparator();
 std::shared_ptr<TMenu> NewMenu(std::vector<TMenuItem> items);
 
@@ -75,16 +74,16 @@ public:
 
     std::shared_ptr<TMenu> menu;
     TMenuView* parentMenu;
-    int current = -1;                  // highlighted item, -1 for none
+    int current = -1;  // highlighted item, -1 for none
 
 protected:
     enum class TAction { none, select, leave };
     bool IsBar() const { return size.y == 1; }
-    bool Choosable(int index) const;   // neither a separator nor disabled
-    int Step(int from, int delta) const; // next choosable entry, wrapping; -1 for none
-    int ItemAt(TPoint where);          // the entry under a screen point, -1 for none
-    bool MouseInOwner(const TEvent& e); // over the parent's highlighted entry
-    bool MouseInMenus(const TEvent& e); // over one of the parent menus
+    bool Choosable(int index) const;      // neither a separator nor disabled
+    int Step(int from, int delta) const;  // next choosable entry, wrapping; -1 for none
+    int ItemAt(TPoint where);             // the entry under a screen point, -1 for none
+    bool MouseInOwner(const TEvent& e);   // over the parent's highlighted entry
+    bool MouseInMenus(const TEvent& e);   // over one of the parent menus
     void TrackMouse(const TEvent& e);
     TAction KeyAction(TEvent& e, uint16_t& result);
     TAction MouseAction(TEvent& e);

@@ -10,8 +10,7 @@ TMenuBar::TMenuBar(const TRect& bounds, std::shared_ptr<TMenu> m) : TMenuView(bo
 
 TRect TMenuBar::GetItemRect(int index) {
     int x = 0;
-    for (int i = 0; i < index && i < int(menu->items.size()); ++i)
-        x += int(CStrLen(menu->items[i].name)) + 2;
+    for (int i = 0; i < index && i < int(menu->items.size()); ++i) x += int(CStrLen(menu->items[i].name)) + 2;
     int w = index >= 0 && index < int(menu->items.size()) ? int(CStrLen(menu->items[index].name)) + 2 : 0;
     return TRect(x, 0, x + w, 1);
 }

@@ -8,9 +8,7 @@ constexpr int nameColumn = 2;
 constexpr int gapBeforeKeyText = 2;
 constexpr char32_t subMenuMarker = U'►';
 
-int RightTextWidth(const TMenuItem& item) {
-    return item.subMenu ? 1 : int(CStrLen(item.param));
-}
+int RightTextWidth(const TMenuItem& item) { return item.subMenu ? 1 : int(CStrLen(item.param)); }
 }
 
 TMenuBox::TMenuBox(const TRect& bounds, std::shared_ptr<TMenu> m, TMenuView* parent)

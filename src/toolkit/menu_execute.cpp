@@ -88,8 +88,7 @@ TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
             current = Step(current, key == kbRight ? 1 : -1);
             return TAction::none;
         }
-        if (key == kbRight && !rightFromSubmenu && current >= 0 && menu->items[current].subMenu)
-            return TAction::select;
+        if (key == kbRight && !rightFromSubmenu && current >= 0 && menu->items[current].subMenu) return TAction::select;
         if (parentMenu && parentMenu->IsBar()) return TAction::leave;  // the bar moves on
         if (key == kbRight && parentMenu && TopMenu()->IsBar()) {
             // Right passes through the boxes above to the bar, which opens

@@ -14,8 +14,7 @@ TMenuItem MenuItem(const std::string& name, uint16_t command, uint16_t keyCode, 
     return item;
 }
 
-TMenuItem SubMenu(const std::string& name, uint16_t helpCtx, std::vector<TMenuItem> items,
-                  uint16_t keyCode) {
+TMenuItem SubMenu(const std::string& name, uint16_t helpCtx, std::vector<TMenuItem> items, uint16_t keyCode) {
     TMenuItem item;
     item.name = name;
     item.keyCode = keyCode;

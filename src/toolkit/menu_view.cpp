@@ -19,6 +19,7 @@ public:
     }
     TModalMenuRun(const TModalMenuRun&) = delete;
     TModalMenuRun& operator=(const TModalMenuRun&) = delete;
+
 private:
     TMenuView* view;
 };
@@ -96,8 +97,8 @@ TMenuView* TMenuView::NewSubView(int index) {
     TRect item = GetItemRect(index);
     // Under a title of the bar; beside the entry of a box, its first item
     // level with the entry.
-    TPoint anchor = IsBar() ? TPoint{origin.x + item.a.x, origin.y + item.b.y}
-                            : TPoint{origin.x + size.x, origin.y + item.a.y - 1};
+    TPoint anchor =
+        IsBar() ? TPoint{origin.x + item.a.x, origin.y + item.b.y} : TPoint{origin.x + size.x, origin.y + item.a.y - 1};
     TRect limits = host ? host->GetExtent() : TRect(anchor, anchor + TMenuBox::BoxSize(*menu));
     const std::shared_ptr<TMenu>& sub = menu->items[index].subMenu;
     return new TMenuBox(TMenuBox::Place(*sub, anchor, limits), sub, this);
@@ -154,8 +155,7 @@ void TMenuView::HandleEvent(TEvent& event) {
             OpenMenus(Step(-1, 1), false);
             ClearEvent(event);
         } else {
-            const TMenuItem* item = title >= 0 ? &menu->items[title]
-                                               : FindKeyItem(*menu, event.keyDown.keyCode);
+            const TMenuItem* item = title >= 0 ? &menu->items[title] : FindKeyItem(*menu, event.keyDown.keyCode);
             if (item && !item->disabled && CommandEnabled(item->command)) {
                 event.what = evCommand;
                 event.message.command = item->command;

@@ -11,7 +11,10 @@ void PushModal(TView* v) { modalStack.push_back(v); }
 void PopModal(TView* v) {
     for (auto it = modalStack.end(); it != modalStack.begin();) {
         --it;
-        if (*it == v) { modalStack.erase(it); return; }
+        if (*it == v) {
+            modalStack.erase(it);
+            return;
+        }
     }
 }
 

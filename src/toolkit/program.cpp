@@ -64,8 +64,7 @@ void TProgram::TrackMouse(TEvent& event) {
     if (event.what == evMouseDown) {
         mouseButtons = event.mouse.buttons;
         uint32_t now = Host().ticks->Ticks();
-        if (!event.mouse.doubleClick && event.mouse.where == lastDownWhere &&
-            now - lastDownTick <= doubleClickTicks)
+        if (!event.mouse.doubleClick && event.mouse.where == lastDownWhere && now - lastDownTick <= doubleClickTicks)
             event.mouse.doubleClick = true;
         lastDownTick = event.mouse.doubleClick ? now - doubleClickTicks - 1 : now;
         lastDownWhere = event.mouse.where;
@@ -144,9 +143,9 @@ void TProgram::GetEvent(TEvent& event) {
         if (event.what & (evKeyboard | evMouseDown)) driver->Bell();
         event = TEvent{};
     }
-    if (statusLine && ((event.what & evKeyDown) ||
-                       ((event.what & evMouseDown) &&
-                        FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == statusLine)))
+    if (statusLine && ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](TView* v) {
+                                                                                      return v->ContainsMouse(event);
+                                                                                  }) == statusLine)))
         statusLine->HandleEvent(event);
 }
 
@@ -264,8 +263,7 @@ void TProgram::Flush() {
         note.Resize(std::max(term.x, 1), std::max(term.y, 1));
         std::vector<TTextLine> lines = WrapText(DecodeUtf8(tooSmallNotice), note.Width(), note.Height());
         for (int y = 0; y < int(lines.size()); ++y)
-            for (int x = 0; x < int(lines[y].text.size()); ++x)
-                note.Set(x, y, TScreenCell{lines[y].text[x], 0x07});
+            for (int x = 0; x < int(lines[y].text.size()); ++x) note.Set(x, y, TScreenCell{lines[y].text[x], 0x07});
         driver->Flush(note);
         return;
     }

@@ -43,8 +43,7 @@ void TScrollBar::DrawPos(int pos) {
     b.MoveChar(last, chars[1], MapColor(cArrows), 1);
     if (Vertical())
         for (int y = 0; y <= last; ++y) WriteCells(0, y, 1, b.Data() + y);
-    else
-        WriteCells(0, 0, last + 1, b.Data());
+    else WriteCells(0, 0, last + 1, b.Data());
 }
 
 void TScrollBar::ScrollDraw() { Message(owner, evBroadcast, cmScrollBarChanged, this); }
@@ -119,23 +118,49 @@ bool TScrollBar::HandleKey(TEvent& event) {
     uint16_t key = CtrlToArrow(event.keyDown.keyCode);
     if (!Vertical()) {
         switch (key) {
-        case kbLeft: part = sbLeftArrow; break;
-        case kbRight: part = sbRightArrow; break;
-        case kbCtrlLeft: part = sbPageLeft; break;
-        case kbCtrlRight: part = sbPageRight; break;
-        case kbHome: target = minVal; break;
-        case kbEnd: target = maxVal; break;
-        default: return false;
+        case kbLeft:
+            part = sbLeftArrow;
+            break;
+        case kbRight:
+            part = sbRightArrow;
+            break;
+        case kbCtrlLeft:
+            part = sbPageLeft;
+            break;
+        case kbCtrlRight:
+            part = sbPageRight;
+            break;
+        case kbHome:
+            target = minVal;
+            break;
+        case kbEnd:
+            target = maxVal;
+            break;
+        default:
+            return false;
         }
     } else {
         switch (key) {
-        case kbUp: part = sbUpArrow; break;
-        case kbDown: part = sbDownArrow; break;
-        case kbPgUp: part = sbPageUp; break;
-        case kbPgDn: part = sbPageDown; break;
-        case kbCtrlPgUp: target = minVal; break;
-        case kbCtrlPgDn: target = maxVal; break;
-        default: return false;
+        case kbUp:
+            part = sbUpArrow;
+            break;
+        case kbDown:
+            part = sbDownArrow;
+            break;
+        case kbPgUp:
+            part = sbPageUp;
+            break;
+        case kbPgDn:
+            part = sbPageDown;
+            break;
+        case kbCtrlPgUp:
+            target = minVal;
+            break;
+        case kbCtrlPgDn:
+            target = maxVal;
+            break;
+        default:
+            return false;
         }
     }
     Message(owner, evBroadcast, cmScrollBarClicked, this);
@@ -155,8 +180,7 @@ void TScrollBar::HandleEvent(TEvent& event) {
         } else if (clicked != sbNowhere) {
             // An arrow or a page area repeats while the button is held on it.
             do {
-                if (PartAt(MakeLocal(event.mouse.where), ThumbPos()) == clicked)
-                    SetValue(value + ScrollStep(clicked));
+                if (PartAt(MakeLocal(event.mouse.where), ThumbPos()) == clicked) SetValue(value + ScrollStep(clicked));
             } while (MouseEvent(event, evMouseAuto));
         }
         ClearEvent(event);

@@ -4,8 +4,16 @@
 
 // Parts of a scroll bar under the mouse, and the steps they take.
 enum TScrollBarPart {
-    sbLeftArrow = 0, sbRightArrow = 1, sbPageLeft = 2, sbPageRight = 3,
-    sbUpArrow = 4, sbDownArrow = 5, sbPageUp = 6, sbPageDown = 7, sbIndicator = 8, sbNowhere = -1
+    sbLeftArrow = 0,
+    sbRightArrow = 1,
+    sbPageLeft = 2,
+    sbPageRight = 3,
+    sbUpArrow = 4,
+    sbDownArrow = 5,
+    sbPageUp = 6,
+    sbPageDown = 7,
+    sbIndicator = 8,
+    sbNowhere = -1
 };
 
 // A bar of arrows, page areas and a thumb that shows and sets a value in
@@ -18,7 +26,7 @@ public:
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
-    virtual void ScrollDraw();                 // tells the owner that the value changed
+    virtual void ScrollDraw();  // tells the owner that the value changed
     virtual int ScrollStep(TScrollBarPart part);
 
     void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
@@ -32,9 +40,9 @@ public:
     std::u32string chars;
 
 private:
-    int BarLength() const;                     // cells along the bar, at least the two arrows
+    int BarLength() const;  // cells along the bar, at least the two arrows
     bool HasThumb() const;
-    int ThumbPos() const;                      // the thumb's cell for the value
+    int ThumbPos() const;  // the thumb's cell for the value
     void DrawPos(int pos);
     TScrollBarPart PartAt(TPoint local, int thumb) const;
     void TrackThumb(TEvent& event);

@@ -2,8 +2,7 @@
 #include "toolkit/exposure.h"
 #include "toolkit/scrollbar.h"
 
-TScroller::TScroller(const TRect& bounds, TScrollBar* h, TScrollBar* v)
-    : TView(bounds), hScrollBar(h), vScrollBar(v) {
+TScroller::TScroller(const TRect& bounds, TScrollBar* h, TScrollBar* v) : TView(bounds), hScrollBar(h), vScrollBar(v) {
     options |= ofSelectable;
     eventMask |= evBroadcast;
 }
@@ -33,8 +32,7 @@ void TScroller::CheckDraw() {
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
-        event.message.infoPtr != nullptr &&
+    if (event.what == evBroadcast && event.message.command == cmScrollBarChanged && event.message.infoPtr != nullptr &&
         (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))
         ScrollDraw();
 }

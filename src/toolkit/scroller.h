@@ -13,7 +13,7 @@ public:
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     const TPalette& GetPalette() const override;
-    virtual void ScrollDraw();     // delta takes the bars' values
+    virtual void ScrollDraw();  // delta takes the bars' values
     void ScrollTo(int x, int y);
     void SetLimit(int x, int y);
 
@@ -25,6 +25,7 @@ protected:
     void CheckDraw();
     int drawLock = 0;
     bool drawFlag = false;
+
 private:
     void ShowBar(TScrollBar* bar);
 };

@@ -33,8 +33,7 @@ std::vector<TTextLine> WrapText(const std::u32string& s, int width, int rows) {
             end = p = std::min(start + size_t(width), len);
             // The cells of a wide character stay on one row.
             if (end < len && s[end] == WideCharTail && end - start > 1) end = p = end - 1;
-        }
-        else p = end;
+        } else p = end;
         TTextLine line;
         line.text = s.substr(start, end - start);
         if (centre) line.column = (width - int(line.text.size())) / 2;
@@ -64,8 +63,7 @@ void TStaticText::Draw() {
     TDrawBuffer b(std::max(size.x, 1));
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);
-        if (y < int(lines.size()))
-            b.MoveStr(size_t(std::max(lines[y].column, 0)), EncodeUtf8(lines[y].text), color);
+        if (y < int(lines.size())) b.MoveStr(size_t(std::max(lines[y].column, 0)), EncodeUtf8(lines[y].text), color);
         WriteLine(0, y, size.x, 1, b);
     }
 }

@@ -45,8 +45,8 @@ void TStatusLine::DrawSelect(const TStatusItem* selected) {
         int l = int(CStrLen(item.text));
         if (i + l < size.x) {
             bool enabled = CommandEnabled(item.command);
-            uint16_t color = &item == selected ? (enabled ? cSelect : cSelDisabled)
-                                               : (enabled ? cNormal : cNormDisabled);
+            uint16_t color =
+                &item == selected ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cNormDisabled);
             b.MoveChar(i, U' ', color & 0xFF, 1);
             b.MoveCStr(i + 1, item.text, color);
             b.MoveChar(i + l + 1, U' ', color & 0xFF, 1);

@@ -34,6 +34,7 @@ public:
     int HintRoom() const;
 
     std::vector<TStatusDef> defs;
+
 private:
     void FindItems();
     const TStatusItem* ItemAt(TPoint mouse) const;

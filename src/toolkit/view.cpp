@@ -186,12 +186,14 @@ TPoint TView::MakeLocal(TPoint p) const {
 
 bool TView::MouseInView(TPoint where) const { return GetExtent().Contains(MakeLocal(where)); }
 
-bool TView::ContainsMouse(const TEvent& event) const {
-    return (state & sfVisible) && MouseInView(event.mouse.where);
-}
+bool TView::ContainsMouse(const TEvent& event) const { return (state & sfVisible) && MouseInView(event.mouse.where); }
 
-void TView::Show() { if (!(state & sfVisible)) SetState(sfVisible, true); }
-void TView::Hide() { if (state & sfVisible) SetState(sfVisible, false); }
+void TView::Show() {
+    if (!(state & sfVisible)) SetState(sfVisible, true);
+}
+void TView::Hide() {
+    if (state & sfVisible) SetState(sfVisible, false);
+}
 
 void TView::Select() {
     if (!(options & ofSelectable)) return;
@@ -338,8 +340,7 @@ void TView::KeyEvent(TEvent& event) {
     } while (event.what != evKeyDown && !EndOfRunsRequested());
 }
 
-static void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize,
-                     TPoint maxSize, uint8_t mode) {
+static void MoveGrow(TView* v, TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode) {
     s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
     s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
     p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
@@ -378,18 +379,42 @@ void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, 
             }
             bool grow = (event.keyDown.shift & kbShift) && (mode & dmDragGrow);
             switch (event.keyDown.keyCode & 0xFF00) {
-            case kbLeft: if (grow) --s.x; else --p.x; break;
-            case kbRight: if (grow) ++s.x; else ++p.x; break;
-            case kbUp: if (grow) --s.y; else --p.y; break;
-            case kbDown: if (grow) ++s.y; else ++p.y; break;
-            case kbHome: p.x = limits.a.x; break;
-            case kbEnd: p.x = limits.b.x - s.x; break;
-            case kbPgUp: p.y = limits.a.y; break;
-            case kbPgDn: p.y = limits.b.y - s.y; break;
-            default: break;
+            case kbLeft:
+                if (grow) --s.x;
+                else --p.x;
+                break;
+            case kbRight:
+                if (grow) ++s.x;
+                else ++p.x;
+                break;
+            case kbUp:
+                if (grow) --s.y;
+                else --p.y;
+                break;
+            case kbDown:
+                if (grow) ++s.y;
+                else ++p.y;
+                break;
+            case kbHome:
+                p.x = limits.a.x;
+                break;
+            case kbEnd:
+                p.x = limits.b.x - s.x;
+                break;
+            case kbPgUp:
+                p.y = limits.a.y;
+                break;
+            case kbPgDn:
+                p.y = limits.b.y - s.y;
+                break;
+            default:
+                break;
             }
             if (event.keyDown.keyCode == kbEnter) break;
-            if (event.keyDown.keyCode == kbEsc) { Locate(saved); break; }
+            if (event.keyDown.keyCode == kbEsc) {
+                Locate(saved);
+                break;
+            }
             if (!(mode & dmDragMove)) p = origin;
             MoveGrow(this, p, s, limits, minSize, maxSize, mode);
         }

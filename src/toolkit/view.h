@@ -70,7 +70,7 @@ public:
     // Geometry.
     TRect GetBounds() const;
     TRect GetExtent() const;
-    TRect GetClipRect() const;     // in own coordinates: the part inside every owner
+    TRect GetClipRect() const;  // in own coordinates: the part inside every owner
     void Locate(TRect bounds);
     void MoveTo(int x, int y);
     void GrowTo(int x, int y);
@@ -130,6 +130,7 @@ public:
 
 protected:
     void WriteCells(int x, int y, int w, const TScreenCell* cells);
+
 private:
     void Moved();
 };

@@ -22,9 +22,12 @@ TFrame* TWindow::InitFrame(const TRect& bounds) { return new TFrame(bounds); }
 
 const TPalette& TWindow::GetPalette() const {
     switch (palette) {
-    case wpCyanWindow: return CyanWindowPalette();
-    case wpGrayWindow: return GrayWindowPalette();
-    default: return BlueWindowPalette();
+    case wpCyanWindow:
+        return CyanWindowPalette();
+    case wpGrayWindow:
+        return GrayWindowPalette();
+    default:
+        return BlueWindowPalette();
     }
 }
 
@@ -60,8 +63,7 @@ void TWindow::HandleEvent(TEvent& event) {
             if ((flags & (wfMove | wfGrow)) && owner) {
                 TPoint minSize, maxSize;
                 SizeLimits(minSize, maxSize);
-                DragView(event, uint8_t(dragMode | (flags & (wfMove | wfGrow))), owner->GetExtent(),
-                         minSize, maxSize);
+                DragView(event, uint8_t(dragMode | (flags & (wfMove | wfGrow))), owner->GetExtent(), minSize, maxSize);
                 ClearEvent(event);
             }
             break;
@@ -96,8 +98,8 @@ void TWindow::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
-               event.message.infoPtr == reinterpret_cast<void*>(intptr_t(number)) &&
-               number != wnNoNumber && (options & ofSelectable)) {
+               event.message.infoPtr == reinterpret_cast<void*>(intptr_t(number)) && number != wnNoNumber &&
+               (options & ofSelectable)) {
         Select();
         ClearEvent(event);
     }

@@ -37,7 +37,7 @@ constexpr uint16_t cmConvertHpgl = 0x1300;
 
 // Help contexts. A menu item's context is its command; a dialog's is its
 // command plus 0x2000.
-constexpr uint16_t hcListSelect = 0x03FF;   // 0x03FF..0x040E except 0x0401
+constexpr uint16_t hcListSelect = 0x03FF;  // 0x03FF..0x040E except 0x0401
 constexpr uint16_t hcDesktop = 0x0401;
 constexpr uint16_t hcTileItem = 0x0550;
 constexpr uint16_t hcCascadeItem = 0x0560;

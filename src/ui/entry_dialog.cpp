@@ -48,8 +48,8 @@ void HistoryBoundsAfter(TRect& r) {
     r.b.x = r.b.x + 3;
 }
 
-TEntryInputLine* InsertEntryWithHistory(TEntryDialog* d, const TRect& bounds, size_t maxLength,
-                                        uint8_t historyId, uint16_t helpCtx) {
+TEntryInputLine* InsertEntryWithHistory(TEntryDialog* d, const TRect& bounds, size_t maxLength, uint8_t historyId,
+                                        uint16_t helpCtx) {
     auto* line = new TEntryInputLine(bounds, maxLength);
     d->Insert(line);
     TRect r = bounds;

@@ -33,5 +33,5 @@ void HistoryBoundsAfter(TRect& r);
 // An entry line for at most maxLength characters at bounds, inserted into
 // the dialog with its history list (historyId) in the cell right after it;
 // helpCtx is the help of the list's button.
-TEntryInputLine* InsertEntryWithHistory(TEntryDialog* d, const TRect& bounds, size_t maxLength,
-                                        uint8_t historyId, uint16_t helpCtx);
+TEntryInputLine* InsertEntryWithHistory(TEntryDialog* d, const TRect& bounds, size_t maxLength, uint8_t historyId,
+                                        uint16_t helpCtx);

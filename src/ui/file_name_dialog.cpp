@@ -7,9 +7,7 @@
 #include "ui/file_names.h"
 #include "ui/message_box.h"
 
-void TFileNameDialog::GetFileName(std::string& s) {
-    s = ExpandTypedName(fileName->Text(), directory, wildCard);
-}
+void TFileNameDialog::GetFileName(std::string& s) { s = ExpandTypedName(fileName->Text(), directory, wildCard); }
 
 TFileNameDialog* FileNameDialog(const std::string& wildCard, const std::string& title, const std::string& inputName,
                                 uint16_t options, uint8_t historyId) {

@@ -4,8 +4,7 @@
 
 namespace {
 
-std::string DropLoneDot(std::string s)
-{
+std::string DropLoneDot(std::string s) {
     const TPathParts parts = SplitPath(s);
     if (parts.Ext == ".") s.pop_back();
     return s;
@@ -14,8 +13,7 @@ std::string DropLoneDot(std::string s)
 // Dir + Name + Ext, or the file the list shows for it when only the case
 // of the extension differs.
 std::string WithListedExtension(const std::string& dir, const std::string& name, const std::string& ext,
-                                const TNameLookup& lookup)
-{
+                                const TNameLookup& lookup) {
     const std::string s = DropLoneDot(dir + name + ext);
     if (ext.size() <= 1 || lookup.exists(s)) return s;
     std::string found;
@@ -27,11 +25,10 @@ std::string WithListedExtension(const std::string& dir, const std::string& name,
     return found.empty() ? s : dir + found;
 }
 
-} // namespace
+}  // namespace
 
 std::string ExpandTypedName(std::string_view typed, std::string_view dialogDir, std::string_view wildCard,
-                            const TNameLookup& lookup)
-{
+                            const TNameLookup& lookup) {
     std::string s = TrimRight(TrimLeft(typed));
     if (s.empty() || s.front() != '/') {
         std::string dir(dialogDir);

@@ -43,9 +43,7 @@ std::vector<std::string> TextRows(const std::string& text, int width, int maxRow
 }
 
 // A text's rows in a box of the given width: one for a text that fits.
-int RowCount(const std::string& text, int boxWidth) {
-    return int(TextRows(text, boxWidth - 6, INT_MAX).size());
-}
+int RowCount(const std::string& text, int boxWidth) { return int(TextRows(text, boxWidth - 6, INT_MAX).size()); }
 }
 
 uint16_t ExecOnDesktop(TView* view) {
@@ -68,12 +66,10 @@ void CentreOnDesktop(TView* view) {
 // standing there would press its own default button and decide the box in
 // front (Yes turned into No, Cancel into Ok).
 void HandleAcceptKey(TView& dialog, TEvent& event) {
-    if (event.what == evKeyDown && event.keyDown.keyCode == kbF9)
-        Message(&dialog, evBroadcast, cmDefault, nullptr);
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbF9) Message(&dialog, evBroadcast, cmDefault, nullptr);
 }
 
-TMessageDialog::TMessageDialog(const TRect& bounds, const std::string& title, uint16_t buttonCommand,
-                               bool alertColors)
+TMessageDialog::TMessageDialog(const TRect& bounds, const std::string& title, uint16_t buttonCommand, bool alertColors)
     : TDialog(bounds, CutUtf8(title, maxMessageLength)), ButtonCommand(buttonCommand), AlertColors(alertColors) {}
 
 const TPalette& TMessageDialog::GetPalette() const {

@@ -30,6 +30,7 @@ public:
     uint16_t ButtonCommand;
     bool AlertColors;
     TStaticText* TextView = nullptr;
+
 protected:
     int Mid() const { return size.x / 2; }
 };

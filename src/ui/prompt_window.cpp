@@ -3,8 +3,7 @@
 #include "host/utf8.h"
 #include "toolkit/text.h"
 
-TPromptWindow::TPromptWindow(const TRect& bounds, const std::string& title)
-    : TMessageDialog(bounds, title, 0, false) {}
+TPromptWindow::TPromptWindow(const TRect& bounds, const std::string& title) : TMessageDialog(bounds, title, 0, false) {}
 
 const TPalette& TPromptWindow::GetPalette() const {
     static const TPalette p = DialogPaletteWith({{1, 41}, {2, 43}, {6, 41}});
@@ -12,8 +11,8 @@ const TPalette& TPromptWindow::GetPalette() const {
 }
 
 void TPromptWindow::HandleEvent(TEvent& event) {
-    if (CloseTick != 0 && (event.what == evKeyDown || event.what == evMouseDown ||
-                           int32_t(Host().ticks->Ticks() - CloseTick) >= 0)) {
+    if (CloseTick != 0 &&
+        (event.what == evKeyDown || event.what == evMouseDown || int32_t(Host().ticks->Ticks() - CloseTick) >= 0)) {
         event = TEvent{};
         event.what = evCommand;
         event.message.command = cmCancel;

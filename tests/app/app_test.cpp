@@ -134,9 +134,7 @@ TEST_F(AppTest, AboutFromTheHelpMenuClosesByItselfTooAndNotImplementedNotices) {
     driver.Then([&] { shown = Find("A quick and easy").x >= 0; })
         .Ticks(182)
         .Idle()
-        .Then([&] {
-            PutCommand(app, cmCommonLogs);
-        })
+        .Then([&] { PutCommand(app, cmCommonLogs); })
         .Then([&] { notice = Find("Sorry, this feature not implemented yet.").x >= 0; })
         .Key(kbEnter)
         .Key(kbAltX);

@@ -10,7 +10,8 @@ TEST_F(SetupTest, TheCommunicationChoicesOfTheExampleGiveTheirLineSettingsAndReo
     std::string shown;
     TPoint title;
     driver.Key(kbF9).Then([&] { Command(cmCommSettings); });
-    driver.Then([&] {
+    driver
+        .Then([&] {
             shown = Rows(0, 24);
             title = Find("Communication Parameters");
         })
@@ -77,7 +78,8 @@ TEST_F(SetupTest, ABinaryFormatBeforeTheCommunicationDialogLeavesTheSetupUnknown
     std::string shown;
     TPoint title;
     Command(cmDataFormat);
-    driver.Then([&] {
+    driver
+        .Then([&] {
             shown = Rows(0, 24);
             title = Find("Data Format");
         })
@@ -189,11 +191,7 @@ TEST_F(SetupTest, CancelInTheAsciiDialogGoesBackToTheFormatDialogShowingAscii) {
     Settings.Format = dfHighResBinary;
     Settings.FormatChoice = 2;
     Command(cmDataFormat);
-    driver.Key('a')
-        .Key(kbEnter)
-        .Key(kbEsc)
-        .Then([&] { formatAgain = Rows(0, 24); })
-        .Key(kbEsc);
+    driver.Key('a').Key(kbEnter).Key(kbEsc).Then([&] { formatAgain = Rows(0, 24); }).Key(kbEsc);
     Run();
     EXPECT_NE(formatAgain.find("Data Format"), std::string::npos) << formatAgain;
     EXPECT_NE(formatAgain.find("(•) ASCII"), std::string::npos) << formatAgain;
@@ -246,16 +244,20 @@ TEST_P(CheckAsciiLayoutTest, StoresAllFiveOrSaysWhyAndStoresNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CheckAsciiLayoutTest, ::testing::Values(
-    LayoutCase{"Defaults", {"  2", "  3", "  6", "  9", "  6"}, true, TAsciiLayout{2, {3, 9}, {6, 6}}},
-    LayoutCase{"HexNegativeZeroAndBeyondTheLine", {"$1F", "-5", "0", "$a", "999"}, true,
-               TAsciiLayout{31, {-5, 10}, {0, 999}}},
-    LayoutCase{"LettersInTheButtonPosition", {"ab", "3", "6", "9", "6"}, false, {}},
-    LayoutCase{"EmptyXStart", {"2", "", "6", "9", "6"}, false, {}},
-    LayoutCase{"TrailingBlankInYLength", {"2", "3", "6", "9", "6 "}, false, {}},
-    LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
-    LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}
-), [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckAsciiLayoutTest,
+    ::testing::Values(
+        LayoutCase{"Defaults", {"  2", "  3", "  6", "  9", "  6"}, true, TAsciiLayout{2, {3, 9}, {6, 6}}},
+        LayoutCase{"HexNegativeZeroAndBeyondTheLine",
+                   {"$1F", "-5", "0", "$a", "999"},
+                   true,
+                   TAsciiLayout{31, {-5, 10}, {0, 999}}},
+        LayoutCase{"LettersInTheButtonPosition", {"ab", "3", "6", "9", "6"}, false, {}},
+        LayoutCase{"EmptyXStart", {"2", "", "6", "9", "6"}, false, {}},
+        LayoutCase{"TrailingBlankInYLength", {"2", "3", "6", "9", "6 "}, false, {}},
+        LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
+        LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 namespace {
 struct CommCase {
@@ -298,9 +300,9 @@ TEST_P(ApplyCommChoicesTest, EachChoiceGivesItsLineSetting) {
 }
 
 // Choices in their record order: baud, parity, port, data bits, stop bits.
-INSTANTIATE_TEST_SUITE_P(Table, ApplyCommChoicesTest, ::testing::Values(
-    CommCase{"FirstItems", {0, 0, 0, 0, 0}, 0, 9600, 'n', 8, 1},
-    CommCase{"SecondItems", {1, 1, 1, 1, 1}, 1, 4800, 'e', 7, 2},
-    CommCase{"ThirdItems", {2, 2, 2, 0, 1}, 2, 2400, 'o', 8, 2},
-    CommCase{"FourthItems", {3, 0, 3, 1, 0}, 3, 1200, 'n', 7, 1}
-), [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ApplyCommChoicesTest,
+                         ::testing::Values(CommCase{"FirstItems", {0, 0, 0, 0, 0}, 0, 9600, 'n', 8, 1},
+                                           CommCase{"SecondItems", {1, 1, 1, 1, 1}, 1, 4800, 'e', 7, 2},
+                                           CommCase{"ThirdItems", {2, 2, 2, 0, 1}, 2, 2400, 'o', 8, 2},
+                                           CommCase{"FourthItems", {3, 0, 3, 1, 0}, 3, 1200, 'n', 7, 1}),
+                         [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });

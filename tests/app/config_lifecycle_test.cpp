@@ -34,7 +34,7 @@ protected:
 
 bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
-} // namespace
+}  // namespace
 
 TEST_F(ConfigLifecycleTest, AStartWithAConfigurationFileShowsNoNoteAndUsesTheSetup) {
     Write("VORNEL.DEF", SiteFile());
@@ -135,7 +135,13 @@ TEST_F(ConfigLifecycleTest, ResetAndLoadSetupAreOnTheMenu) {
     driver.Key(kbEsc).Key(kbEnter);
     app.Init({});
     Command(cmLoadSetup);
-    driver.Type("other.def").Key(kbEnter).Then([&] { Command(cmResetConfig); }).Type("s").Key(kbEnter).Type("y").Key(kbAltX);
+    driver.Type("other.def")
+        .Key(kbEnter)
+        .Then([&] { Command(cmResetConfig); })
+        .Type("s")
+        .Key(kbEnter)
+        .Type("y")
+        .Key(kbAltX);
     app.Run();
     EXPECT_EQ(ConfigFileName, (dir / "other.def").string());
     EXPECT_EQ(Settings.Calib.Kind, ckProjective) << "calibration reset";

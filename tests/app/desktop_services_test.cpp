@@ -76,10 +76,11 @@ TEST_F(DesktopServicesTest, WindowKeysZoomSwitchAndCloseViewers) {
     std::string name = (dir / "notes.txt").string();
     TPoint zoomed, front;
     int afterClose = -1;
-    driver.Then([&] {
-              OpenViewerWindow(name);
-              OpenViewerWindow(name);
-          })
+    driver
+        .Then([&] {
+            OpenViewerWindow(name);
+            OpenViewerWindow(name);
+        })
         .Key(kbF5)
         .Then([&] { zoomed = app.deskTop->Current()->size; })
         .Key(kbF6)
@@ -98,10 +99,12 @@ TEST_F(DesktopServicesTest, TileAndCascadeFromTheWindowMenuRememberTheChoice) {
     OpenViewerWindow(name);
     OpenViewerWindow(name);
     Command(cmTile);
-    driver.Then([&] {
-        EXPECT_TRUE(TileMode);
-        Command(cmCascade);
-    }).Key(kbAltX);
+    driver
+        .Then([&] {
+            EXPECT_TRUE(TileMode);
+            Command(cmCascade);
+        })
+        .Key(kbAltX);
     app.Run();
     EXPECT_FALSE(TileMode);
 }
@@ -285,10 +288,11 @@ TEST_F(DesktopServicesTest, ClickingAltXExitProgramInAnOpenMenuQuits) {
 TEST_F(DesktopServicesTest, ClickingF3CloseClosesTheViewer) {
     int before = -1, after = -1;
     std::string status;
-    driver.Then([&] {
-              OpenViewerWindow((dir / "notes.txt").string());
-              before = Windows();
-          })
+    driver
+        .Then([&] {
+            OpenViewerWindow((dir / "notes.txt").string());
+            before = Windows();
+        })
         .Idle()
         .Then([&] { status = Row(24); })
         .Click(1, 24)

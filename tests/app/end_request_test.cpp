@@ -59,11 +59,9 @@ TEST_F(EndRequestTest, ATerminationRequestEndsAnErrorBoxOverTheFileDialogAndTheP
 
 TEST_F(EndRequestTest, AHangUpEndsAnOpenSubmenu) {
     std::string menu;
-    driver.Key(kbF10)
-        .Key(kbEnter)
-        .Then([&] { menu = Rows(0, 24); })
-        .EndBySignal(SIGHUP)
-        .Then([&] { stepAfterTheRequest = true; });
+    driver.Key(kbF10).Key(kbEnter).Then([&] { menu = Rows(0, 24); }).EndBySignal(SIGHUP).Then([&] {
+        stepAfterTheRequest = true;
+    });
     app->Run();
     EXPECT_NE(menu.find("View A File..."), std::string::npos) << menu;
     EXPECT_EQ(ModalTop(), nullptr);
@@ -122,10 +120,9 @@ TEST_F(EndRequestTest, AFailedExitSaveAfterTheRequestDoesNotHoldTheEnd) {
 
 TEST_F(EndRequestTest, TheCriticalErrorQuestionIsAnsweredCancel) {
     bool retry = true;
-    driver.Then([&] { retry = CriticalErrorRetry("Write fault on LPT1"); })
-        .Then([&] {})
-        .EndBySignal(SIGTERM)
-        .Then([&] { stepAfterTheRequest = true; });
+    driver.Then([&] { retry = CriticalErrorRetry("Write fault on LPT1"); }).Then([&] {}).EndBySignal(SIGTERM).Then([&] {
+        stepAfterTheRequest = true;
+    });
     app->Run();
     EXPECT_FALSE(retry);
     EXPECT_FALSE(stepAfterTheRequest);
@@ -152,10 +149,7 @@ TEST_F(EndRequestTest, AWindowMovedByKeysGoesBackToWhereItWas) {
     TRect before = w->GetBounds();
     TRect during;
     Command(cmResize);
-    driver.Key(kbRight)
-        .Key(kbDown)
-        .Then([&] { during = w->GetBounds(); })
-        .EndBySignal(SIGTERM);
+    driver.Key(kbRight).Key(kbDown).Then([&] { during = w->GetBounds(); }).EndBySignal(SIGTERM);
     app->Run();
     EXPECT_FALSE(during == before) << "the keys moved it";
     EXPECT_TRUE(w->GetBounds() == before);

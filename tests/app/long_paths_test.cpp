@@ -79,13 +79,15 @@ TEST_F(LongPathsTest, TenTiledViewersEachShowTheirFileNameBeforeTheirNumber) {
     for (int i = 1; i <= 10; ++i) OpenViewerWindow(Write("map-" + std::to_string(i) + ".txt", "x\n"));
     Command(cmTile);
     std::vector<std::string> tops;
-    driver.Then([&] {
-        app.Flush();
-        for (TWindow* w : Viewers()) {
-            TPoint at = w->MakeGlobal({0, 0});
-            tops.push_back(Region(at.x, at.y, w->size.x, 1));
-        }
-    }).Key(kbAltX);
+    driver
+        .Then([&] {
+            app.Flush();
+            for (TWindow* w : Viewers()) {
+                TPoint at = w->MakeGlobal({0, 0});
+                tops.push_back(Region(at.x, at.y, w->size.x, 1));
+            }
+        })
+        .Key(kbAltX);
     app.Run();
     ASSERT_EQ(tops.size(), 10u);
     for (int i = 1; i <= 10; ++i) {

@@ -4,7 +4,8 @@ TEST_F(SetupTest, ThePrinterPortDialogStandsAboveItsNoteAndLpt3GivesPort2) {
     std::string shown;
     TPoint title, note;
     Command(cmPrinterPort);
-    driver.Then([&] {
+    driver
+        .Then([&] {
             shown = Rows(0, 24);
             title = Find("Printer");
             note = Find("Select which port your printer is connected to.");
@@ -43,7 +44,8 @@ TEST_F(SetupTest, ThePrecisionDialogShowsTheSettingsRightAlignedAndStoresBothPai
     std::string shown, widthText, precisionText;
     TPoint widthField, precisionField;
     Command(cmPrecision);
-    driver.Then([&] {
+    driver
+        .Then([&] {
             shown = Rows(0, 24);
             widthField = Find("Width:");
             precisionField = Find("Precision:");
@@ -176,13 +178,14 @@ TEST_P(SetupHelpTest, F1InTheDialogShowsItsCommandsTopic) {
     EXPECT_EQ(shown.find("Help not available"), std::string::npos) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, SetupHelpTest, ::testing::Values(
-    HelpCase{"PrinterPort", cmPrinterPort, {}, "Chooses the parallel port, LPT1 to LPT4"},
-    HelpCase{"Precision", cmPrecision, {}, "Sets the width and the number of decimals"},
-    HelpCase{"Communication", cmCommSettings, {}, "Sets the serial port, baud rate, parity"},
-    HelpCase{"DataFormat", cmDataFormat, {}, "Chooses the kind of record the tablet sends"},
-    HelpCase{"AsciiFormat", cmDataFormat, {kbEnter}, "Chooses the kind of record the tablet sends"},
-    HelpCase{"LoadSetup", cmLoadSetup, {}, "Loads the settings from a setup file"},
-    HelpCase{"SaveSetup", cmSaveSetup, {}, "Saves the settings to the file named"},
-    HelpCase{"Reset", cmResetConfig, {}, "Puts the checked groups of settings back"}
-), [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, SetupHelpTest,
+    ::testing::Values(HelpCase{"PrinterPort", cmPrinterPort, {}, "Chooses the parallel port, LPT1 to LPT4"},
+                      HelpCase{"Precision", cmPrecision, {}, "Sets the width and the number of decimals"},
+                      HelpCase{"Communication", cmCommSettings, {}, "Sets the serial port, baud rate, parity"},
+                      HelpCase{"DataFormat", cmDataFormat, {}, "Chooses the kind of record the tablet sends"},
+                      HelpCase{"AsciiFormat", cmDataFormat, {kbEnter}, "Chooses the kind of record the tablet sends"},
+                      HelpCase{"LoadSetup", cmLoadSetup, {}, "Loads the settings from a setup file"},
+                      HelpCase{"SaveSetup", cmSaveSetup, {}, "Saves the settings to the file named"},
+                      HelpCase{"Reset", cmResetConfig, {}, "Puts the checked groups of settings back"}),
+    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });

@@ -52,13 +52,11 @@ void MenuContexts(const TMenu& menu, std::set<uint16_t>& out) {
 // itself does nothing.)
 std::set<uint16_t> ProgramContexts() {
     std::set<uint16_t> all = {
-        hcNoContext,       hcHistoryList,      hcFileDialog,       hcMessageBox,        hcCalibratePrompt,
-        hcNorthPrompt,     hcPointsRun,        hcLinesRun,         hcWellsRun,          hcContoursRun,
-        hcOutcropsRun,     hcPositionRun,      hcContourElevation, hcAboutBox,          hcViewer,
-        hcCommDialog,      hcDataFormatDialog, hcCalibrateDialog,  hcPrinterDialog,     hcLoadSetupDialog,
-        hcSaveSetupDialog, hcResetDialog,      hcPrecisionDialog,  hcNotConfiguredNote, hcOutcropDataDialog,
-        hcHpglDialog,      hcHpglPaperSize,    hcHpglExtents,      hcHpglDeleteClose,   hcHpglRotate,
-        hcHpglScale,       hcHpglOutputFile,
+        hcNoContext, hcHistoryList, hcFileDialog, hcMessageBox, hcCalibratePrompt, hcNorthPrompt, hcPointsRun,
+        hcLinesRun, hcWellsRun, hcContoursRun, hcOutcropsRun, hcPositionRun, hcContourElevation, hcAboutBox, hcViewer,
+        hcCommDialog, hcDataFormatDialog, hcCalibrateDialog, hcPrinterDialog, hcLoadSetupDialog, hcSaveSetupDialog,
+        hcResetDialog, hcPrecisionDialog, hcNotConfiguredNote, hcOutcropDataDialog, hcHpglDialog, hcHpglPaperSize,
+        hcHpglExtents, hcHpglDeleteClose, hcHpglRotate, hcHpglScale, hcHpglOutputFile,
         // The data entry of the wells, contours and outcrop-positioning runs.
         uint16_t(hcWellsRun + 0x2000), uint16_t(hcContoursRun + 0x2000), uint16_t(hcPositionRun + 0x2000)};
     MenuContexts(*DigitizerMenu(), all);
@@ -73,8 +71,8 @@ TEST_F(ShippedHelpTest, EveryContextOfTheProgramFindsATopic) {
     ASSERT_GT(contexts.size(), 60u);
     for (uint16_t ctx : contexts) {
         THelpShown shown = HelpFor(ctx);
-        EXPECT_FALSE(NotAvailable(shown)) << "context 0x" << std::hex << ctx << " (topic " << std::dec
-                                          << TopicContext(ctx) << ")";
+        EXPECT_FALSE(NotAvailable(shown))
+            << "context 0x" << std::hex << ctx << " (topic " << std::dec << TopicContext(ctx) << ")";
     }
 }
 

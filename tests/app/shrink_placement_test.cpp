@@ -12,10 +12,10 @@
 namespace {
 struct ShrinkCase {
     const char* name;
-    uint16_t command;    // sent as a command, or as a broadcast when `broadcast`
+    uint16_t command;  // sent as a command, or as a broadcast when `broadcast`
     bool broadcast;
-    const char* typed;   // typed after the command, then Enter; "" for nothing
-    const char* title;   // what the open view shows
+    const char* typed;  // typed after the command, then Enter; "" for nothing
+    const char* title;  // what the open view shows
     uint16_t closeKey;
 };
 

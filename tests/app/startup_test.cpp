@@ -10,14 +10,12 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetStartupState();
         ResetSettingsState();
         unsetenv(ResidentVariable);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetStartupState();
         ResetSettingsState();
         unsetenv(ResidentVariable);
@@ -37,8 +35,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.path; }
 
 class ProgramNameTest : public StartupTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(ProgramNameTest, DerivesTheNamesFromThePath)
-{
+TEST_P(ProgramNameTest, DerivesTheNamesFromThePath) {
     const NameCase& c = GetParam();
     DeriveProgramNames(c.path);
     EXPECT_EQ(ProgramDir, c.dir);
@@ -48,18 +45,20 @@ TEST_P(ProgramNameTest, DerivesTheNamesFromThePath)
     EXPECT_EQ(ConfigFileName, c.config);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ProgramNameTest, ::testing::Values(
-    NameCase{"/usr/local/bin/vornel", "/usr/local/bin/", "VORNEL", "", "/usr/local/bin/VORNEL.HLP", "VORNEL.DEF"},
-    NameCase{"/opt/Tools/digi.exe", "/opt/Tools/", "DIGI", ".EXE", "/opt/Tools/DIGI.HLP", "DIGI.DEF"},
-    NameCase{"/home/Ann/My.Maps/vornel", "/home/Ann/My.Maps/", "VORNEL", "", "/home/Ann/My.Maps/VORNEL.HLP", "VORNEL.DEF"},
-    NameCase{"/x/map.tool.bin", "/x/", "MAP.TOOL", ".BIN", "/x/MAP.TOOL.HLP", "MAP.TOOL.DEF"},
-    NameCase{"/x/.vornel", "/x/", ".VORNEL", "", "/x/.VORNEL.HLP", ".VORNEL.DEF"},
-    NameCase{"/vornel", "/", "VORNEL", "", "/VORNEL.HLP", "VORNEL.DEF"},
-    NameCase{"vornel", "", "VORNEL", "", "VORNEL.HLP", "VORNEL.DEF"}
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramNameTest,
+    ::testing::Values(NameCase{"/usr/local/bin/vornel", "/usr/local/bin/", "VORNEL", "", "/usr/local/bin/VORNEL.HLP",
+                               "VORNEL.DEF"},
+                      NameCase{"/opt/Tools/digi.exe", "/opt/Tools/", "DIGI", ".EXE", "/opt/Tools/DIGI.HLP", "DIGI.DEF"},
+                      NameCase{"/home/Ann/My.Maps/vornel", "/home/Ann/My.Maps/", "VORNEL", "",
+                               "/home/Ann/My.Maps/VORNEL.HLP", "VORNEL.DEF"},
+                      NameCase{"/x/map.tool.bin", "/x/", "MAP.TOOL", ".BIN", "/x/MAP.TOOL.HLP", "MAP.TOOL.DEF"},
+                      NameCase{"/x/.vornel", "/x/", ".VORNEL", "", "/x/.VORNEL.HLP", ".VORNEL.DEF"},
+                      NameCase{"/vornel", "/", "VORNEL", "", "/VORNEL.HLP", "VORNEL.DEF"},
+                      NameCase{"vornel", "", "VORNEL", "", "VORNEL.HLP", "VORNEL.DEF"}),
+    TPrintedCaseName());
 
-TEST_F(StartupTest, ExecutablePathIsTheRealPathOfThisProgram)
-{
+TEST_F(StartupTest, ExecutablePathIsTheRealPathOfThisProgram) {
     const std::string path = ExecutablePath("fallback");
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
@@ -82,8 +81,7 @@ void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name << ": " << Quo
 
 class CommandLineTest : public StartupTest, public ::testing::WithParamInterface<ArgsCase> {};
 
-TEST_P(CommandLineTest, ReadsTheOptions)
-{
+TEST_P(CommandLineTest, ReadsTheOptions) {
     const ArgsCase& c = GetParam();
     DeriveProgramNames("/usr/bin/vornel");
     ParseCommandLine(c.args);
@@ -97,21 +95,23 @@ TEST_P(CommandLineTest, ReadsTheOptions)
 const std::string kLongPath = "/home/ann/" + std::string(290, 'n');
 const std::string kLongUtf8 = std::string(78, 'a') + "\xC3\xA4" + "b";
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::Values(
-    ArgsCase{"NoArguments", {}, "VORNEL.DEF", false, 0},
-    ArgsCase{"SlashLowerC", {"/c", "myfile.def"}, "myfile.def", true, 0},
-    ArgsCase{"DashUpperC", {"-C", "Site.DEF"}, "Site.DEF", true, 0},
-    ArgsCase{"PathKeepsItsCase", {"/C", "/home/Ann/Maps/north.def"}, "/home/Ann/Maps/north.def", true, 0},
-    ArgsCase{"SlashD", {"/D"}, "VORNEL.DEF", false, soMemoryView},
-    ArgsCase{"DashLowerD", {"-d"}, "VORNEL.DEF", false, soMemoryView},
-    ArgsCase{"DAnywhere", {"extra", "/c", "a.def", "more", "/d"}, "a.def", true, soMemoryView},
-    ArgsCase{"OtherArgumentsIgnored", {"/X", "hello", "/cd", "--C", "?"}, "VORNEL.DEF", false, 0},
-    ArgsCase{"CLastLeavesNameEmpty", {"/D", "/C"}, "", true, soMemoryView},
-    ArgsCase{"NameAfterCIsConsumed", {"/C", "/D"}, "/D", true, 0},
-    ArgsCase{"LastCWins", {"/C", "one.def", "-c", "two.def"}, "two.def", true, 0},
-    ArgsCase{"LongNameKeptWhole", {"/C", kLongPath}, kLongPath, true, 0},
-    ArgsCase{"LongUtf8NameKeptWhole", {"/C", kLongUtf8}, kLongUtf8, true, 0}
-), [](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineTest,
+    ::testing::Values(ArgsCase{"NoArguments", {}, "VORNEL.DEF", false, 0},
+                      ArgsCase{"SlashLowerC", {"/c", "myfile.def"}, "myfile.def", true, 0},
+                      ArgsCase{"DashUpperC", {"-C", "Site.DEF"}, "Site.DEF", true, 0},
+                      ArgsCase{
+                          "PathKeepsItsCase", {"/C", "/home/Ann/Maps/north.def"}, "/home/Ann/Maps/north.def", true, 0},
+                      ArgsCase{"SlashD", {"/D"}, "VORNEL.DEF", false, soMemoryView},
+                      ArgsCase{"DashLowerD", {"-d"}, "VORNEL.DEF", false, soMemoryView},
+                      ArgsCase{"DAnywhere", {"extra", "/c", "a.def", "more", "/d"}, "a.def", true, soMemoryView},
+                      ArgsCase{"OtherArgumentsIgnored", {"/X", "hello", "/cd", "--C", "?"}, "VORNEL.DEF", false, 0},
+                      ArgsCase{"CLastLeavesNameEmpty", {"/D", "/C"}, "", true, soMemoryView},
+                      ArgsCase{"NameAfterCIsConsumed", {"/C", "/D"}, "/D", true, 0},
+                      ArgsCase{"LastCWins", {"/C", "one.def", "-c", "two.def"}, "two.def", true, 0},
+                      ArgsCase{"LongNameKeptWhole", {"/C", kLongPath}, kLongPath, true, 0},
+                      ArgsCase{"LongUtf8NameKeptWhole", {"/C", kLongUtf8}, kLongUtf8, true, 0}),
+    [](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
 
 struct UsageCase {
     std::vector<std::string> args;
@@ -122,26 +122,19 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << QuotedList(c.args); 
 
 class UsageRequestTest : public StartupTest, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(UsageRequestTest, OnlyTheFirstArgumentAsksForUsage)
-{
+TEST_P(UsageRequestTest, OnlyTheFirstArgumentAsksForUsage) {
     EXPECT_EQ(IsUsageRequest(GetParam().args), GetParam().usage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UsageRequestTest, ::testing::Values(
-    UsageCase{{"?"}, true},
-    UsageCase{{"/?"}, true},
-    UsageCase{{"/h"}, true},
-    UsageCase{{"/H", "/C", "x"}, true},
-    UsageCase{{}, false},
-    UsageCase{{"-h"}, false},
-    UsageCase{{"??"}, false},
-    UsageCase{{"/help"}, false},
-    UsageCase{{"/D", "?"}, false},
-    UsageCase{{"/C", "x", "/h"}, false}
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, UsageRequestTest,
+                         ::testing::Values(UsageCase{{"?"}, true}, UsageCase{{"/?"}, true}, UsageCase{{"/h"}, true},
+                                           UsageCase{{"/H", "/C", "x"}, true}, UsageCase{{}, false},
+                                           UsageCase{{"-h"}, false}, UsageCase{{"??"}, false},
+                                           UsageCase{{"/help"}, false}, UsageCase{{"/D", "?"}, false},
+                                           UsageCase{{"/C", "x", "/h"}, false}),
+                         TPrintedCaseName());
 
-TEST_F(StartupTest, UsageTextLines)
-{
+TEST_F(StartupTest, UsageTextLines) {
     DeriveProgramNames("/opt/Tools/digi.exe");
     EXPECT_EQ(UsageText(),
               "DIGI 2.06  -  map digitizing with a tablet\n"
@@ -166,25 +159,24 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
 
 class EnvironmentCheckTest : public StartupTest, public ::testing::WithParamInterface<CheckCase> {};
 
-TEST_P(EnvironmentCheckTest, GivesTheFirstFailingMessage)
-{
+TEST_P(EnvironmentCheckTest, GivesTheFirstFailingMessage) {
     const CheckCase& c = GetParam();
     EXPECT_EQ(EnvironmentCheckMessage(c.flags, c.dos), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EnvironmentCheckTest, ::testing::Values(
-    CheckCase{HostFlagsReadBack, HostDosVersion, ""},
-    CheckCase{0x0002, 0x0003, ""},                 // DOS 3.0
-    CheckCase{0x0002, 0x1E03, ""},                 // DOS 3.30
-    CheckCase{0x7002, 0x0005, ""},                 // only three of the four bits set
-    CheckCase{0xF002, 0x0005, "Sorry, you need at least an 80286 CPU to run program."},
-    CheckCase{0xF002, 0x0002, "Sorry, you need at least an 80286 CPU to run program."},
-    CheckCase{0x0002, 0x0002, "Sorry, you need DOS Version 3.0 or higher to run program."},
-    CheckCase{0x0002, 0x0A02, "Sorry, you need DOS Version 3.0 or higher to run program."} // 2.10
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvironmentCheckTest,
+    ::testing::Values(CheckCase{HostFlagsReadBack, HostDosVersion, ""}, CheckCase{0x0002, 0x0003, ""},  // DOS 3.0
+                      CheckCase{0x0002, 0x1E03, ""},                                                    // DOS 3.30
+                      CheckCase{0x7002, 0x0005, ""},  // only three of the four bits set
+                      CheckCase{0xF002, 0x0005, "Sorry, you need at least an 80286 CPU to run program."},
+                      CheckCase{0xF002, 0x0002, "Sorry, you need at least an 80286 CPU to run program."},
+                      CheckCase{0x0002, 0x0002, "Sorry, you need DOS Version 3.0 or higher to run program."},
+                      CheckCase{0x0002, 0x0A02, "Sorry, you need DOS Version 3.0 or higher to run program."}  // 2.10
+                      ),
+    TPrintedCaseName());
 
-TEST_F(StartupTest, ShellStartupStopsForChecksAndUsage)
-{
+TEST_F(StartupTest, ShellStartupStopsForChecksAndUsage) {
     std::ostringstream out;
     EXPECT_FALSE(ShellStartup("/usr/bin/vornel", {}, out, 0xF000, HostDosVersion));
     EXPECT_EQ(out.str(), "Sorry, you need at least an 80286 CPU to run program.\n");
@@ -206,8 +198,7 @@ TEST_F(StartupTest, ShellStartupStopsForChecksAndUsage)
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
 }
 
-TEST_F(StartupTest, ResidentMarkerIsTheEnvironmentVariable)
-{
+TEST_F(StartupTest, ResidentMarkerIsTheEnvironmentVariable) {
     std::ostringstream out;
     EXPECT_FALSE(FindResidentMarker());
     EXPECT_FALSE(CheckResident(out));
@@ -219,8 +210,7 @@ TEST_F(StartupTest, ResidentMarkerIsTheEnvironmentVariable)
     EXPECT_EQ(out.str(), "Program already resident!  Type EXIT to return...\n");
 }
 
-TEST_F(StartupTest, VersionBytesAreTheSixByteRealOfTwoPointOhSix)
-{
+TEST_F(StartupTest, VersionBytesAreTheSixByteRealOfTwoPointOhSix) {
     const auto& b = ProgramVersionBytes;
     // Exponent biased by 129; 39 mantissa bits below an implied 1; sign in
     // the top bit of the last byte.
@@ -231,10 +221,9 @@ TEST_F(StartupTest, VersionBytesAreTheSixByteRealOfTwoPointOhSix)
     EXPECT_NEAR(static_cast<double>(value), 2.06, 1e-11);
 }
 
-TEST_F(StartupTest, ConfigHeaderIsTwentyBytesWithBlankEnds)
-{
+TEST_F(StartupTest, ConfigHeaderIsTwentyBytesWithBlankEnds) {
     EXPECT_EQ(ConfigHeader.size(), 20u);
     EXPECT_EQ(ConfigHeader, " VORNEL CONFIG FILE ");
 }
 
-} // namespace
+}  // namespace

@@ -43,7 +43,10 @@ uint16_t CommandOfKey(uint16_t ctx, uint16_t key) {
 }
 
 TEST(StatusDefinitions, EachContextGetsItsKeysFromTheFirstMatchingDefinition) {
-    struct Case { uint16_t ctx; std::vector<std::string> texts; };
+    struct Case {
+        uint16_t ctx;
+        std::vector<std::string> texts;
+    };
     const Case cases[] = {
         {hcDesktop, {"", "", "~F10~ Menu", "~F9~ Coords on/off", ""}},
         {cmCommSettings, {"", "~Alt-X~ Exit program"}},
@@ -95,7 +98,10 @@ TEST(StatusDefinitions, InvisibleKeysStillGiveTheirCommands) {
 }
 
 TEST(Hints, FollowTheHelpContext) {
-    struct Case { uint16_t ctx; std::string hint; };
+    struct Case {
+        uint16_t ctx;
+        std::string hint;
+    };
     const Case cases[] = {
         {cmAbout, "About Vornel."},
         {cmViewFile, "View a file on screen."},

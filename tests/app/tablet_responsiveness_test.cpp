@@ -30,11 +30,12 @@ struct TTabletCase {
 };
 
 void PrintTo(const TTabletCase& c, std::ostream* os) {
-    *os << c.name << " (format " << int(c.format) << ", " << c.first.size() << " bytes, then "
-        << c.everyTick.size() << " a tick)";
+    *os << c.name << " (format " << int(c.format) << ", " << c.first.size() << " bytes, then " << c.everyTick.size()
+        << " a tick)";
 }
 
-const std::vector<uint8_t> AsciiText = {'#', '1', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r', '\n'};
+const std::vector<uint8_t> AsciiText = {'#', '1', ' ', ' ', ' ', '1', '2',  '3',
+                                        ' ', ' ', ' ', '4', '5', '6', '\r', '\n'};
 
 const TTabletCase Tablets[] = {
     {"Silent", dfAscii, {}, {}},
@@ -52,13 +53,13 @@ struct TProbeCase {
     const char* name;
     std::vector<uint16_t> before;  // after the coordinates are on
     uint16_t key;
-    const char* shownText;         // found somewhere on the terminal
-    bool coordsFirst;              // F9 before the keys; else the key itself is F9
+    const char* shownText;  // found somewhere on the terminal
+    bool coordsFirst;       // F9 before the keys; else the key itself is F9
 };
 
 void PrintTo(const TProbeCase& c, std::ostream* os) {
-    *os << c.name << " (" << c.before.size() << " keys before, then key 0x" << std::hex << c.key
-        << std::dec << ", expecting \"" << c.shownText << "\")";
+    *os << c.name << " (" << c.before.size() << " keys before, then key 0x" << std::hex << c.key << std::dec
+        << ", expecting \"" << c.shownText << "\")";
 }
 
 const uint16_t kbAltF = GetAltCode('F');
@@ -87,9 +88,7 @@ protected:
         ticks.Advance(1);
         pc.AdvanceTicks(1);
     }
-    bool ShownHas(const std::string& text) const {
-        return driver.Shown().AllText().find(text) != std::string::npos;
-    }
+    bool ShownHas(const std::string& text) const { return driver.Shown().AllText().find(text) != std::string::npos; }
 
     TDigitizerApp app{driver};
 };
@@ -126,10 +125,12 @@ TEST_P(TabletResponsiveness, TheKeysEffectIsOnTheTerminalBeforeATickPasses) {
         for (uint16_t k : probe.before) driver.Then([this] { Tick(); }).Key(k);
         driver.Then(pressProbe).Then(look);
     } else {
-        driver.Then([&] {
-            pressProbe();
-            startTablet();
-        }).Then(look);
+        driver
+            .Then([&] {
+                pressProbe();
+                startTablet();
+            })
+            .Then(look);
     }
     driver.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbAltX);
     app.Run();
@@ -194,8 +195,8 @@ TEST_F(TabletAppTest, AFloodOfRecordsIsOneTerminalUpdateAndEveryPressSeesItsOwnP
     app.Run();
     EXPECT_EQ(left, 0) << "every record was read before the program slept";
     EXPECT_EQ(after - before, 1u) << "one terminal update for the four records";
-    EXPECT_EQ(prompt.texts, (std::vector<std::string>{"    111.00      222.00", "    555.00      666.00",
-                                                      "    777.00      888.00"}))
+    EXPECT_EQ(prompt.texts,
+              (std::vector<std::string>{"    111.00      222.00", "    555.00      666.00", "    777.00      888.00"}))
         << "each press sees its own record; button 2 is no press";
     EXPECT_TRUE(ShownHas("     777.00      888.00 "));
 }
@@ -218,7 +219,9 @@ TEST_F(TabletAppTest, APressThatClosesTheDisplayEndsThePass) {
     CurrentPrompt = &prompt;
     prompt.onPress = [] { AppServices()->HideCoords(); };
     driver.Key(kbF9)
-        .Then([&] { pc.Receive(Records({AsciiRecord(1, 1, 1), AsciiRecord(1, 2, 2), AsciiRecord(1, 3, 3)})); })
+        .Then([&] {
+            pc.Receive(Records({AsciiRecord(1, 1, 1), AsciiRecord(1, 2, 2), AsciiRecord(1, 3, 3)}));
+        })
         .Idle()
         .Key(kbAltX);
     app.Run();
@@ -233,7 +236,9 @@ TEST_F(TabletAppTest, APressThatReopensTheDisplayGoesOnWithTheNewOne) {
     // anew, which forgets what the old port had received.
     prompt.onPress = [] { AppServices()->ShowCoords(); };
     driver.Key(kbF9)
-        .Then([&] { pc.Receive(Records({AsciiRecord(1, 1, 1), AsciiRecord(1, 2, 2)})); })
+        .Then([&] {
+            pc.Receive(Records({AsciiRecord(1, 1, 1), AsciiRecord(1, 2, 2)}));
+        })
         .Then([&] { pc.Receive(AsciiRecord(1, 3, 3)); })
         .Idle()
         .Key(kbAltX);

@@ -13,8 +13,8 @@ struct TAngleCase {
 };
 
 void PrintTo(const TAngleCase& c, std::ostream* os) {
-    *os << c.name << ": (" << double(c.x1) << ", " << double(c.y1) << ") -> (" << double(c.x2) << ", "
-        << double(c.y2) << "), north " << double(c.north);
+    *os << c.name << ": (" << double(c.x1) << ", " << double(c.y1) << ") -> (" << double(c.x2) << ", " << double(c.y2)
+        << "), north " << double(c.north);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TAngleCase>& info) { return info.param.name; }

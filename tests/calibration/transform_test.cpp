@@ -6,42 +6,33 @@
 
 namespace {
 
-TCalPoints Points(std::array<std::array<long double, 2>, 4> xy)
-{
+TCalPoints Points(std::array<std::array<long double, 2>, 4> xy) {
     TCalPoints p;
     for (int k = 0; k < 4; ++k) p[k] = {xy[k][0], xy[k][1], 0};
     return p;
 }
 
-long double Det3(const TMatrix3& m)
-{
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
-         - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
-         + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+long double Det3(const TMatrix3& m) {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+        m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
 // A matrix no computation produces, to see that a failed fit leaves it alone.
-TMatrix3 Marker()
-{
-    return {{{11, 12, 13}, {14, 15, 16}, {17, 18, 19}}};
-}
+TMatrix3 Marker() { return {{{11, 12, 13}, {14, 15, 16}, {17, 18, 19}}}; }
 
 class TransformTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetSettingsState();
         ResetTransformState();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetSettingsState();
         ResetTransformState();
     }
 };
 
-TEST_F(TransformTest, DefaultsMapAReadingToItself)
-{
+TEST_F(TransformTest, DefaultsMapAReadingToItself) {
     Settings.LastRawX = 1234.5L;
     Settings.LastRawY = -77.25L;
     EXPECT_TRUE(ApplyProjective());
@@ -54,8 +45,7 @@ TEST_F(TransformTest, DefaultsMapAReadingToItself)
     EXPECT_EQ(DigitizerMapY, -77.25L);
 }
 
-TEST_F(TransformTest, DeterminantAndInverseOfThePointMatrix)
-{
+TEST_F(TransformTest, DeterminantAndInverseOfThePointMatrix) {
     TCalPoints p = Points({{{2, 1}, {5, 3}, {4, 7}, {0, 0}}});
     // Rows (2,1,1), (5,3,1), (4,7,1).
     const long double d = PointDeterminant(p);
@@ -83,13 +73,11 @@ struct FitCase {
     TCalPoints map;
 };
 
-void PrintPoints(const TCalPoints& p, std::ostream* os)
-{
+void PrintPoints(const TCalPoints& p, std::ostream* os) {
     for (int k = 0; k < 4; ++k) *os << (k ? " " : "") << "(" << double(p[k].X) << ", " << double(p[k].Y) << ")";
 }
 
-void PrintTo(const FitCase& c, std::ostream* os)
-{
+void PrintTo(const FitCase& c, std::ostream* os) {
     *os << c.name << ": tablet ";
     PrintPoints(c.dig, os);
     *os << ", map ";
@@ -98,8 +86,7 @@ void PrintTo(const FitCase& c, std::ostream* os)
 
 class ProjectiveFitTest : public TransformTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(ProjectiveFitTest, CarriesEveryReferencePointOntoItsMapPoint)
-{
+TEST_P(ProjectiveFitTest, CarriesEveryReferencePointOntoItsMapPoint) {
     FitCase c = GetParam();
     ASSERT_TRUE(ComputeProjective(c.dig, c.map));
     for (int k = 0; k < 4; ++k) {
@@ -116,23 +103,19 @@ TEST_P(ProjectiveFitTest, CarriesEveryReferencePointOntoItsMapPoint)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fits, ProjectiveFitTest, ::testing::Values(
-    FitCase{"Translation",
-            Points({{{1000, 2000}, {5000, 2000}, {1000, 6000}, {5000, 6000}}}),
-            Points({{{1250, 1800}, {5250, 1800}, {1250, 5800}, {5250, 5800}}})},
-    FitCase{"Scaling",
-            Points({{{0, 0}, {8000, 0}, {0, 6000}, {8000, 6000}}}),
-            Points({{{0, 0}, {10, 0}, {0, 10}, {10, 10}}})},
-    FitCase{"Perspective",
-            Points({{{0, 0}, {100, 0}, {0, 50}, {100, 50}}}),
-            Points({{{10, 10}, {200, 20}, {15, 120}, {180, 150}}})},
-    FitCase{"LonLat",
-            Points({{{312, 455}, {7712, 601}, {290, 6120}, {7650, 6222}}}),
-            Points({{{8.25L, 47.5L}, {8.75L, 47.5L}, {8.25L, 47.75L}, {8.75L, 47.75L}}})}
-), [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fits, ProjectiveFitTest,
+    ::testing::Values(FitCase{"Translation", Points({{{1000, 2000}, {5000, 2000}, {1000, 6000}, {5000, 6000}}}),
+                              Points({{{1250, 1800}, {5250, 1800}, {1250, 5800}, {5250, 5800}}})},
+                      FitCase{"Scaling", Points({{{0, 0}, {8000, 0}, {0, 6000}, {8000, 6000}}}),
+                              Points({{{0, 0}, {10, 0}, {0, 10}, {10, 10}}})},
+                      FitCase{"Perspective", Points({{{0, 0}, {100, 0}, {0, 50}, {100, 50}}}),
+                              Points({{{10, 10}, {200, 20}, {15, 120}, {180, 150}}})},
+                      FitCase{"LonLat", Points({{{312, 455}, {7712, 601}, {290, 6120}, {7650, 6222}}}),
+                              Points({{{8.25L, 47.5L}, {8.75L, 47.5L}, {8.25L, 47.75L}, {8.75L, 47.75L}}})}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TransformTest, PerspectiveFitMapsInnerPointsConsistently)
-{
+TEST_F(TransformTest, PerspectiveFitMapsInnerPointsConsistently) {
     // The centre of a rectangle goes to the crossing of the quadrilateral's
     // diagonals under a projective map.
     TCalPoints dig = Points({{{0, 0}, {100, 0}, {0, 50}, {100, 50}}});
@@ -152,8 +135,7 @@ struct DegenerateCase {
     TCalPoints map;
 };
 
-void PrintTo(const DegenerateCase& c, std::ostream* os)
-{
+void PrintTo(const DegenerateCase& c, std::ostream* os) {
     *os << c.name << ": tablet ";
     PrintPoints(c.dig, os);
     *os << ", map ";
@@ -162,8 +144,7 @@ void PrintTo(const DegenerateCase& c, std::ostream* os)
 
 class ProjectiveDegenerateTest : public TransformTest, public ::testing::WithParamInterface<DegenerateCase> {};
 
-TEST_P(ProjectiveDegenerateTest, FailsAndLeavesTheMatrix)
-{
+TEST_P(ProjectiveDegenerateTest, FailsAndLeavesTheMatrix) {
     DegenerateCase c = GetParam();
     Settings.Calib.Matrix = Marker();
     EXPECT_FALSE(ComputeProjective(c.dig, c.map));
@@ -172,20 +153,21 @@ TEST_P(ProjectiveDegenerateTest, FailsAndLeavesTheMatrix)
 
 const auto kUnit = Points({{{0, 0}, {1, 0}, {0, 1}, {1, 1}}});
 
-INSTANTIATE_TEST_SUITE_P(Degenerate, ProjectiveDegenerateTest, ::testing::Values(
-    DegenerateCase{"DigitizerOneToThreeOnALine", Points({{{0, 0}, {10, 10}, {20, 20}, {5, 0}}}), kUnit},
-    DegenerateCase{"MapOneToThreeOnALine", kUnit, Points({{{0, 0}, {0, 5}, {0, 10}, {3, 3}}})},
-    DegenerateCase{"DigitizerFourOnLineOneTwo", Points({{{0, 0}, {1, 0}, {0, 1}, {2, 0}}}), kUnit},
-    DegenerateCase{"DigitizerFourOnLineOneThree", Points({{{0, 0}, {1, 0}, {0, 1}, {0, 2}}}), kUnit},
-    DegenerateCase{"DigitizerFourOnLineTwoThree", Points({{{0, 0}, {1, 0}, {0, 1}, {0.5L, 0.5L}}}), kUnit},
-    DegenerateCase{"DigitizerFourEqualsPointTwo", Points({{{0, 0}, {1, 0}, {0, 1}, {1, 0}}}), kUnit},
-    // The test is absolute: a small but sound triangle still fails.
-    DegenerateCase{"ProductBelowEpsilon", Points({{{0, 0}, {1e-5L, 0}, {0, 1e-5L}, {1e-5L, 1e-5L}}}), kUnit},
-    DegenerateCase{"ProductOneTenthOfEpsilon", kUnit, Points({{{0, 0}, {1e-10L, 0}, {0, 1}, {1e-10L, 1}}})}
-), [](const ::testing::TestParamInfo<DegenerateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Degenerate, ProjectiveDegenerateTest,
+    ::testing::Values(
+        DegenerateCase{"DigitizerOneToThreeOnALine", Points({{{0, 0}, {10, 10}, {20, 20}, {5, 0}}}), kUnit},
+        DegenerateCase{"MapOneToThreeOnALine", kUnit, Points({{{0, 0}, {0, 5}, {0, 10}, {3, 3}}})},
+        DegenerateCase{"DigitizerFourOnLineOneTwo", Points({{{0, 0}, {1, 0}, {0, 1}, {2, 0}}}), kUnit},
+        DegenerateCase{"DigitizerFourOnLineOneThree", Points({{{0, 0}, {1, 0}, {0, 1}, {0, 2}}}), kUnit},
+        DegenerateCase{"DigitizerFourOnLineTwoThree", Points({{{0, 0}, {1, 0}, {0, 1}, {0.5L, 0.5L}}}), kUnit},
+        DegenerateCase{"DigitizerFourEqualsPointTwo", Points({{{0, 0}, {1, 0}, {0, 1}, {1, 0}}}), kUnit},
+        // The test is absolute: a small but sound triangle still fails.
+        DegenerateCase{"ProductBelowEpsilon", Points({{{0, 0}, {1e-5L, 0}, {0, 1e-5L}, {1e-5L, 1e-5L}}}), kUnit},
+        DegenerateCase{"ProductOneTenthOfEpsilon", kUnit, Points({{{0, 0}, {1e-10L, 0}, {0, 1}, {1e-10L, 1}}})}),
+    [](const ::testing::TestParamInfo<DegenerateCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TransformTest, ProductExactlyEpsilonPasses)
-{
+TEST_F(TransformTest, ProductExactlyEpsilonPasses) {
     // The digitizer triangle has determinant 1 and the map triangle exactly
     // CalEpsilon, so the product is CalEpsilon to the last bit.
     TCalPoints dig = kUnit;
@@ -200,8 +182,7 @@ TEST_F(TransformTest, ProductExactlyEpsilonPasses)
     EXPECT_EQ(Settings.Calib.Matrix, Marker());
 }
 
-TEST_F(TransformTest, MapPointFourOnLineOneTwoGivesASingularMatrix)
-{
+TEST_F(TransformTest, MapPointFourOnLineOneTwoGivesASingularMatrix) {
     TCalPoints dig = Points({{{0, 0}, {100, 0}, {0, 100}, {100, 100}}});
     TCalPoints map = Points({{{0, 0}, {10, 0}, {0, 10}, {20, 0}}});
     EXPECT_TRUE(ComputeProjective(dig, map));
@@ -213,8 +194,7 @@ TEST_F(TransformTest, MapPointFourOnLineOneTwoGivesASingularMatrix)
     EXPECT_LE(std::fabs(Det3(m)), 1e-15L * scale * scale * scale);
 }
 
-TEST_F(TransformTest, ComputeProjectiveOnTheGlobalsWritesTheSettings)
-{
+TEST_F(TransformTest, ComputeProjectiveOnTheGlobalsWritesTheSettings) {
     DigPoints = Points({{{0, 0}, {2, 0}, {0, 2}, {2, 2}}});
     MapPoints = Points({{{0, 0}, {1, 0}, {0, 1}, {1, 1}}});
     ASSERT_TRUE(ComputeProjective());
@@ -227,8 +207,7 @@ TEST_F(TransformTest, ComputeProjectiveOnTheGlobalsWritesTheSettings)
     EXPECT_NEAR(static_cast<double>(DigitizerMapY), 1.0, 1e-15);
 }
 
-TEST_F(TransformTest, NoMapPositionOnTheVanishingLine)
-{
+TEST_F(TransformTest, NoMapPositionOnTheVanishingLine) {
     // w = x * M[0,2] + y * M[1,2] + M[2,2] = x - 10, zero at x = 10.
     Settings.Calib.Matrix = {{{1, 0, 1}, {0, 1, 0}, {0, 0, -10}}};
     DigitizerMapX = 3;
@@ -246,8 +225,7 @@ TEST_F(TransformTest, NoMapPositionOnTheVanishingLine)
     EXPECT_EQ(DigitizerMapY, 2.5L);
 }
 
-TEST_F(TransformTest, NoMapPositionFromANotANumberMatrix)
-{
+TEST_F(TransformTest, NoMapPositionFromANotANumberMatrix) {
     Settings.Calib.Matrix[0][0] = std::numeric_limits<long double>::quiet_NaN();
     DigitizerMapX = 3;
     DigitizerMapY = 4;
@@ -258,8 +236,7 @@ TEST_F(TransformTest, NoMapPositionFromANotANumberMatrix)
     EXPECT_EQ(DigitizerMapY, 4.0L);
 }
 
-TEST_F(TransformTest, AxisPointsTooCloseFail)
-{
+TEST_F(TransformTest, AxisPointsTooCloseFail) {
     const TCalibration before = Settings.Calib;
     // 3e-5 apart: squared distance 9e-10 < 1e-9.
     EXPECT_FALSE(ComputeAxis(Points({{{100, 100}, {100 + 3e-5L, 100}, {100, 200}, {0, 0}}}), kUnit));
@@ -269,8 +246,7 @@ TEST_F(TransformTest, AxisPointsTooCloseFail)
     EXPECT_TRUE(ComputeAxis(Points({{{100, 100}, {100 + 3.2e-5L, 100}, {100, 200}, {0, 0}}}), kUnit));
 }
 
-TEST_F(TransformTest, AxisCarriesPointOneToTheOrigin)
-{
+TEST_F(TransformTest, AxisCarriesPointOneToTheOrigin) {
     TCalPoints dig = Points({{{1200, 800}, {5200, 1100}, {1000, 4800}, {0, 0}}});
     TCalPoints map = Points({{{500, 700}, {900, 700}, {500, 1100}, {0, 0}}});
     ASSERT_TRUE(ComputeAxis(dig, map));
@@ -281,12 +257,10 @@ TEST_F(TransformTest, AxisCarriesPointOneToTheOrigin)
     EXPECT_EQ(DigitizerMapY, 0.0L);
 }
 
-TEST_F(TransformTest, AxisAtThirtyDegrees)
-{
+TEST_F(TransformTest, AxisAtThirtyDegrees) {
     const long double pi = 3.14159265358979323846264338327950288L;
     const long double a = pi / 6;
-    TCalPoints dig = Points({{{100, 200}, {100 + 1000 * std::cos(a), 200 + 1000 * std::sin(a)},
-                              {100, 700}, {0, 0}}});
+    TCalPoints dig = Points({{{100, 200}, {100 + 1000 * std::cos(a), 200 + 1000 * std::sin(a)}, {100, 700}, {0, 0}}});
     TCalPoints map = Points({{{0, 0}, {50, 0}, {0, 25}, {0, 0}}});
     ASSERT_TRUE(ComputeAxis(dig, map));
     EXPECT_NEAR(static_cast<double>(Settings.Calib.CosA), std::sqrt(3.0) / 2, 1e-15);
@@ -300,4 +274,4 @@ TEST_F(TransformTest, AxisAtThirtyDegrees)
     EXPECT_NEAR(static_cast<double>(y), 0.0, 1e-12);
 }
 
-} // namespace
+}  // namespace

@@ -33,19 +33,17 @@ TEST_P(AsciiReading, GivesTheLines) {
 const std::string Chars80(80, 'x');
 const std::string Chars79(79, 'y');
 
-INSTANTIATE_TEST_SUITE_P(Table, AsciiReading, ::testing::Values(
-    TLineCase{"CrLf", "#1   123   456\r\n#0     1     2\r\n",
-              {"#1   123   456", "#0     1     2", std::nullopt}},
-    TLineCase{"LfCr", "#1   123   456\n\r#0     1     2\n\r",
-              {"#1   123   456", "#0     1     2", std::nullopt}},
-    TLineCase{"LoneCr", "\r", {"", std::nullopt}},
-    TLineCase{"LfInsideDropped", "ab\ncd\r", {"abcd"}},
-    TLineCase{"ControlCharactersKept", "a\x01\x1B\tb\r", {"a\x01\x1B\tb"}},
-    TLineCase{"Exactly80Fails", Chars80 + "\r", {std::nullopt, "", std::nullopt}},
-    TLineCase{"TheRestIsTheNextLine", Chars80 + "tail\r", {std::nullopt, "tail"}},
-    TLineCase{"Under80Accepted", Chars79 + "\r", {Chars79}},
-    TLineCase{"SilenceInsideALine", "abc", {std::nullopt, std::nullopt}},
-    TLineCase{"Silence", "", {std::nullopt}}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, AsciiReading,
+    ::testing::Values(
+        TLineCase{"CrLf", "#1   123   456\r\n#0     1     2\r\n", {"#1   123   456", "#0     1     2", std::nullopt}},
+        TLineCase{"LfCr", "#1   123   456\n\r#0     1     2\n\r", {"#1   123   456", "#0     1     2", std::nullopt}},
+        TLineCase{"LoneCr", "\r", {"", std::nullopt}}, TLineCase{"LfInsideDropped", "ab\ncd\r", {"abcd"}},
+        TLineCase{"ControlCharactersKept", "a\x01\x1B\tb\r", {"a\x01\x1B\tb"}},
+        TLineCase{"Exactly80Fails", Chars80 + "\r", {std::nullopt, "", std::nullopt}},
+        TLineCase{"TheRestIsTheNextLine", Chars80 + "tail\r", {std::nullopt, "tail"}},
+        TLineCase{"Under80Accepted", Chars79 + "\r", {Chars79}},
+        TLineCase{"SilenceInsideALine", "abc", {std::nullopt, std::nullopt}}, TLineCase{"Silence", "", {std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedPCTest, AnAsciiLineCutShortIsDroppedFiveTicksAfterItsLastByte) {
@@ -56,7 +54,10 @@ TEST_F(SimulatedPCTest, AnAsciiLineCutShortIsDroppedFiveTicksAfterItsLastByte) {
     std::string line;
     for (; pc.BiosTickCount() < 18; pc.AdvanceTicks(1)) {
         EXPECT_FALSE(ReadAsciiRecord(line));
-        EXPECT_EQ(SerialDriver.ReceiveCount, pc.BiosTickCount() < 12 ? 0 : pc.BiosTickCount() < 13 ? 2 : 3)
+        EXPECT_EQ(SerialDriver.ReceiveCount,
+                  pc.BiosTickCount() < 12       ? 0
+                      : pc.BiosTickCount() < 13 ? 2
+                                                : 3)
             << "tick " << pc.BiosTickCount();
     }
     EXPECT_FALSE(ReadAsciiRecord(line));
@@ -101,16 +102,16 @@ TEST_P(DefaultLayout, GivesPositionAndButton) {
     EXPECT_EQ(AsciiButtonCode(c.line, 2), c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DefaultLayout, ::testing::Values(
-    TFieldCase{"#1   123   456", 123, 456, true, 0x31},
-    TFieldCase{"#2   123   456", 123, 456, false, 0x32},
-    TFieldCase{"#3   123   456", 123, 456, true, 0x33},
-    TFieldCase{"#0   123   456", 123, 456, false, 0x30},
-    TFieldCase{"#1   123,  456", 123, 0, true, 0x31},
-    TFieldCase{"#1 -12.5   4e2", -12.5L, 400, true, 0x31},
-    TFieldCase{"#1   123", 123, 0, true, 0x31},
-    TFieldCase{"#", 0, 0, false, 0},
-    TFieldCase{"", 0, 0, false, 0}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, DefaultLayout,
+                         ::testing::Values(TFieldCase{"#1   123   456", 123, 456, true, 0x31},
+                                           TFieldCase{"#2   123   456", 123, 456, false, 0x32},
+                                           TFieldCase{"#3   123   456", 123, 456, true, 0x33},
+                                           TFieldCase{"#0   123   456", 123, 456, false, 0x30},
+                                           TFieldCase{"#1   123,  456", 123, 0, true, 0x31},
+                                           TFieldCase{"#1 -12.5   4e2", -12.5L, 400, true, 0x31},
+                                           TFieldCase{"#1   123", 123, 0, true, 0x31}, TFieldCase{"#", 0, 0, false, 0},
+                                           TFieldCase{"", 0, 0, false, 0}),
+                         TPrintedCaseName());
 
 struct TCutCase {
     int start, length;
@@ -126,17 +127,14 @@ TEST_P(FieldCutting, FollowsTheRules) {
     EXPECT_EQ(AsciiField("abcdef", c.start, c.length), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldCutting, ::testing::Values(
-    TCutCase{3, 2, "cd"},
-    TCutCase{1, 6, "abcdef"},
-    TCutCase{0, 2, "ab"},       // a start below 1 counts as 1
-    TCutCase{-7, 3, "abc"},
-    TCutCase{6, 1, "f"},
-    TCutCase{7, 1, ""},         // past the end
-    TCutCase{100, 5, ""},
-    TCutCase{4, 10, "def"},     // stops at the end
-    TCutCase{2, 0, ""},
-    TCutCase{2, -3, ""}), TPrintedCaseName());      // a negative length counts as 0
+INSTANTIATE_TEST_SUITE_P(Table, FieldCutting,
+                         ::testing::Values(TCutCase{3, 2, "cd"}, TCutCase{1, 6, "abcdef"},
+                                           TCutCase{0, 2, "ab"},  // a start below 1 counts as 1
+                                           TCutCase{-7, 3, "abc"}, TCutCase{6, 1, "f"},
+                                           TCutCase{7, 1, ""},                            // past the end
+                                           TCutCase{100, 5, ""}, TCutCase{4, 10, "def"},  // stops at the end
+                                           TCutCase{2, 0, ""}, TCutCase{2, -3, ""}),
+                         TPrintedCaseName());  // a negative length counts as 0
 
 struct TNumberCase {
     std::string text;
@@ -151,20 +149,21 @@ TEST_P(NumberText, Converts) {
     EXPECT_EQ(AsciiNumber(GetParam().text), GetParam().value) << "text \"" << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberText, ::testing::Values(
-    TNumberCase{"123", 123}, TNumberCase{"   123", 123}, TNumberCase{"-12.5", -12.5L},
-    TNumberCase{"+7", 7}, TNumberCase{".5", 0.5L}, TNumberCase{"5.", 5},
-    TNumberCase{"-.25", -0.25L}, TNumberCase{"1e3", 1000}, TNumberCase{"1E+3", 1000},
-    TNumberCase{"25e-1", 2.5L}, TNumberCase{"0.1", 0.1L}, TNumberCase{"007", 7},
-    TNumberCase{"1e4000", 1e4000L},
-    // Not numbers: 0.
-    TNumberCase{"", 0}, TNumberCase{"    ", 0}, TNumberCase{"123 ", 0}, TNumberCase{"12a", 0},
-    TNumberCase{"1,5", 0}, TNumberCase{",  456", 0}, TNumberCase{".", 0}, TNumberCase{"-", 0},
-    TNumberCase{"+-1", 0}, TNumberCase{"e5", 0}, TNumberCase{"1e", 0}, TNumberCase{"1e+", 0},
-    TNumberCase{"1.2.3", 0}, TNumberCase{"\t12", 0}, TNumberCase{"0x10", 0},
-    TNumberCase{"inf", 0}, TNumberCase{"nan", 0},
-    // Out of the range of a 10-byte real: 0.
-    TNumberCase{"1e5000", 0}, TNumberCase{"-1e5000", 0}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberText,
+    ::testing::Values(TNumberCase{"123", 123}, TNumberCase{"   123", 123}, TNumberCase{"-12.5", -12.5L},
+                      TNumberCase{"+7", 7}, TNumberCase{".5", 0.5L}, TNumberCase{"5.", 5}, TNumberCase{"-.25", -0.25L},
+                      TNumberCase{"1e3", 1000}, TNumberCase{"1E+3", 1000}, TNumberCase{"25e-1", 2.5L},
+                      TNumberCase{"0.1", 0.1L}, TNumberCase{"007", 7}, TNumberCase{"1e4000", 1e4000L},
+                      // Not numbers: 0.
+                      TNumberCase{"", 0}, TNumberCase{"    ", 0}, TNumberCase{"123 ", 0}, TNumberCase{"12a", 0},
+                      TNumberCase{"1,5", 0}, TNumberCase{",  456", 0}, TNumberCase{".", 0}, TNumberCase{"-", 0},
+                      TNumberCase{"+-1", 0}, TNumberCase{"e5", 0}, TNumberCase{"1e", 0}, TNumberCase{"1e+", 0},
+                      TNumberCase{"1.2.3", 0}, TNumberCase{"\t12", 0}, TNumberCase{"0x10", 0}, TNumberCase{"inf", 0},
+                      TNumberCase{"nan", 0},
+                      // Out of the range of a 10-byte real: 0.
+                      TNumberCase{"1e5000", 0}, TNumberCase{"-1e5000", 0}),
+    TPrintedCaseName());
 
 TEST(ButtonPosition, OutsideTheLineIsNoPress) {
     for (int position : {-1, 0, 3, 81, 1000}) {

@@ -99,8 +99,12 @@ TEST_F(DigitizerObjectTest, NoPromptMeansThePressGoesNowhere) {
 }
 
 TEST_F(DigitizerObjectTest, TheFormatsCommandBytesAreSentAtEachOpening) {
-    struct Case { TDataFormat format; std::vector<uint8_t> bytes; };
-    const Case cases[] = {{dfUIOFBinary, {0x1B, 0x4D, 0x30}}, {dfMMBinary, {0x40}}, {dfAscii, {}}, {dfHighResBinary, {}}};
+    struct Case {
+        TDataFormat format;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {dfUIOFBinary, {0x1B, 0x4D, 0x30}}, {dfMMBinary, {0x40}}, {dfAscii, {}}, {dfHighResBinary, {}}};
     for (const Case& c : cases) {
         Settings.Format = c.format;
         pc.Uart(0x3F8).Transmitted.clear();
@@ -143,11 +147,17 @@ TEST_F(DigitizerObjectTest, TheAxisDigitizerWritesXWithTheSecondPairAndYWithTheF
     Settings.Calib.Kind = ckAxis;
     Settings.Calib.OffsetY = 1000;
     // Y = 1034 in 8 columns with 1 decimal, then X = 12 in 11 with 3.
-    EXPECT_EQ(TextWithTwoPrecisions(), "  1034.0" "  " "     12.000");
+    EXPECT_EQ(TextWithTwoPrecisions(),
+              "  1034.0"
+              "  "
+              "     12.000");
 }
 
 TEST_F(DigitizerObjectTest, TheProjectiveDigitizerWritesBothWithTheFirstPair) {
-    EXPECT_EQ(TextWithTwoPrecisions(), "    12.0" "  " "    34.0");
+    EXPECT_EQ(TextWithTwoPrecisions(),
+              "    12.0"
+              "  "
+              "    34.0");
 }
 
 TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {

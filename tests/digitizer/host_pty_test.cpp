@@ -169,7 +169,7 @@ TEST_F(HostPty, OnlyATerminalDeviceOpensAsAPort) {
         EXPECT_FALSE(SerialOpen(1, 9600, 'N', 8, 1)) << device;
     }
     unsetenv("VORNEL_COM2");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 9);
     unlink(file.c_str());

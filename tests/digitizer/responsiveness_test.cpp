@@ -9,10 +9,10 @@ namespace {
 struct TFormatCase {
     const char* name;
     int format;
-    std::vector<uint8_t> record;    // one whole record
-    std::string line;               // what an ASCII record reads as
-    TDigitizerReading reading;      // what a binary record reads as
-    std::vector<uint8_t> stray;     // bytes that never begin a record
+    std::vector<uint8_t> record;  // one whole record
+    std::string line;             // what an ASCII record reads as
+    TDigitizerReading reading;    // what a binary record reads as
+    std::vector<uint8_t> stray;   // bytes that never begin a record
 };
 
 void PrintTo(const TFormatCase& c, std::ostream* os) {
@@ -20,8 +20,12 @@ void PrintTo(const TFormatCase& c, std::ostream* os) {
 }
 
 const TFormatCase Formats[] = {
-    {"Ascii", 0, {'#', '1', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r'},
-     "#1   123   456", {}, {'\n', '\n', '\n'}},
+    {"Ascii",
+     0,
+     {'#', '1', ' ', ' ', ' ', '1', '2', '3', ' ', ' ', ' ', '4', '5', '6', '\r'},
+     "#1   123   456",
+     {},
+     {'\n', '\n', '\n'}},
     {"LowRes", 1, {0x44, 0x01, 0x02, 0x03, 0x04}, "", {1, 129, 259}, {'#', '1', ' ', '2', '\r', '\n'}},
     {"HighRes", 2, {0xC4, 0x01, 0x02, 0x00, 0x03, 0x04}, "", {17, 130, 388}, {0x01, 0x7F, 0x40, 0x00}},
     {"MM", 3, {0x81, 0x05, 0x01, 0x06, 0x02}, "", {1, 133, 262}, {0x7F, 0x05, 0x01}},

@@ -86,14 +86,19 @@ TEST_P(Wake, TheHandlerWakesTheProgramOnceForWhatItAsked) {
     EXPECT_EQ(SerialDriver.LastByteTick, 300u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Wake, ::testing::Values(
-    TWakeCase{"AtTheCount", 3, -1, {1, 2, 3, 4}, {0, 0, 1, 1}},
-    TWakeCase{"AtTheEndByte", 80, 13, {'a', 'b', 13, 'c', 13}, {0, 0, 1, 1, 1}},
-    TWakeCase{"AtWhicheverComesFirst", 2, 13, {13, 'x', 'y'}, {1, 1, 1}},
-    TWakeCase{"AtTheFirstByte", 1, -1, {9, 9}, {1, 1}},
-    TWakeCase{"ACountPastTheBufferIsAFullBuffer", 1000, -1, std::vector<uint8_t>(256, 'z'),
-              [] { std::vector<int> w(256, 0); w.back() = 1; return w; }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Wake,
+                         ::testing::Values(TWakeCase{"AtTheCount", 3, -1, {1, 2, 3, 4}, {0, 0, 1, 1}},
+                                           TWakeCase{"AtTheEndByte", 80, 13, {'a', 'b', 13, 'c', 13}, {0, 0, 1, 1, 1}},
+                                           TWakeCase{"AtWhicheverComesFirst", 2, 13, {13, 'x', 'y'}, {1, 1, 1}},
+                                           TWakeCase{"AtTheFirstByte", 1, -1, {9, 9}, {1, 1}},
+                                           TWakeCase{"ACountPastTheBufferIsAFullBuffer", 1000, -1,
+                                                     std::vector<uint8_t>(256, 'z'),
+                                                     [] {
+                                                         std::vector<int> w(256, 0);
+                                                         w.back() = 1;
+                                                         return w;
+                                                     }()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedPCTest, BeforeAnyLookTheFirstByteWakesTheProgram) {
     OpenCom1();
@@ -179,13 +184,13 @@ TEST_P(Timeout, ExpiresOnlyWhenTheCountPassesTheDeadline) {
     EXPECT_TRUE(TimeoutElapsed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Timeout, ::testing::Values(
-    TTimeoutCase{1000, 4},          // armed at T: still running at T + 4, over at T + 5
-    TTimeoutCase{0, 4},
-    TTimeoutCase{1573039, 4},       // a day's worth of ticks: no restart at midnight
-    TTimeoutCase{0xFFFFFFFEu, 4},   // the deadline wraps past 2^32
-    TTimeoutCase{0xFFFFFF00u, 91},
-    TTimeoutCase{500, 0}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, Timeout,
+                         ::testing::Values(TTimeoutCase{1000, 4},  // armed at T: still running at T + 4, over at T + 5
+                                           TTimeoutCase{0, 4},
+                                           TTimeoutCase{1573039, 4},  // a day's worth of ticks: no restart at midnight
+                                           TTimeoutCase{0xFFFFFFFEu, 4},  // the deadline wraps past 2^32
+                                           TTimeoutCase{0xFFFFFF00u, 91}, TTimeoutCase{500, 0}),
+                         TPrintedCaseName());
 
 TEST_F(SimulatedPCTest, RearmingReplacesTheDeadline) {
     pc.SetTicks(100);

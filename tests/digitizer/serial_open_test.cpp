@@ -29,23 +29,17 @@ TEST_P(LineParameters, ProgramDivisorAndLineControl) {
     EXPECT_EQ(value, c.lineControl);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineParameters, ::testing::Values(
-    TLineCase{9600, 'n', 8, 1, 12, 0x03},
-    TLineCase{4800, 'N', 8, 1, 24, 0x03},
-    TLineCase{2400, 'N', 8, 1, 48, 0x03},
-    TLineCase{1200, 'N', 8, 1, 96, 0x03},
-    TLineCase{9600, 'E', 7, 2, 12, 0x1E},
-    TLineCase{9600, 'e', 7, 2, 12, 0x1E},
-    TLineCase{9600, 'M', 5, 1, 12, 0x28},
-    TLineCase{9600, 'M', 8, 2, 12, 0x2F},
-    TLineCase{9600, 'O', 6, 1, 12, 0x09},
-    TLineCase{9600, 'S', 8, 1, 12, 0x3B},
-    TLineCase{9600, 'i', 8, 1, 12, 0x03},
-    TLineCase{9600, 'I', 7, 1, 12, 0x02},
-    TLineCase{300, 'N', 8, 1, 384, 0x03},
-    TLineCase{65535, 'N', 8, 1, 1, 0x03},
-    // 115200 / 1 does not fit the divisor latch: the slowest it holds.
-    TLineCase{1, 'N', 8, 1, 0xFFFF, 0x03}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, LineParameters,
+                         ::testing::Values(TLineCase{9600, 'n', 8, 1, 12, 0x03}, TLineCase{4800, 'N', 8, 1, 24, 0x03},
+                                           TLineCase{2400, 'N', 8, 1, 48, 0x03}, TLineCase{1200, 'N', 8, 1, 96, 0x03},
+                                           TLineCase{9600, 'E', 7, 2, 12, 0x1E}, TLineCase{9600, 'e', 7, 2, 12, 0x1E},
+                                           TLineCase{9600, 'M', 5, 1, 12, 0x28}, TLineCase{9600, 'M', 8, 2, 12, 0x2F},
+                                           TLineCase{9600, 'O', 6, 1, 12, 0x09}, TLineCase{9600, 'S', 8, 1, 12, 0x3B},
+                                           TLineCase{9600, 'i', 8, 1, 12, 0x03}, TLineCase{9600, 'I', 7, 1, 12, 0x02},
+                                           TLineCase{300, 'N', 8, 1, 384, 0x03}, TLineCase{65535, 'N', 8, 1, 1, 0x03},
+                                           // 115200 / 1 does not fit the divisor latch: the slowest it holds.
+                                           TLineCase{1, 'N', 8, 1, 0xFFFF, 0x03}),
+                         TPrintedCaseName());
 
 struct TBadOpen {
     uint8_t port;
@@ -73,17 +67,15 @@ TEST_P(RefusedOpen, FailsWithoutTouchingPortsOrVectors) {
     EXPECT_EQ(SerialDriver.PortBase, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedOpen, ::testing::Values(
-    TBadOpen{2, 9600, 'N', 8, 1},   // COM3: the BIOS table holds 0
-    TBadOpen{3, 9600, 'N', 8, 1},   // COM4 likewise
-    TBadOpen{4, 9600, 'N', 8, 1},   // no such port index
-    TBadOpen{0, 0, 'N', 8, 1},
-    TBadOpen{0, 9600, 'X', 8, 1},
-    TBadOpen{0, 9600, ' ', 8, 1},
-    TBadOpen{0, 9600, 'N', 4, 1},
-    TBadOpen{0, 9600, 'N', 9, 1},
-    TBadOpen{0, 9600, 'N', 8, 0},
-    TBadOpen{0, 9600, 'N', 8, 3}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, RefusedOpen,
+                         ::testing::Values(TBadOpen{2, 9600, 'N', 8, 1},  // COM3: the BIOS table holds 0
+                                           TBadOpen{3, 9600, 'N', 8, 1},  // COM4 likewise
+                                           TBadOpen{4, 9600, 'N', 8, 1},  // no such port index
+                                           TBadOpen{0, 0, 'N', 8, 1}, TBadOpen{0, 9600, 'X', 8, 1},
+                                           TBadOpen{0, 9600, ' ', 8, 1}, TBadOpen{0, 9600, 'N', 4, 1},
+                                           TBadOpen{0, 9600, 'N', 9, 1}, TBadOpen{0, 9600, 'N', 8, 0},
+                                           TBadOpen{0, 9600, 'N', 8, 3}),
+                         TPrintedCaseName());
 
 using Access = TSimulatedPC::TAccess;
 constexpr bool W = true, R = false, On = true, Off = false;
@@ -94,10 +86,8 @@ TEST_F(SimulatedPCTest, OpeningRunsTheRegisterSequence) {
     std::vector<Access> expected = {
         {W, 0x3FB, 0x80, Off}, {W, 0x3F8, 0x0C, Off}, {W, 0x3F9, 0x00, Off}, {W, 0x3FB, 0x03, Off},
         {R, 0x3FA, 0x01, On},  {R, 0x3FD, 0x60, On},  {R, 0x3FE, 0xB0, On},  {R, 0x3F8, 0x00, On},
-        {W, 0x20, 0x20, Off},
-        {R, 0x21, 0xB8, On},   {W, 0x21, 0xA8, On},
-        {R, 0x3FB, 0x03, On},  {W, 0x3FB, 0x03, On},
-        {W, 0x3FC, 0x0B, On},  {W, 0x3F9, 0x01, On},  {W, 0x20, 0x20, Off},
+        {W, 0x20, 0x20, Off},  {R, 0x21, 0xB8, On},   {W, 0x21, 0xA8, On},   {R, 0x3FB, 0x03, On},
+        {W, 0x3FB, 0x03, On},  {W, 0x3FC, 0x0B, On},  {W, 0x3F9, 0x01, On},  {W, 0x20, 0x20, Off},
     };
     EXPECT_EQ(pc.Log(), expected);
     EXPECT_TRUE(pc.InterruptsEnabled());

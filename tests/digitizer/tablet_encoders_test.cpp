@@ -24,8 +24,8 @@ struct TPuck {
 };
 
 const std::vector<TPuck> Pucks = {
-    {0, 0, 0}, {1, 123, 456}, {2, 1, 2}, {3, 4095, 4095}, {7, 16383, 0}, {15, 0, 16383},
-    {31, 65535, 65535}, {5, 0x4000, 0x8001}, {1, 0x1234, 0x0FED},
+    {0, 0, 0},      {1, 123, 456},      {2, 1, 2},           {3, 4095, 4095},     {7, 16383, 0},
+    {15, 0, 16383}, {31, 65535, 65535}, {5, 0x4000, 0x8001}, {1, 0x1234, 0x0FED},
 };
 
 class RoundTrip : public SimulatedPCTest, public ::testing::WithParamInterface<int> {};

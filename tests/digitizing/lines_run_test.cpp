@@ -28,9 +28,9 @@ TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) 
     EXPECT_NE(prompt.find("  Press <Enter> key to signal the end of a line segment.  "), std::string::npos) << prompt;
     EXPECT_NE(afterEnter.find("║               ENDLINE                ║"), std::string::npos) << afterEnter;
     std::string p10 = Coords("10.00", "10.00") + crlf;
-    EXPECT_EQ(FileText("lines.dat"), p10 + p10 + p10 + Coords("12.00", "14.00") + crlf + "ENDLINE" + crlf +
-                                         Coords("50.00", "60.00") + crlf + "ENDLINE" + crlf + "ENDLINE" + crlf +
-                                         Coords("70.00", "80.00") + crlf)
+    EXPECT_EQ(FileText("lines.dat"),
+              p10 + p10 + p10 + Coords("12.00", "14.00") + crlf + "ENDLINE" + crlf + Coords("50.00", "60.00") + crlf +
+                  "ENDLINE" + crlf + "ENDLINE" + crlf + Coords("70.00", "80.00") + crlf)
         << "the last segment stays without its ENDLINE";
     EXPECT_EQ(speaker.beeps, 0);
 }
@@ -52,8 +52,7 @@ TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailure) {
     Send(1, 1);
     Send(2, 2);
     driver.Then([&] { boxAfterPoints = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
-    driver.Then([&] { boxAtEnter = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; })
-        .Key(kbEnter);
+    driver.Then([&] { boxAtEnter = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; }).Key(kbEnter);
     driver.Then([&] { boxAfterClosing = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEsc);
     Run();
     EXPECT_FALSE(boxAfterPoints);

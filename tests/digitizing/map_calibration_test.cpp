@@ -175,10 +175,12 @@ TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPointWithTheTextsT
     KnownPoint(100, 100, "10", "0");
     KnownPoint(200, 200, "0", "10");
     KnownPoint(300, 0, "10", "10");
-    driver.Then([&] {
-        error = Screen();
-        unchanged = Settings.Calib == TCalibration{};
-    }).Key(kbEnter);
+    driver
+        .Then([&] {
+            error = Screen();
+            unchanged = Settings.Calib == TCalibration{};
+        })
+        .Key(kbEnter);
     driver.Then([&] { restart = Screen(); });
     // All four again, off the line, each dialog accepted as it is offered.
     Point(0, 0);

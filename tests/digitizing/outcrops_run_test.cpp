@@ -46,8 +46,7 @@ TEST_F(OutcropsRunTest, OneOutcropIsThreePointsAndTheDialogAndOneLine) {
     EXPECT_NE(dialog.find("Position:    " + Coords("123.00", "456.00")), std::string::npos) << dialog;
     EXPECT_NE(dialog.find("Dip Direction:  270"), std::string::npos) << dialog;
     // Position, elevation in 12, dip direction in 5, dip in 3, two blanks, other.
-    EXPECT_EQ(FileText("outcrops.dat"),
-              "    123.00      456.00        1250  270 35  red sandstone" + crlf);
+    EXPECT_EQ(FileText("outcrops.dat"), "    123.00      456.00        1250  270 35  red sandstone" + crlf);
     EXPECT_EQ(speaker.beeps, 3);
 }
 
@@ -62,9 +61,10 @@ TEST_F(OutcropsRunTest, TheNextOutcropsDialogOffersTheValuesTypedBefore) {
     driver.Type("123456").Key(kbF9);
     driver.Key(kbEsc);
     Run();
-    EXPECT_EQ(FileText("two.dat"), Coords("1.00", "1.00") + "         300  315  5  shale" + crlf +
-                                       Coords("2.00", "2.00") + "         300   90  5  shale" + crlf +
-                                       Coords("3.00", "3.00") + "         300    0123456  shale" + crlf)
+    EXPECT_EQ(FileText("two.dat"),
+              Coords("1.00", "1.00") + "         300  315  5  shale" + crlf + Coords("2.00", "2.00") +
+                  "         300   90  5  shale" + crlf + Coords("3.00", "3.00") + "         300    0123456  shale" +
+                  crlf)
         << "a dip of 6 characters is written whole and pushes the rest to the right";
 }
 

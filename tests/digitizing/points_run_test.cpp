@@ -31,10 +31,11 @@ TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     EXPECT_NE(prompt.find("Digitizing points..."), std::string::npos) << prompt;
     EXPECT_NE(prompt.find("Press digitizer mouse button to register points."), std::string::npos) << prompt;
     EXPECT_NE(afterFirst.find("║       " + Coords("123.00", "456.00") + "         ║"), std::string::npos)
-        << "centred in the prompt:\n" << afterFirst;
-    EXPECT_EQ(FileText("points.dat"), "    123.00      456.00" + crlf + Coords("-7.00", "30000.00") + crlf +
-                                          Coords("0.00", "0.00") + crlf + Coords("99999.00", "5.00") + crlf +
-                                          Coords("10.00", "20.00") + crlf);
+        << "centred in the prompt:\n"
+        << afterFirst;
+    EXPECT_EQ(FileText("points.dat"),
+              "    123.00      456.00" + crlf + Coords("-7.00", "30000.00") + crlf + Coords("0.00", "0.00") + crlf +
+                  Coords("99999.00", "5.00") + crlf + Coords("10.00", "20.00") + crlf);
     EXPECT_EQ(speaker.beeps, 5);
     EXPECT_FALSE(CoordsOff) << "the coordinate display stays on after the run";
     EXPECT_FALSE(OutputFile.IsOpen());
@@ -92,8 +93,7 @@ TEST_F(PointsRunTest, OnAFullDiskEveryFailedWriteShowsOutputErrorAndTheRunGoesOn
     driver.Key(kbEnter);
     Point(2, 2);
     driver.Then([&] { secondBox = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
-    driver.Then([&] { promptAfter = Find("Digitizing points...").x >= 0 && Find("OUTPUT ERROR!").x < 0; })
-        .Key(kbEsc);
+    driver.Then([&] { promptAfter = Find("Digitizing points...").x >= 0 && Find("OUTPUT ERROR!").x < 0; }).Key(kbEsc);
     Run();
     EXPECT_TRUE(firstBox);
     EXPECT_TRUE(secondBox) << "the second write was tried again and failed again";
@@ -189,12 +189,13 @@ TEST_F(PointsRunTest, TheTabletUnpluggedEndsTheRunWithAMessageAndKeepsEveryPoint
     Point(1, 2);
     driver.Ticks(PointSpacingTicks);
     // The last point and half a record are on their way when the cable goes.
-    driver.Then([&] {
-        std::vector<uint8_t> bytes = Record(3, 4, true), half = Record(5, 6, true);
-        bytes.insert(bytes.end(), half.begin(), half.begin() + 7);
-        pc.Receive(bytes);
-        pc.Uart(0x3F8).ModemStatus = 0;
-    })
+    driver
+        .Then([&] {
+            std::vector<uint8_t> bytes = Record(3, 4, true), half = Record(5, 6, true);
+            bytes.insert(bytes.end(), half.begin(), half.begin() + 7);
+            pc.Receive(bytes);
+            pc.Uart(0x3F8).ModemStatus = 0;
+        })
         .Idle()
         .Then([&] { shown = Screen(); })
         .Key(kbEnter);

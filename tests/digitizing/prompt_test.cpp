@@ -13,10 +13,10 @@ protected:
 // A key or a click given to an open run prompt while the tablet is silent.
 struct TPromptInput {
     const char* name;
-    uint16_t key;      // 0: a click on the close box instead
-    bool promptEnds;   // the prompt is gone afterwards
-    const char* shown; // text on the screen afterwards, "" for none
-    const char* file;  // the output file afterwards
+    uint16_t key;       // 0: a click on the close box instead
+    bool promptEnds;    // the prompt is gone afterwards
+    const char* shown;  // text on the screen afterwards, "" for none
+    const char* file;   // the output file afterwards
 };
 
 void PrintTo(const TPromptInput& c, std::ostream* os) {
@@ -211,4 +211,6 @@ TEST_P(ShrinkRunTest, APromptOpenedJustBeforeTheTerminalShrinksStandsWhereOneOpe
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ShrinkRunTest, ::testing::ValuesIn(shrinkRuns),
-                         [](const ::testing::TestParamInfo<ShrinkRunCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShrinkRunCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -54,8 +54,7 @@ const TTerminationCase cases[] = {
          t.Script().Key(kbEnter);
          t.Send(3, 3);
      },
-     Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf + "ENDLINE" + crlf + Coords("3.00", "3.00") +
-         crlf},
+     Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf + "ENDLINE" + crlf + Coords("3.00", "3.00") + crlf},
     {"ContourElevationDialog", SIGHUP, cmDigitizeContours, "contours.dat",
      [](TerminationTest& t) { t.Script().Type("250"); }, ""},
     {"OutcropStrikeLine", SIGTERM, cmDigitizeOutcrops, "outcrops.dat",
@@ -78,9 +77,7 @@ TEST_P(TerminationTest, EndsTheRunAndClosesItsFileWithEveryLineRecorded) {
     Command(c.command);
     ChooseFile(c.file);
     c.steps(*this);
-    driver.Then([&] { openBefore = OutputFile.IsOpen(); })
-        .EndBySignal(c.signal)
-        .Then([&] { stepAfter = true; });
+    driver.Then([&] { openBefore = OutputFile.IsOpen(); }).EndBySignal(c.signal).Then([&] { stepAfter = true; });
     app.Run();
     EXPECT_TRUE(openBefore);
     EXPECT_FALSE(stepAfter) << "the program ended at the request";

@@ -22,8 +22,8 @@ TEST_F(WellsRunTest, EachPressAsksForTheWellsDataAndWritesOneLine) {
     driver.Key(kbEsc);
     Run();
     EXPECT_NE(dialog.find("Enter well name and/or other data:"), std::string::npos) << dialog;
-    EXPECT_EQ(FileText("wells.dat"), "    123.00      456.00  Smith #1 dry" + crlf + Coords("10.00", "20.00") + "  " +
-                                         crlf);
+    EXPECT_EQ(FileText("wells.dat"),
+              "    123.00      456.00  Smith #1 dry" + crlf + Coords("10.00", "20.00") + "  " + crlf);
     EXPECT_EQ(speaker.beeps, 3);
 }
 

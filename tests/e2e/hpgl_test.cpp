@@ -30,7 +30,7 @@ std::string ExpectedPlot(const std::vector<std::vector<TMapXY>>& segments) {
     double s = std::min(190 * 40 / (maxX - minX), 277 * 40 / (maxY - minY));
     auto at = [&](TMapXY p) {
         return std::to_string(std::lround(400 + (p.x - minX) * s)) + "," +
-               std::to_string(std::lround(400 + (p.y - minY) * s));
+            std::to_string(std::lround(400 + (p.y - minY) * s));
     };
     std::string plot = "IN;\r\nSP1;\r\n";
     for (const auto& segment : segments) {

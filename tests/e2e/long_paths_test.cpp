@@ -19,15 +19,16 @@ protected:
     void TearDown() override { std::filesystem::remove_all(top); }
     std::string Command() {
         return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color ./vornel";
+            " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color ./vornel";
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
 
-    std::filesystem::path top = std::filesystem::temp_directory_path() / ("vornel-e2e-long-" + std::to_string(::getpid()));
+    std::filesystem::path top =
+        std::filesystem::temp_directory_path() / ("vornel-e2e-long-" + std::to_string(::getpid()));
     std::filesystem::path dir = top / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand" /
-                                "contour-maps-of-the-upper-valley" / "sheet-0042-revision-b";
+        "contour-maps-of-the-upper-valley" / "sheet-0042-revision-b";
 };
 
 std::vector<std::string> Lines(const std::string& screen) {

@@ -12,7 +12,6 @@
 namespace {
 std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
 
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +33,8 @@ protected:
         EXPECT_FALSE(std::filesystem::exists(dir)) << ec.message();
     }
     std::string InDir(const std::string& command) {
-        return "cd " + TTmuxSession::Quote(dir.string()) + " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
+        return "cd " + TTmuxSession::Quote(dir.string()) +
+            " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + command;
     }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-" + std::to_string(::getpid()));
 };
@@ -136,8 +136,10 @@ TEST_F(ProgramTest, F9ShowsTheSimulatedTabletsPositionAndFollowsIt) {
     if (!std::filesystem::exists(sim)) GTEST_SKIP() << "tablet-sim is not built";
     std::string link = (dir / "tablet").string();
     // The test writes the tablet's script as it goes, one move at a time.
-    FILE* tablet = popen((TTmuxSession::Quote(sim) + " --format ascii --baud 9600 --link " +
-                          TTmuxSession::Quote(link) + " --script - >/dev/null 2>&1").c_str(), "w");
+    FILE* tablet = popen((TTmuxSession::Quote(sim) + " --format ascii --baud 9600 --link " + TTmuxSession::Quote(link) +
+                          " --script - >/dev/null 2>&1")
+                             .c_str(),
+                         "w");
     ASSERT_NE(tablet, nullptr);
     auto say = [tablet](const std::string& line) {
         std::fputs((line + "\n").c_str(), tablet);
@@ -237,7 +239,8 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
 TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextStart) {
     std::ofstream(dir / "tablet.script") << "wait-open\npause 300\nmove 1234 5678\nstream 600\n";
     std::string sim = std::string(VORNEL_BINARY_DIR) + "/tablet-sim";
-    TTmuxSession tablet(InDir(TTmuxSession::Quote(sim) + " --link tablet --format highres --baud 4800 --script tablet.script"));
+    TTmuxSession tablet(
+        InDir(TTmuxSession::Quote(sim) + " --link tablet --format highres --baud 4800 --script tablet.script"));
     std::string withPort = "VORNEL_COM2=" + TTmuxSession::Quote((dir / "tablet").string()) + " " + Program();
     {
         TTmuxSession s(InDir(withPort));
@@ -280,8 +283,8 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     s.Pause(300);
     EXPECT_EQ(s.Capture().find("has not been configured"), std::string::npos) << s.Capture();
     s.Keys("F9");
-    EXPECT_TRUE(s.WaitFor("1234.00     5678.00")) << "the tablet's position on the top line: " << s.Capture()
-                                                      << tablet.Capture();
+    EXPECT_TRUE(s.WaitFor("1234.00     5678.00"))
+        << "the tablet's position on the top line: " << s.Capture() << tablet.Capture();
     s.Keys("M-s");
     ASSERT_TRUE(s.WaitFor("Advanced Setup")) << s.Capture();
     s.Keys("a");
@@ -323,8 +326,8 @@ protected:
     std::string DemoCommand() {
         std::filesystem::copy_file(std::string(VORNEL_BINARY_DIR) + "/tablet-sim", dir / "bin" / "tablet-sim");
         return "env -u TMUX -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 VORNEL_DEMO_PROGRAMS=" +
-               TTmuxSession::Quote((dir / "bin").string()) + " " +
-               TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
+            TTmuxSession::Quote((dir / "bin").string()) + " " +
+            TTmuxSession::Quote(std::string(VORNEL_SOURCE_DIR) + "/scripts/demo");
     }
 };
 
@@ -344,7 +347,8 @@ TEST_F(DemoTest, InAnEightyByTwentyFourTerminalVornelGetsTheWholeScreen) {
     ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     std::string screen = s.Capture();
     EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
-    EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u) << "the status line is the last row: " << screen;
+    EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u)
+        << "the status line is the last row: " << screen;
     EXPECT_EQ(screen.find("Vornel needs"), std::string::npos) << screen;
     // The tablet has a window of its own; F12 goes there and back.
     s.Keys("F12");

@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vornel-signal-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        ("vornel-signal-" + std::to_string(::getpid()) + "-" + GetParam().name);
 };
 }
 
@@ -167,7 +167,8 @@ TEST_P(SignalToTheProgram, LeavesTheTerminalAsItWas) {
     run.Send(c.number);
     if (c.ending == TEnding::notAtAll) {
         usleep(100000);
-        run.Type("\x1b" "x");  // still there: Alt-X ends it
+        run.Type("\x1b"
+                 "x");  // still there: Alt-X ends it
     }
     ASSERT_TRUE(run.WaitEnd()) << "the program did not end";
     switch (c.ending) {
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Each, SignalToTheProgram, ::testing::ValuesIn(Terminati
 
 TEST(TerminalGone, ClosingTheTerminalEndsTheProgramAsAHangUp) {
     if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "the program is not built";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-hangup-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vornel-hangup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         TProgramOnPty run(dir);

@@ -60,11 +60,12 @@ protected:
     std::string InDir(const std::string& script) {
         if (!script.empty()) std::ofstream(dir / "script.sh") << script;
         return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && exec env -u VORNEL_RESIDENT -u LC_ALL -u NO_COLOR LANG=C.UTF-8 TERM=xterm-256color"
-               // A sanitizer's own fault handlers would report the sent
-               // signal instead of letting it end the program.
-               " ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0"
-               " VORNEL=" + TTmuxSession::Quote((dir / "bin" / "vornel").string()) + " " + shell + (script.empty() ? "" : " script.sh");
+            " && exec env -u VORNEL_RESIDENT -u LC_ALL -u NO_COLOR LANG=C.UTF-8 TERM=xterm-256color"
+            // A sanitizer's own fault handlers would report the sent
+            // signal instead of letting it end the program.
+            " ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0"
+            " VORNEL=" +
+            TTmuxSession::Quote((dir / "bin" / "vornel").string()) + " " + shell + (script.empty() ? "" : " script.sh");
     }
     int Pid() {
         if (!WaitForFile(dir / "pid")) return -1;
@@ -93,13 +94,12 @@ class EachSignalInATerminal : public SignalsInATerminal, public ::testing::WithP
 
 // The shell notes the terminal's line settings before and after the
 // program, and the program's exit status.
-const char* const aroundTheProgram =
-    "stty -g > before\n"
-    "sh -c 'echo $$ > pid; exec \"$0\"' \"$VORNEL\"\n"
-    "code=$?\n"
-    "stty -g > after\n"
-    "echo $code > status\n"
-    "exec sleep 600\n";
+const char* const aroundTheProgram = "stty -g > before\n"
+                                     "sh -c 'echo $$ > pid; exec \"$0\"' \"$VORNEL\"\n"
+                                     "code=$?\n"
+                                     "stty -g > after\n"
+                                     "echo $code > status\n"
+                                     "exec sleep 600\n";
 }
 
 TEST_P(EachSignalInATerminal, GivesTheShellItsTerminalBackAsItWas) {

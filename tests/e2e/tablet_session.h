@@ -22,8 +22,7 @@ class TScriptedTablet {
 public:
     TScriptedTablet(const fs::path& link, const fs::path& log) {
         std::string command = "exec " + std::string(VORNEL_BINARY_DIR) + "/tablet-sim --format ascii --link " +
-                              TTmuxSession::Quote(link.string()) + " --script - >" +
-                              TTmuxSession::Quote(log.string()) + " 2>&1";
+            TTmuxSession::Quote(link.string()) + " --script - >" + TTmuxSession::Quote(log.string()) + " 2>&1";
         in = popen(command.c_str(), "w");
         for (int i = 0; i < 100 && !fs::is_symlink(link); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -98,8 +97,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string Command() const {
         return "cd " + TTmuxSession::Quote(dir.string()) +
-               " && exec env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
-               TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
+            " && exec env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+            TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
     }
     // A press that the prompt counts: more than 10 ticks after the last.
     void SpacedPress(TScriptedTablet& tablet, long x, long y) {
@@ -149,8 +148,7 @@ protected:
         s.Keys("site Enter");
         // Saved when the file is there (it is renamed into place whole) and
         // the dialog has left the screen; a loaded machine may take a while.
-        for (int waited = 0; waited < 10000 && !fs::exists(dir / "site.DEF"); waited += 50)
-            TTmuxSession::Pause(50);
+        for (int waited = 0; waited < 10000 && !fs::exists(dir / "site.DEF"); waited += 50) TTmuxSession::Pause(50);
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
     }

@@ -37,6 +37,7 @@ public:
     }
     int master = -1;
     std::string path;
+
 private:
     std::atomic<bool> stop{false};
     std::thread writer;
@@ -47,7 +48,8 @@ TEST(TabletStream, KeysActAndTheScreenFollowsWhileTheTabletSendsNoRecord) {
     if (!TTmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     TLineFeedTablet tablet;
     ASSERT_FALSE(tablet.path.empty()) << "no pseudo-terminal";
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-e2e-tablet-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vornel-e2e-tablet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TTmuxSession s("cd " + TTmuxSession::Quote(dir.string()) +
                    " && env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +

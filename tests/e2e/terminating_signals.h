@@ -25,16 +25,16 @@ inline std::string SignalRunName(const ::testing::TestParamInfo<TSignalRun>& inf
 
 inline std::vector<TSignalRun> TerminatingSignals() {
     std::vector<TSignalRun> runs = {
-        {SIGTERM, "SIGTERM", TEnding::exitStatus},  {SIGHUP, "SIGHUP", TEnding::exitStatus},
-        {SIGPIPE, "SIGPIPE", TEnding::notAtAll},    {SIGINT, "SIGINT", TEnding::bySignal},
-        {SIGQUIT, "SIGQUIT", TEnding::bySignal},    {SIGUSR1, "SIGUSR1", TEnding::bySignal},
-        {SIGUSR2, "SIGUSR2", TEnding::bySignal},    {SIGALRM, "SIGALRM", TEnding::bySignal},
-        {SIGXFSZ, "SIGXFSZ", TEnding::bySignal},    {SIGXCPU, "SIGXCPU", TEnding::bySignal},
-        {SIGTRAP, "SIGTRAP", TEnding::bySignal},    {SIGSYS, "SIGSYS", TEnding::bySignal},
+        {SIGTERM, "SIGTERM", TEnding::exitStatus},   {SIGHUP, "SIGHUP", TEnding::exitStatus},
+        {SIGPIPE, "SIGPIPE", TEnding::notAtAll},     {SIGINT, "SIGINT", TEnding::bySignal},
+        {SIGQUIT, "SIGQUIT", TEnding::bySignal},     {SIGUSR1, "SIGUSR1", TEnding::bySignal},
+        {SIGUSR2, "SIGUSR2", TEnding::bySignal},     {SIGALRM, "SIGALRM", TEnding::bySignal},
+        {SIGXFSZ, "SIGXFSZ", TEnding::bySignal},     {SIGXCPU, "SIGXCPU", TEnding::bySignal},
+        {SIGTRAP, "SIGTRAP", TEnding::bySignal},     {SIGSYS, "SIGSYS", TEnding::bySignal},
         {SIGVTALRM, "SIGVTALRM", TEnding::bySignal}, {SIGPROF, "SIGPROF", TEnding::bySignal},
-        {SIGIO, "SIGIO", TEnding::bySignal},        {SIGABRT, "SIGABRT", TEnding::bySignal},
-        {SIGSEGV, "SIGSEGV", TEnding::bySignal},    {SIGBUS, "SIGBUS", TEnding::bySignal},
-        {SIGFPE, "SIGFPE", TEnding::bySignal},      {SIGILL, "SIGILL", TEnding::bySignal},
+        {SIGIO, "SIGIO", TEnding::bySignal},         {SIGABRT, "SIGABRT", TEnding::bySignal},
+        {SIGSEGV, "SIGSEGV", TEnding::bySignal},     {SIGBUS, "SIGBUS", TEnding::bySignal},
+        {SIGFPE, "SIGFPE", TEnding::bySignal},       {SIGILL, "SIGILL", TEnding::bySignal},
 #ifdef SIGSTKFLT
         {SIGSTKFLT, "SIGSTKFLT", TEnding::bySignal},
 #endif

@@ -17,8 +17,7 @@ public:
 
     TTmuxSession(const std::string& command, int width = 80, int height = 25)
         : socket("vornel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)) {
-        Run("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-            Quote(command));
+        Run("new-session -d -s t -x " + std::to_string(width) + " -y " + std::to_string(height) + " " + Quote(command));
         Run("set-option -t t remain-on-exit on");
         pid = std::atoi(PaneValue("#{pane_pid}").c_str());
     }

@@ -18,35 +18,24 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << Quoted(c.line); }
 
 class HelpTopicNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(HelpTopicNumberTest, ReadsTheFirstSixBytes)
-{
+TEST_P(HelpTopicNumberTest, ReadsTheFirstSixBytes) {
     EXPECT_EQ(HelpTopicNumber(GetParam().line), GetParam().number) << "\"" << GetParam().line << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HelpTopicNumberTest, ::testing::Values(
-    NumberCase{"  4368  Communication settings", 4368},  // title from column 8
-    NumberCase{"4368 Communication settings", 0},        // title inside the first six columns
-    NumberCase{"4368", 4368},
-    NumberCase{"4368  ", 4368},
-    NumberCase{"  4368", 4368},
-    NumberCase{"004368", 4368},
-    NumberCase{"     0 Desktop", 0},
-    NumberCase{"", 0},
-    NumberCase{"Vornel help file", 0},
-    NumberCase{"65535", 65535},
-    NumberCase{"65536", 0},                               // does not fit 16 bits
-    NumberCase{"999999", 0},
-    NumberCase{"-1", 0},                                  // no negative contexts
-    NumberCase{"-0", 0},
-    NumberCase{"+12", 12},
-    NumberCase{"+", 0},
-    NumberCase{"12\t", 0},                                // only blanks are trimmed
-    NumberCase{"  12 34", 0},
-    NumberCase{" 4368x", 0},
-    NumberCase{"0x10", 0},
-    NumberCase{"$1110", 0},
-    NumberCase{"\x01", 0}
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelpTopicNumberTest,
+    ::testing::Values(NumberCase{"  4368  Communication settings", 4368},  // title from column 8
+                      NumberCase{"4368 Communication settings", 0},        // title inside the first six columns
+                      NumberCase{"4368", 4368}, NumberCase{"4368  ", 4368}, NumberCase{"  4368", 4368},
+                      NumberCase{"004368", 4368}, NumberCase{"     0 Desktop", 0}, NumberCase{"", 0},
+                      NumberCase{"Vornel help file", 0}, NumberCase{"65535", 65535},
+                      NumberCase{"65536", 0},                        // does not fit 16 bits
+                      NumberCase{"999999", 0}, NumberCase{"-1", 0},  // no negative contexts
+                      NumberCase{"-0", 0}, NumberCase{"+12", 12}, NumberCase{"+", 0},
+                      NumberCase{"12\t", 0},  // only blanks are trimmed
+                      NumberCase{"  12 34", 0}, NumberCase{" 4368x", 0}, NumberCase{"0x10", 0}, NumberCase{"$1110", 0},
+                      NumberCase{"\x01", 0}),
+    TPrintedCaseName());
 
 struct CoverCase {
     uint16_t n;
@@ -58,42 +47,33 @@ void PrintTo(const CoverCase& c, std::ostream* os) { *os << "topic " << c.n << "
 
 class TopicCoversTest : public ::testing::TestWithParam<CoverCase> {};
 
-TEST_P(TopicCoversTest, SixteenContextsFromN)
-{
-    EXPECT_EQ(TopicCovers(GetParam().n, GetParam().ctx), GetParam().covers)
-        << GetParam().n << " / " << GetParam().ctx;
+TEST_P(TopicCoversTest, SixteenContextsFromN) {
+    EXPECT_EQ(TopicCovers(GetParam().n, GetParam().ctx), GetParam().covers) << GetParam().n << " / " << GetParam().ctx;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TopicCoversTest, ::testing::Values(
-    CoverCase{4368, 4368, true},
-    CoverCase{4368, 4383, true},
-    CoverCase{4368, 4384, false},
-    CoverCase{4368, 4367, false},
-    CoverCase{0, 0, true},
-    CoverCase{0, 15, true},
-    CoverCase{0, 16, false},
-    CoverCase{65519, 65534, true},
-    // n + 16 wraps past 65535 to a small number, so such a topic serves nothing.
-    CoverCase{65520, 65535, false},
-    CoverCase{65530, 65531, false}
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Table, TopicCoversTest,
+                         ::testing::Values(CoverCase{4368, 4368, true}, CoverCase{4368, 4383, true},
+                                           CoverCase{4368, 4384, false}, CoverCase{4368, 4367, false},
+                                           CoverCase{0, 0, true}, CoverCase{0, 15, true}, CoverCase{0, 16, false},
+                                           CoverCase{65519, 65534, true},
+                                           // n + 16 wraps past 65535 to a small number, so such a topic serves nothing.
+                                           CoverCase{65520, 65535, false}, CoverCase{65530, 65531, false}),
+                         TPrintedCaseName());
 
-const std::string kHelpFile =
-    "Vornel help file\n"
-    "This line is the desktop's text.\n"
-    "\x01\n"
-    "  4368  Communication settings\n"
-    "Set the port.\n"
-    "\n"
-    "  4400  looks like a header but is text\n"
-    "Baud rate too.\n"
-    "\x01 end of topic\n"
-    "  8208  Message box\n"
-    "Press OK.\n"
-    "Or Esc.";  // the last topic ends with the file, without a line end
+const std::string kHelpFile = "Vornel help file\n"
+                              "This line is the desktop's text.\n"
+                              "\x01\n"
+                              "  4368  Communication settings\n"
+                              "Set the port.\n"
+                              "\n"
+                              "  4400  looks like a header but is text\n"
+                              "Baud rate too.\n"
+                              "\x01 end of topic\n"
+                              "  8208  Message box\n"
+                              "Press OK.\n"
+                              "Or Esc.";  // the last topic ends with the file, without a line end
 
-Lines Read(const std::string& text, uint16_t ctx)
-{
+Lines Read(const std::string& text, uint16_t ctx) {
     std::istringstream in(text);
     return ReadHelpTopic(in, ctx, [] { return false; });
 }
@@ -107,25 +87,23 @@ void PrintTo(const TopicCase& c, std::ostream* os) { *os << "context 0x" << std:
 
 class ReadHelpTopicTest : public ::testing::TestWithParam<TopicCase> {};
 
-TEST_P(ReadHelpTopicTest, ReturnsTheFirstCoveringTopic)
-{
+TEST_P(ReadHelpTopicTest, ReturnsTheFirstCoveringTopic) {
     EXPECT_EQ(Read(kHelpFile, GetParam().ctx), GetParam().lines) << "context " << GetParam().ctx;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadHelpTopicTest, ::testing::Values(
-    TopicCase{4368, {"Set the port.", "", "  4400  looks like a header but is text", "Baud rate too."}},
-    TopicCase{4383, {"Set the port.", "", "  4400  looks like a header but is text", "Baud rate too."}},
-    // The first line of the file reads as 0 and serves contexts 0 to 15.
-    TopicCase{0, {"This line is the desktop's text."}},
-    TopicCase{15, {"This line is the desktop's text."}},
-    TopicCase{8210, {"Press OK.", "Or Esc."}},
-    TopicCase{4384, {}},
-    // Lines of a topic that is skipped are header candidates too.
-    TopicCase{4400, {"Baud rate too."}}
-), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadHelpTopicTest,
+    ::testing::Values(
+        TopicCase{4368, {"Set the port.", "", "  4400  looks like a header but is text", "Baud rate too."}},
+        TopicCase{4383, {"Set the port.", "", "  4400  looks like a header but is text", "Baud rate too."}},
+        // The first line of the file reads as 0 and serves contexts 0 to 15.
+        TopicCase{0, {"This line is the desktop's text."}}, TopicCase{15, {"This line is the desktop's text."}},
+        TopicCase{8210, {"Press OK.", "Or Esc."}}, TopicCase{4384, {}},
+        // Lines of a topic that is skipped are header candidates too.
+        TopicCase{4400, {"Baud rate too."}}),
+    TPrintedCaseName());
 
-TEST(ReadHelpTopicFileTest, CrLfLineEndsReadLikeLf)
-{
+TEST(ReadHelpTopicFileTest, CrLfLineEndsReadLikeLf) {
     std::string crlf;
     for (char c : kHelpFile) {
         if (c == '\n') crlf += '\r';
@@ -135,26 +113,26 @@ TEST(ReadHelpTopicFileTest, CrLfLineEndsReadLikeLf)
     EXPECT_EQ(Read(crlf, 8208), (Lines{"Press OK.", "Or Esc."}));
 }
 
-TEST(ReadHelpTopicFileTest, HeaderWithTitleInsideSixColumnsCountsAsZero)
-{
+TEST(ReadHelpTopicFileTest, HeaderWithTitleInsideSixColumnsCountsAsZero) {
     const std::string text = "4368 Communication\nText of it.\n\x01\n";
     EXPECT_EQ(Read(text, 4368), Lines{});
     EXPECT_EQ(Read(text, 0), Lines{"Text of it."});
 }
 
-TEST(ReadHelpTopicFileTest, EmptyLinesAreText)
-{
+TEST(ReadHelpTopicFileTest, EmptyLinesAreText) {
     EXPECT_EQ(Read("    20\n\n\n\x01\n", 20), (Lines{"", ""}));
     EXPECT_EQ(Read("    20\n\nlast\n", 35), (Lines{"", "last"}));
 }
 
-TEST(ReadHelpTopicFileTest, CtrlAOnlyAsFirstByteEndsTheTopic)
-{
-    EXPECT_EQ(Read("    20\na\x01" "b\n\x01\nc\n", 20), Lines{"a\x01" "b"});
+TEST(ReadHelpTopicFileTest, CtrlAOnlyAsFirstByteEndsTheTopic) {
+    EXPECT_EQ(Read("    20\na\x01"
+                   "b\n\x01\nc\n",
+                   20),
+              Lines{"a\x01"
+                    "b"});
 }
 
-TEST(ReadHelpTopicFileTest, LongLinesAreCutWithoutSplittingACharacter)
-{
+TEST(ReadHelpTopicFileTest, LongLinesAreCutWithoutSplittingACharacter) {
     const std::string ascii(300, 'x');
     const std::string utf8 = std::string(254, 'y') + "\xC3\xA4" + "z";
     const Lines lines = Read("    20\n" + ascii + "\n" + utf8 + "\n", 20);
@@ -163,8 +141,7 @@ TEST(ReadHelpTopicFileTest, LongLinesAreCutWithoutSplittingACharacter)
     EXPECT_EQ(lines[1], std::string(254, 'y'));
 }
 
-TEST(ReadHelpTopicFileTest, LowMemoryCutsTheTopicAndEndsTheReading)
-{
+TEST(ReadHelpTopicFileTest, LowMemoryCutsTheTopicAndEndsTheReading) {
     // Without the end of reading, "c" would start a new topic for context 0
     // and "d" would be added after it.
     std::istringstream in("x\na\nb\nc\nd\n\x01\n");
@@ -174,8 +151,7 @@ TEST(ReadHelpTopicFileTest, LowMemoryCutsTheTopicAndEndsTheReading)
     EXPECT_EQ(asked, 3);
 }
 
-TEST(ReadHelpTopicFileTest, ATopicRunningOnStopsAtTheLineStoresLimit)
-{
+TEST(ReadHelpTopicFileTest, ATopicRunningOnStopsAtTheLineStoresLimit) {
     // A topic that runs on to the end of a huge file: the reading stops
     // once the window's line store is full, not at the end of the file.
     size_t read = 0;
@@ -188,8 +164,7 @@ TEST(ReadHelpTopicFileTest, ATopicRunningOnStopsAtTheLineStoresLimit)
     EXPECT_EQ(read, size_t(maxCollectionSize) + 1);
 }
 
-TEST(ReadHelpTopicFileTest, ReadsFromAnyLineSource)
-{
+TEST(ReadHelpTopicFileTest, ReadsFromAnyLineSource) {
     const Lines file = {"  4368", "one", "\x01", "  4384", "two"};
     size_t next = 0;
     auto source = [&](std::string& line) {
@@ -201,4 +176,4 @@ TEST(ReadHelpTopicFileTest, ReadsFromAnyLineSource)
     EXPECT_EQ(next, file.size());
 }
 
-} // namespace
+}  // namespace

@@ -30,11 +30,13 @@ protected:
     }
     // Shows help for ctx and reports the window's size and text.
     void Show(uint16_t ctx) {
-        driver.Then([&] {
-            TView* top = app.Current();
-            size = top->size;
-            text = Rows(0, 24);
-        }).Key(kbEsc);
+        driver
+            .Then([&] {
+                TView* top = app.Current();
+                size = top->size;
+                text = Rows(0, 24);
+            })
+            .Key(kbEsc);
         ShowHelp(ctx, helpFile);
     }
     std::string helpFile, text;
@@ -76,11 +78,13 @@ TEST_F(HelpWindowTest, ATopicEndingAtTheEndOfTheFileIsShownWhole) {
 TEST_F(HelpWindowTest, TheHelpWindowIsYellowOnMagentaAndTitledHelp) {
     std::string title;
     uint8_t attr = 0;
-    driver.Then([&] {
-        TPoint p = Find("comm 1");
-        attr = Attr(p.x, p.y);
-        title = Rows(0, 24);
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            TPoint p = Find("comm 1");
+            attr = Attr(p.x, p.y);
+            title = Rows(0, 24);
+        })
+        .Key(kbEsc);
     ShowHelp(0x1110, helpFile);
     EXPECT_EQ(attr, 0x5E);
     EXPECT_NE(title.find(" Help "), std::string::npos);
@@ -88,10 +92,12 @@ TEST_F(HelpWindowTest, TheHelpWindowIsYellowOnMagentaAndTitledHelp) {
 
 TEST_F(HelpWindowTest, AHelpRequestWhileHelpIsOpenDoesNothing) {
     int inner = 0;
-    driver.Then([&] {
-        ShowHelp(0, helpFile);  // returns at once
-        ++inner;
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            ShowHelp(0, helpFile);  // returns at once
+            ++inner;
+        })
+        .Key(kbEsc);
     ShowHelp(0x1110, helpFile);
     EXPECT_EQ(inner, 1);
     EXPECT_FALSE(HelpShowing);

@@ -125,10 +125,13 @@ TEST_F(PrintFileTest, TheBoxOpenedByAKeyReadWithANewSizeIsMadeForIt) {
     std::string fileName = std::string(88 - prefix.size() - 4, 'n') + ".txt";
     std::string missing = (dir / fileName).string();
     TRect box;
-    driver.Type(missing).KeyAfterResize(kbEnter, 80, 24).Then([&] {
-        box = app.deskTop->Current()->GetBounds();
-        shown = Rows(0, 23);
-    }).Key(kbEnter);
+    driver.Type(missing)
+        .KeyAfterResize(kbEnter, 80, 24)
+        .Then([&] {
+            box = app.deskTop->Current()->GetBounds();
+            shown = Rows(0, 23);
+        })
+        .Key(kbEnter);
     PrintFile("*.*");
     EXPECT_EQ(box, TRect(0, 7, 80, 15)) << "centred on the 80 x 22 desktop, one row taller for the wrapped text";
     EXPECT_NE(shown.find(fileName), std::string::npos) << shown;
@@ -169,16 +172,16 @@ TEST_P(PrinterReadinessTest, APrinterNotReadyGetsNoByteAndSaysCheckForPrinterOnl
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrinterReadinessTest, ::testing::Values(
-    ReadinessCase{"NotBusyAndSelected", 0x90, true},
-    ReadinessCase{"AcknowledgeAndSelectedAreNotLookedAt", 0xC0, true},
-    ReadinessCase{"NotBusyAlone", 0x80, true},
-    ReadinessCase{"TimeOut", 0x91, false},
-    ReadinessCase{"IoError", 0x98, false},
-    ReadinessCase{"OutOfPaper", 0xB0, false},
-    ReadinessCase{"Busy", 0x10, false},
-    ReadinessCase{"NothingAtAll", 0x00, false}
-), [](const ::testing::TestParamInfo<ReadinessCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PrinterReadinessTest,
+                         ::testing::Values(ReadinessCase{"NotBusyAndSelected", 0x90, true},
+                                           ReadinessCase{"AcknowledgeAndSelectedAreNotLookedAt", 0xC0, true},
+                                           ReadinessCase{"NotBusyAlone", 0x80, true},
+                                           ReadinessCase{"TimeOut", 0x91, false}, ReadinessCase{"IoError", 0x98, false},
+                                           ReadinessCase{"OutOfPaper", 0xB0, false}, ReadinessCase{"Busy", 0x10, false},
+                                           ReadinessCase{"NothingAtAll", 0x00, false}),
+                         [](const ::testing::TestParamInfo<ReadinessCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFollows) {
     UseRecordingPrinter();

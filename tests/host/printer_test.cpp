@@ -31,7 +31,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void Lpt1(const std::string& target) { setenv("VORNEL_LPT1", target.c_str(), 1); }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-printer-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vornel-printer-" + std::to_string(::getpid()));
     std::string path;
     THostPrinterPorts printers;
 };
@@ -55,16 +56,13 @@ TEST_P(BiosStatusTest, MapsTheParallelPortsStatusRegister) {
 
 // The register: 0x80 not busy, 0x40 acknowledge (low when acknowledging),
 // 0x20 paper out, 0x10 selected, 0x08 error (low on an error).
-INSTANTIATE_TEST_SUITE_P(Table, BiosStatusTest, ::testing::Values(
-    StatusCase{"ReadyAndIdle", 0xD8, 0x90},
-    StatusCase{"Busy", 0x58, 0x10},
-    StatusCase{"OutOfPaper", 0xF8, 0xB0},
-    StatusCase{"ErrorLineLow", 0xD0, 0x98},
-    StatusCase{"Acknowledging", 0x98, 0xD0},
-    StatusCase{"OffLine", 0xC8, 0x80},
-    StatusCase{"AllLinesLow", 0x00, 0x48},
-    StatusCase{"UnusedBitsIgnored", 0xDF, 0x90}
-), [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BiosStatusTest,
+                         ::testing::Values(StatusCase{"ReadyAndIdle", 0xD8, 0x90}, StatusCase{"Busy", 0x58, 0x10},
+                                           StatusCase{"OutOfPaper", 0xF8, 0xB0}, StatusCase{"ErrorLineLow", 0xD0, 0x98},
+                                           StatusCase{"Acknowledging", 0x98, 0xD0}, StatusCase{"OffLine", 0xC8, 0x80},
+                                           StatusCase{"AllLinesLow", 0x00, 0x48},
+                                           StatusCase{"UnusedBitsIgnored", 0xDF, 0x90}),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterTest, TheEnvironmentNamesATargetForEachPort) {
     Lpt1("/tmp/office-printer");

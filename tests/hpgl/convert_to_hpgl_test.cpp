@@ -171,21 +171,22 @@ TEST_F(ConvertToHpglTest, ItsControlsTheirPlacesHelpContextsAndHistoryLists) {
         if (!s.empty()) controls.push_back(s);
     });
     delete d;
-    EXPECT_EQ(controls, (std::vector<std::string>{
-                            "radios (4,3)-(23,13) help 0x3310",
-                            "input (47,3)-(59,4) help 0x3320 max 10",
-                            "input (47,4)-(59,5) help 0x3320 max 10",
-                            "input (47,5)-(59,6) help 0x3320 max 10",
-                            "input (47,6)-(59,7) help 0x3320 max 10",
-                            "radios (50,8)-(59,10) help 0x3330",
-                            "input (36,9)-(44,10) help 0x3330 max 10",
-                            "history (44,9)-(47,10) help 0x03FF list 18",
-                            "radios (33,11)-(42,13) help 0x3340",
-                            "input (48,12)-(56,13) help 0x3350 max 10",
-                            "history (56,12)-(59,13) help 0x03FF list 19",
-                            "input (17,14)-(56,15) help 0x3360 max 79",
-                            "history (56,14)-(59,15) help 0x03FF list 20",
-                        }));
+    EXPECT_EQ(controls,
+              (std::vector<std::string>{
+                  "radios (4,3)-(23,13) help 0x3310",
+                  "input (47,3)-(59,4) help 0x3320 max 10",
+                  "input (47,4)-(59,5) help 0x3320 max 10",
+                  "input (47,5)-(59,6) help 0x3320 max 10",
+                  "input (47,6)-(59,7) help 0x3320 max 10",
+                  "radios (50,8)-(59,10) help 0x3330",
+                  "input (36,9)-(44,10) help 0x3330 max 10",
+                  "history (44,9)-(47,10) help 0x03FF list 18",
+                  "radios (33,11)-(42,13) help 0x3340",
+                  "input (48,12)-(56,13) help 0x3350 max 10",
+                  "history (56,12)-(59,13) help 0x03FF list 19",
+                  "input (17,14)-(56,15) help 0x3360 max 79",
+                  "history (56,14)-(59,15) help 0x03FF list 20",
+              }));
 }
 
 TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
@@ -304,7 +305,8 @@ TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
 TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasTyped) {
     std::string warning, again;
     ChooseLineFile("square.lin");
-    driver.Key(kbTab)  // Minimum X
+    driver
+        .Key(kbTab)  // Minimum X
         .Type("abc")
         .Key(kbF9)
         .Then([&] { warning = Rows(0, 24); })
@@ -403,8 +405,7 @@ TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
     Settings.Hpgl = Params(paperA4, "500", "500", "600", "600");
     Settings.Hpgl.OutputFile = "plot.hpgl";
     auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
-    EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos)
-        << warning;
+    EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos) << warning;
     EXPECT_TRUE(dialogAgain);
     EXPECT_FALSE(fs::exists(dir / "plot.hpgl"));
 }

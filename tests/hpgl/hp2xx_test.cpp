@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 bool Hp2xxInstalled() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
 
-
 std::vector<PlotCase> DonePlots() {
     std::vector<PlotCase> cases;
     for (auto& c : PlotCases())
@@ -48,15 +47,16 @@ TEST_P(Hp2xxTest, ReadsThePlotWhollyInsideTheSheet) {
     std::ofstream(dir / "plot.hpgl", std::ios::binary) << plot.text;
 
     int status = -1;
-    std::string log = RunCommandOutput("hp2xx -m svg -f " + (dir / "plot.svg").string() + " " + (dir / "plot.hpgl").string() +
-                              " </dev/null 2>&1",
-                          status);
+    std::string log = RunCommandOutput("hp2xx -m svg -f " + (dir / "plot.svg").string() + " " +
+                                           (dir / "plot.hpgl").string() + " </dev/null 2>&1",
+                                       status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
     EXPECT_NE(log.find("HPGL command(s) ignored: 0"), std::string::npos) << log;
     EXPECT_GT(fs::file_size(dir / "plot.svg"), 0u);
 
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Coordinate range: \(([-0-9.]+), ([-0-9.]+)\) \.\.\. \(([-0-9.]+), ([-0-9.]+)\))")))
+    ASSERT_TRUE(std::regex_search(
+        log, m, std::regex(R"(Coordinate range: \(([-0-9.]+), ([-0-9.]+)\) \.\.\. \(([-0-9.]+), ([-0-9.]+)\))")))
         << log;
     double x0 = std::stod(m[1]), y0 = std::stod(m[2]), x1 = std::stod(m[3]), y1 = std::stod(m[4]);
     const TPaperSize& sheet = PaperSizes[c.params.PaperSize];

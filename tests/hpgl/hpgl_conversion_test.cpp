@@ -131,7 +131,7 @@ TEST(Conversion, ASegmentOfManyPointsIsOneStroke) {
     EXPECT_EQ(result.Plotted, 1002u);
     // 7.6 units per map unit; the last point goes back to the left edge.
     EXPECT_EQ(output.text.substr(0, 27), "IN;\r\nSP1;\r\nPU 400,400;\r\nPD ");
-    EXPECT_NE(output.text.find(",8000,400,400,476;\r\nPU;\r\nSP0;\r\n"), std::string::npos) << output.text.substr(
-                                                                                 output.text.size() - 60);
+    EXPECT_NE(output.text.find(",8000,400,400,476;\r\nPU;\r\nSP0;\r\n"), std::string::npos)
+        << output.text.substr(output.text.size() - 60);
     EXPECT_NE(output.text.find("PD 408,400,415,400,423,400,"), std::string::npos) << "2: 407.6, 415.2, 422.8";
 }

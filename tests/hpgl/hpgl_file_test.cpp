@@ -62,8 +62,7 @@ TEST_F(HpglFileTest, ReplacesAnEarlierFileWholeKeepingItsPermissions) {
     fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(int(Write(SquareWithDot(), name).Outcome), int(THpglOutcome::Done));
     EXPECT_EQ(ReadFile(name), SquarePlot());
-    EXPECT_EQ(fs::status(name).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(HpglFileTest, ARelativeNameIsTakenFromTheCurrentFolder) {

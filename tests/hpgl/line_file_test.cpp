@@ -32,19 +32,18 @@ TEST_P(ReadNumberTest, ReadsWhatTheRunsWriteAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadNumberTest,
-    ::testing::Values(NumberCase{"FixedPoint", "123.45", true, 123.45},
-                      NumberCase{"Integer", "42", true, 42}, NumberCase{"Negative", "-7.5", true, -7.5},
-                      NumberCase{"PlusSign", "+7.5", true, 7.5}, NumberCase{"Blanks", "   10000.0  ", true, 10000},
-                      NumberCase{"Exponent", "1.5E3", true, 1500}, NumberCase{"SmallExponent", "25e-1", true, 2.5},
-                      NumberCase{"SignedExponent", "1E+2", true, 100}, NumberCase{"LeadingPoint", ".5", true, 0.5},
-                      NumberCase{"TrailingPoint", "5.", true, 5}, NumberCase{"Empty", "", false, 0},
-                      NumberCase{"OnlyBlanks", "   ", false, 0}, NumberCase{"Comma", "12,5", false, 0},
-                      NumberCase{"TrailingText", "12abc", false, 0}, NumberCase{"Hex", "0x10", false, 0},
-                      NumberCase{"NaN", "nan", false, 0}, NumberCase{"NaNUpper", "NaN", false, 0},
-                      NumberCase{"Inf", "inf", false, 0}, NumberCase{"MinusInfinity", "-infinity", false, 0},
-                      NumberCase{"BeyondDouble", "1e400", false, 0}, NumberCase{"TwoSigns", "+-1", false, 0},
-                      NumberCase{"LoneSign", "-", false, 0}, NumberCase{"LoneExponent", "1e", false, 0},
-                      NumberCase{"InnerBlank", "1 2", false, 0}),
+    ::testing::Values(NumberCase{"FixedPoint", "123.45", true, 123.45}, NumberCase{"Integer", "42", true, 42},
+                      NumberCase{"Negative", "-7.5", true, -7.5}, NumberCase{"PlusSign", "+7.5", true, 7.5},
+                      NumberCase{"Blanks", "   10000.0  ", true, 10000}, NumberCase{"Exponent", "1.5E3", true, 1500},
+                      NumberCase{"SmallExponent", "25e-1", true, 2.5}, NumberCase{"SignedExponent", "1E+2", true, 100},
+                      NumberCase{"LeadingPoint", ".5", true, 0.5}, NumberCase{"TrailingPoint", "5.", true, 5},
+                      NumberCase{"Empty", "", false, 0}, NumberCase{"OnlyBlanks", "   ", false, 0},
+                      NumberCase{"Comma", "12,5", false, 0}, NumberCase{"TrailingText", "12abc", false, 0},
+                      NumberCase{"Hex", "0x10", false, 0}, NumberCase{"NaN", "nan", false, 0},
+                      NumberCase{"NaNUpper", "NaN", false, 0}, NumberCase{"Inf", "inf", false, 0},
+                      NumberCase{"MinusInfinity", "-infinity", false, 0}, NumberCase{"BeyondDouble", "1e400", false, 0},
+                      NumberCase{"TwoSigns", "+-1", false, 0}, NumberCase{"LoneSign", "-", false, 0},
+                      NumberCase{"LoneExponent", "1e", false, 0}, NumberCase{"InnerBlank", "1 2", false, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -158,11 +157,11 @@ TEST(LineFileReader, AVeryLongLineIsOneSkippedLineAndTheNextIsReadWhole) {
 }
 
 TEST(LineFileReader, LongLinesOfBlanksOrTextAfterTheNumbers) {
-    std::string bytes = "5 6" + std::string(100000, ' ') + "\r\n" +  // blanks only after the numbers
-                        "7 8 " + std::string(100000, '9') + "\n" +   // a long elevation
-                        std::string(250, ' ') + "1 " + std::string(10, '2') + "\n" +  // a number across the cut
-                        std::string(1000, ' ') + "\n" +                               // a long blank line
-                        std::string(1000, ' ') + "ENDLINE\n";
+    std::string bytes = "5 6" + std::string(100000, ' ') + "\r\n" +   // blanks only after the numbers
+        "7 8 " + std::string(100000, '9') + "\n" +                    // a long elevation
+        std::string(250, ' ') + "1 " + std::string(10, '2') + "\n" +  // a number across the cut
+        std::string(1000, ' ') + "\n" +                               // a long blank line
+        std::string(1000, ' ') + "ENDLINE\n";
     bool failed = true;
     auto lines = ReadAll(bytes, failed);
     ASSERT_EQ(lines.size(), 5u);

@@ -53,10 +53,10 @@ struct PlotCase {
 };
 
 inline void PrintTo(const PlotCase& c, std::ostream* os) {
-    *os << c.name << " (paper " << c.params.PaperSize << ", extents " << c.params.MinX << " " << c.params.MinY
-        << " " << c.params.MaxX << " " << c.params.MaxY << ", rotate " << c.params.Rotate << ", scale "
-        << c.params.Scale << ", delete " << c.params.DeleteClose << " " << c.params.Tolerance
-        << (c.yFirst ? ", Y first" : "") << "), line file of " << c.lineFile.size() << " bytes: ";
+    *os << c.name << " (paper " << c.params.PaperSize << ", extents " << c.params.MinX << " " << c.params.MinY << " "
+        << c.params.MaxX << " " << c.params.MaxY << ", rotate " << c.params.Rotate << ", scale " << c.params.Scale
+        << ", delete " << c.params.DeleteClose << " " << c.params.Tolerance << (c.yFirst ? ", Y first" : "")
+        << "), line file of " << c.lineFile.size() << " bytes: ";
     // The file's start, every byte that is not plain text escaped.
     *os << Quoted(c.lineFile.substr(0, 60)) << (c.lineFile.size() > 60 ? "..." : "");
 }
@@ -72,8 +72,8 @@ inline std::string SquareWithDot(const char* end = "\n") {
 // The square at 0 degrees: 76 units per map unit, the width of the area
 // being the tighter fit (7600 / 100 against 11080 / 100).
 inline std::string SquarePlot() {
-    return Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 8000,400,8000,8000,400,8000,400,400;", "PU 1160,1920;", "PD;",
-                 "PU;", "SP0;"});
+    return Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 8000,400,8000,8000,400,8000,400,400;", "PU 1160,1920;", "PD;", "PU;",
+                 "SP0;"});
 }
 
 // A 200 x 100 rectangle from the origin.
@@ -91,8 +91,8 @@ inline std::vector<PlotCase> PlotCases() {
         // Turned a quarter turn counter-clockwise: X = 400 + (100 - y) * 76,
         // Y = 400 + x * 76, so the dot (10, 20) goes to (6480, 1160).
         {"SquareOnA4At90Degrees", SquareWithDot(), A4FromData(1), false, THpglOutcome::Done,
-         Hpgl({"IN;", "SP1;", "PU 8000,400;", "PD 8000,8000,400,8000,400,400,8000,400;", "PU 6480,1160;", "PD;",
-               "PU;", "SP0;"})},
+         Hpgl({"IN;", "SP1;", "PU 8000,400;", "PD 8000,8000,400,8000,400,400,8000,400;", "PU 6480,1160;", "PD;", "PU;",
+               "SP0;"})},
         {"RectangleAt0Degrees", Rectangle(), A4FromData(), false, THpglOutcome::Done, WidePlot()},
         // With the axes swapped the fit is min(7600 / 100, 11080 / 200) = 55.4.
         {"RectangleAt90DegreesRunsUpTheSheet", Rectangle(), A4FromData(1), false, THpglOutcome::Done,
@@ -173,9 +173,9 @@ inline std::vector<PlotCase> PlotCases() {
         {"LastLineWithoutLineEnd", SquareWithDot().substr(0, SquareWithDot().size() - 1), A4FromData(), false,
          THpglOutcome::Done, SquarePlot()},
         // A points file: no ENDLINE, so one line through every point.
-        {"PointsFileWithoutEndline", Lines({"      0.00        0.00", "    100.00      100.00", "      0.00      100.00"}),
-         A4FromData(), false, THpglOutcome::Done,
-         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 8000,8000,400,8000;", "PU;", "SP0;"})},
+        {"PointsFileWithoutEndline",
+         Lines({"      0.00        0.00", "    100.00      100.00", "      0.00      100.00"}), A4FromData(), false,
+         THpglOutcome::Done, Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 8000,8000,400,8000;", "PU;", "SP0;"})},
         {"ContourFileElevationIgnored",
          Lines({"      0.00        0.00  250", "    100.00        0.00  250", "    100.00      100.00  250",
                 "      0.00      100.00  250", "      0.00        0.00  250", "ENDLINE", "     10.00       20.00  300",
@@ -188,15 +188,15 @@ inline std::vector<PlotCase> PlotCases() {
         // Lines that are not coordinates are skipped without ending the
         // segment, and counted.
         {"NaNAndInfinitiesAreSkipped",
-         Lines({"0 0", "nan 5", "100 0", "inf 0", "NaN NaN", "100 100", "0 -inf", "1e400 0", "0 100", "0 0",
-                "ENDLINE", "10 20", "ENDLINE"}),
+         Lines({"0 0", "nan 5", "100 0", "inf 0", "NaN NaN", "100 100", "0 -inf", "1e400 0", "0 100", "0 0", "ENDLINE",
+                "10 20", "ENDLINE"}),
          A4FromData(), false, THpglOutcome::Done, SquarePlot(), 5},
         {"TextLinesAreSkipped",
          Lines({"Lines of the north map", "0 0", "100 0", "100 100", "0 100", "12,5 3", "0x10 4", "0 0", "ENDLINE",
                 "10 20", "endline", "ENDLINE"}),
          A4FromData(), false, THpglOutcome::Done, SquarePlot(), 4},
-        {"BlankLinesAreIgnored", Lines({"", "0 0", "   ", "100 0", "\t", "100 100", "0 100", "0 0", "ENDLINE", "",
-                                        "10 20", "ENDLINE"}),
+        {"BlankLinesAreIgnored",
+         Lines({"", "0 0", "   ", "100 0", "\t", "100 100", "0 100", "0 0", "ENDLINE", "", "10 20", "ENDLINE"}),
          A4FromData(), false, THpglOutcome::Done, SquarePlot()},
         {"EndlineWithBlanksAroundIt",
          Lines({"0 0", "100 0", "100 100", "0 100", "0 0", "  ENDLINE  ", "10 20", "ENDLINE\t"}), A4FromData(), false,
@@ -209,8 +209,8 @@ inline std::vector<PlotCase> PlotCases() {
              "0 100  " + std::string(1 << 20, '9') + "\n" + Lines({"0 0", "ENDLINE", "10 20", "ENDLINE"}),
          A4FromData(), false, THpglOutcome::Done, SquarePlot(), 1},
         // All points the same: a window of one point.
-        {"OnePointWindow", Lines({"5 5", "5 5", "ENDLINE", "5 5", "ENDLINE"}), A4FromData(), false,
-         THpglOutcome::Done, Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 400,400;", "PU 400,400;", "PD;", "PU;", "SP0;"})},
+        {"OnePointWindow", Lines({"5 5", "5 5", "ENDLINE", "5 5", "ENDLINE"}), A4FromData(), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 400,400;", "PU 400,400;", "PD;", "PU;", "SP0;"})},
         {"NothingInTheWindow", Lines({"0 0", "10 10", "ENDLINE"}), Params(paperA4, "50", "50", "60", "60"), false,
          THpglOutcome::NothingInWindow, ""},
     };

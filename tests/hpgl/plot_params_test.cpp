@@ -104,7 +104,7 @@ TEST(ReadPlotParams, EqualExtentsMeanTheDataWindowEvenWrittenDifferently) {
 TEST(PaperSizes, TheTenSheetsInPlotterUnits) {
     // 40 units to the millimetre.
     const std::pair<const char*, std::pair<int, int>> sheets[] = {
-        {"A", {8636, 11176}},   {"B", {11176, 17272}}, {"C", {17272, 22352}}, {"D", {22352, 34544}},
+        {"A", {8636, 11176}},   {"B", {11176, 17272}},  {"C", {17272, 22352}},  {"D", {22352, 34544}},
         {"E", {34544, 44704}},  {"A0", {33640, 47560}}, {"A1", {23760, 33640}}, {"A2", {16800, 23760}},
         {"A3", {11880, 16800}}, {"A4", {8400, 11880}},
     };

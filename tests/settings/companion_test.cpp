@@ -11,8 +11,7 @@ namespace {
 constexpr const char* header = "# Vornel keeps here what its setup file cannot hold: key = value, one a line.\n";
 }
 
-TEST(CompanionTest, KeysSetGetAndEraseInTheOrderTheyCame)
-{
+TEST(CompanionTest, KeysSetGetAndEraseInTheOrderTheyCame) {
     TCompanion c;
     EXPECT_TRUE(c.Empty());
     c.Set("comm.baud", "38400");
@@ -27,8 +26,7 @@ TEST(CompanionTest, KeysSetGetAndEraseInTheOrderTheyCame)
     EXPECT_EQ(c.Text(), std::string(header) + "export.format = GPKG\n");
 }
 
-TEST(CompanionTest, AValueIsOneLineAndAKeyMustBeAName)
-{
+TEST(CompanionTest, AValueIsOneLineAndAKeyMustBeAName) {
     TCompanion c;
     c.Set("export.layer", "roads\nmore = text");
     c.Set("", "x");
@@ -37,17 +35,16 @@ TEST(CompanionTest, AValueIsOneLineAndAKeyMustBeAName)
     EXPECT_EQ(c.Text(), std::string(header) + "export.layer = roads\n");
 }
 
-TEST(CompanionTest, AFileReadBackIsWrittenAsItWasWithUnknownKeysAndComments)
-{
-    const std::string text = std::string(header) + "# my own note\n\nfuture.key = what a newer Vornel wrote\ncomm.baud = 38400\n";
+TEST(CompanionTest, AFileReadBackIsWrittenAsItWasWithUnknownKeysAndComments) {
+    const std::string text =
+        std::string(header) + "# my own note\n\nfuture.key = what a newer Vornel wrote\ncomm.baud = 38400\n";
     TCompanion c;
     EXPECT_TRUE(c.Parse(text).empty());
     EXPECT_EQ(c.Text(), text);
     EXPECT_EQ(c.Get("future.key"), "what a newer Vornel wrote");
 }
 
-TEST(CompanionTest, DamagedLinesAreNamedNotUsedAndKeptAsComments)
-{
+TEST(CompanionTest, DamagedLinesAreNamedNotUsedAndKeptAsComments) {
     TCompanion c;
     const std::vector<int> damaged =
         c.Parse("comm.baud = 38400\r\nno equals sign here\n= no key\ncomm.baud = 1200\n9x = y\nmap.crs=EPSG:31467");
@@ -58,8 +55,7 @@ TEST(CompanionTest, DamagedLinesAreNamedNotUsedAndKeptAsComments)
     EXPECT_TRUE(c.Parse(c.Text()).empty()) << "what was kept reads again without complaint";
 }
 
-TEST(CompanionTest, AResetForgetsTheKeysOfItsGroupsOnly)
-{
+TEST(CompanionTest, AResetForgetsTheKeysOfItsGroupsOnly) {
     TCompanion c;
     c.Set("comm.port.1", "/dev/serial/by-id/usb-tablet");
     c.Set("calibration.fit", "affine");
@@ -77,22 +73,19 @@ TEST(CompanionTest, AResetForgetsTheKeysOfItsGroupsOnly)
     EXPECT_TRUE(Settings.Companion.Empty());
 }
 
-TEST(CompanionTest, TheNameFollowsTheSetupFile)
-{
+TEST(CompanionTest, TheNameFollowsTheSetupFile) {
     EXPECT_EQ(CompanionFileName("VORNEL.DEF"), "VORNEL.INI");
     EXPECT_EQ(CompanionFileName("/home/ana/maps/site.def"), "/home/ana/maps/site.INI");
     EXPECT_EQ(CompanionFileName("backup"), "backup.INI");
     EXPECT_EQ(CompanionFileName("dir.v2/setup"), "dir.v2/setup.INI");
 }
 
-TEST_F(ConfigFilesTest, ASetupWithNothingBeyondItsFileGetsNoCompanion)
-{
+TEST_F(ConfigFilesTest, ASetupWithNothingBeyondItsFileGetsNoCompanion) {
     EXPECT_TRUE(SaveConfig());
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
 }
 
-TEST_F(ConfigFilesTest, TheCompanionIsSavedAndLoadedWithTheSetup)
-{
+TEST_F(ConfigFilesTest, TheCompanionIsSavedAndLoadedWithTheSetup) {
     Settings.Companion.Set("comm.baud", "38400");
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(Read("VORNEL.INI"), std::string(header) + "comm.baud = 38400\n");
@@ -106,16 +99,14 @@ TEST_F(ConfigFilesTest, TheCompanionIsSavedAndLoadedWithTheSetup)
     EXPECT_EQ(Read("VORNEL.INI"), header);
 }
 
-TEST_F(ConfigFilesTest, ASetupWithoutItsCompanionLoadsWithoutTheOldKeys)
-{
+TEST_F(ConfigFilesTest, ASetupWithoutItsCompanionLoadsWithoutTheOldKeys) {
     Write("VORNEL.DEF", SiteFile());
     Settings.Companion.Set("comm.baud", "38400");
     ASSERT_TRUE(LoadConfig());
     EXPECT_TRUE(Settings.Companion.Empty());
 }
 
-TEST_F(ConfigFilesTest, ADamagedCompanionIsNamedButTheSetupStillLoads)
-{
+TEST_F(ConfigFilesTest, ADamagedCompanionIsNamedButTheSetupStillLoads) {
     Write("VORNEL.DEF", SiteFile());
     Write("VORNEL.INI", "comm.baud = 38400\nthis is not a setting\n");
     std::string shown;
@@ -126,8 +117,7 @@ TEST_F(ConfigFilesTest, ADamagedCompanionIsNamedButTheSetupStillLoads)
     EXPECT_EQ(Settings.Companion.Get("comm.baud"), "38400");
 }
 
-TEST_F(ConfigFilesTest, ACompanionThatCannotBeWrittenIsTold)
-{
+TEST_F(ConfigFilesTest, ACompanionThatCannotBeWrittenIsTold) {
     fs::create_directory("VORNEL.INI");
     Settings.Companion.Set("comm.baud", "38400");
     std::string shown;

@@ -9,8 +9,7 @@ namespace {
 bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 }
 
-TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory)
-{
+TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory) {
     Write("VORNEL.DEF", SiteFile());
     ConfigNotFound = true;
     EXPECT_TRUE(LoadConfig());
@@ -21,16 +20,14 @@ TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory)
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
 }
 
-TEST_F(ConfigFilesTest, TheStartFallsBackToTheProgramsDirectoryWhichLaterSavesGoTo)
-{
+TEST_F(ConfigFilesTest, TheStartFallsBackToTheProgramsDirectoryWhichLaterSavesGoTo) {
     Write(dir / "prog" / "VORNEL.DEF", SiteFile());
     EXPECT_TRUE(LoadConfig());
     EXPECT_EQ(ConfigFileName, ProgramDirConfigName);
     EXPECT_EQ(Settings.Comm.Baud, 2400);
 }
 
-TEST_F(ConfigFilesTest, NoFileAtStartShowsTheNotConfiguredNoteAndKeepsTheDefaultName)
-{
+TEST_F(ConfigFilesTest, NoFileAtStartShowsTheNotConfiguredNoteAndKeepsTheDefaultName) {
     EXPECT_FALSE(LoadConfig());
     EXPECT_EQ(broadcasts, std::vector<uint16_t>{cmNotConfigured});
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
@@ -39,8 +36,7 @@ TEST_F(ConfigFilesTest, NoFileAtStartShowsTheNotConfiguredNoteAndKeepsTheDefault
     EXPECT_TRUE(Settings == TSettings{});
 }
 
-TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback)
-{
+TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback) {
     Write(dir / "prog" / "VORNEL.DEF", SiteFile());
     ConfigFileName = "missing.def";
     UserConfigName = true;
@@ -66,8 +62,7 @@ class NotAFileTest : public ConfigFilesTest, public ::testing::WithParamInterfac
 
 // A FIFO is never read, so the start cannot hang on one; a device is not
 // even opened.
-TEST_P(NotAFileTest, CountsAsNotFound)
-{
+TEST_P(NotAFileTest, CountsAsNotFound) {
     const std::string path = GetParam().path;
     if (path == "folder") fs::create_directory("folder");
     if (path == "fifo") {
@@ -85,12 +80,10 @@ TEST_P(NotAFileTest, CountsAsNotFound)
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
                          ::testing::Values(NotAFileCase{"Directory", "folder"}, NotAFileCase{"Fifo", "fifo"},
                                            NotAFileCase{"NullDevice", "/dev/null"},
-                                           NotAFileCase{"ZeroDevice", "/dev/zero"},
-                                           NotAFileCase{"EmptyName", ""}),
+                                           NotAFileCase{"ZeroDevice", "/dev/zero"}, NotAFileCase{"EmptyName", ""}),
                          [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
 
-TEST_F(ConfigFilesTest, AReadOnlyOrUnreadableFileCountsAsNotFound)
-{
+TEST_F(ConfigFilesTest, AReadOnlyOrUnreadableFileCountsAsNotFound) {
     for (mode_t mode : {0444, 0200}) {
         Write("site.def", SiteFile());
         ASSERT_EQ(chmod("site.def", mode), 0);
@@ -110,8 +103,7 @@ TEST_F(ConfigFilesTest, AReadOnlyOrUnreadableFileCountsAsNotFound)
     }
 }
 
-TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing)
-{
+TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing) {
     std::string bytes = SiteFile();
     bytes[0] = 19;
     Write("VORNEL.DEF", bytes);
@@ -126,8 +118,7 @@ TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing)
     EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
 }
 
-TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields)
-{
+TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields) {
     Write("VORNEL.DEF", SiteFile(Version206, 310));
     ConfigNotFound = true;
     EXPECT_FALSE(LoadConfig());
@@ -140,16 +131,14 @@ TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields)
     EXPECT_EQ(Settings.Calib.ScaleY, 1) << "cut in the middle";
 }
 
-TEST_F(ConfigFilesTest, ADefaultSaveWritesThe493BytesAndMakesTheSetupKnown)
-{
+TEST_F(ConfigFilesTest, ADefaultSaveWritesThe493BytesAndMakesTheSetupKnown) {
     EXPECT_TRUE(SaveConfig());
     EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
     EXPECT_FALSE(NotConfigured);
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
 }
 
-TEST_F(ConfigFilesTest, ASaveReplacesTheOldFileAndKeepsItsPermissions)
-{
+TEST_F(ConfigFilesTest, ASaveReplacesTheOldFileAndKeepsItsPermissions) {
     Write("VORNEL.DEF", DefaultFile());
     ASSERT_EQ(chmod("VORNEL.DEF", 0640), 0);
     Settings = SiteSettings();
@@ -161,8 +150,7 @@ TEST_F(ConfigFilesTest, ASaveReplacesTheOldFileAndKeepsItsPermissions)
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
 }
 
-TEST_F(ConfigFilesTest, ASaveThroughALinkReplacesTheFileItPointsAt)
-{
+TEST_F(ConfigFilesTest, ASaveThroughALinkReplacesTheFileItPointsAt) {
     Write(dir / "prog" / "real.def", DefaultFile());
     fs::create_symlink(dir / "prog" / "real.def", "VORNEL.DEF");
     Settings = SiteSettings();
@@ -171,8 +159,7 @@ TEST_F(ConfigFilesTest, ASaveThroughALinkReplacesTheFileItPointsAt)
     EXPECT_EQ(Read(dir / "prog" / "real.def"), SiteFile());
 }
 
-TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice)
-{
+TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice) {
     ConfigFileName = "/dev/full";
     std::string box;
     ExpectBox(box);
@@ -183,8 +170,7 @@ TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice)
     EXPECT_TRUE(NotConfigured);
 }
 
-TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile)
-{
+TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile) {
     ConfigFileName = (dir / "nowhere" / "VORNEL.DEF").string();
     std::string box;
     ExpectBox(box);
@@ -195,8 +181,7 @@ TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile)
 // A name no file can have is a file that cannot be created: the save
 // says so, as it does for a missing folder, rather than failing without a
 // word (the exit save would lose the setup unseen).
-TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile)
-{
+TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile) {
     for (const std::string& name : {std::string(), std::string(300, 'n') + ".DEF"}) {
         ConfigFileName = name;
         std::string box;
@@ -210,8 +195,7 @@ TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile)
     }
 }
 
-TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte)
-{
+TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte) {
     Write("VORNEL.DEF", SiteFile());
     Settings.Comm.Baud = 1200;
     bool saved = true;
@@ -230,8 +214,7 @@ TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte)
     EXPECT_TRUE(NotConfigured) << "keeps its value";
 }
 
-TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte)
-{
+TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte) {
     Write("VORNEL.DEF", SiteFile());
     HandToOrdinaryUser("VORNEL.DEF");
     ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
@@ -248,8 +231,7 @@ TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte)
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
 }
 
-TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver)
-{
+TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver) {
     Write("VORNEL.DEF", SiteFile());
     ASSERT_EQ(chmod("VORNEL.DEF", 0444), 0);
     HandToOrdinaryUser("VORNEL.DEF");
@@ -264,8 +246,7 @@ TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver)
     EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
 }
 
-TEST_F(ConfigFilesTest, AnHpglNameTooLongToStoreIsToldAndTheDefaultNameStored)
-{
+TEST_F(ConfigFilesTest, AnHpglNameTooLongToStoreIsToldAndTheDefaultNameStored) {
     Settings.Hpgl.OutputFile = "/srv/maps/" + std::string(80, 'x') + ".hpg";
     std::string box;
     ExpectBox(box);

@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 class ConfigFilesTest : public UiTest {
 protected:
-    ConfigFilesTest()
-    {
+    ConfigFilesTest() {
         ResetSettingsState();
         fs::remove_all(dir);
         fs::create_directories(dir / "prog");
@@ -32,8 +31,7 @@ protected:
         ConfigFileName = "VORNEL.DEF";
         ProgramDirConfigName = (dir / "prog" / "VORNEL.DEF").string();
     }
-    ~ConfigFilesTest() override
-    {
+    ~ConfigFilesTest() override {
         fs::current_path(cwd);
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -43,18 +41,13 @@ protected:
         ResetSettingsState();
     }
 
-    static void Write(const fs::path& p, const std::string& bytes)
-    {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string Read(const fs::path& p)
-    {
+    static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+    static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The names in the test's folder, sorted.
-    std::vector<std::string> Names() const
-    {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -62,16 +55,14 @@ protected:
     }
     // Queues a look at the next box and Enter to close it; the box's rows
     // come back in the string given.
-    void ExpectBox(std::string& shown)
-    {
+    void ExpectBox(std::string& shown) {
         driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     }
 
     // Runs fn as a user whom the file permissions bind: in a child process
     // as "nobody" when the tests run as root (root may write anywhere). fn
     // returns what went wrong, empty when all was well.
-    std::string AsOrdinaryUser(const std::function<std::string()>& fn)
-    {
+    std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
         if (geteuid() != 0) return fn();
         int fds[2];
         if (pipe(fds) != 0) return "no pipe";
@@ -94,8 +85,7 @@ protected:
         return result;
     }
     // Gives the test's folder and a file in it to the user AsOrdinaryUser runs as.
-    void HandToOrdinaryUser(const fs::path& file)
-    {
+    void HandToOrdinaryUser(const fs::path& file) {
         if (geteuid() != 0) return;
         if (chown(dir.c_str(), nobody, nobody) != 0 || chown(file.c_str(), nobody, nobody) != 0)
             ADD_FAILURE() << "cannot give the files to nobody";
@@ -109,19 +99,18 @@ protected:
 // Lets writes to files grow only to the given size, as a full disk would.
 class TFileSizeLimit {
 public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
+    explicit TFileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved);
         previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~TFileSizeLimit()
-    {
+    ~TFileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
     }
+
 private:
     rlimit saved{};
     void (*previous)(int) = SIG_DFL;

@@ -10,23 +10,20 @@
 
 class TFileBytes {
 public:
-    TFileBytes& Byte(uint8_t v)
-    {
+    TFileBytes& Byte(uint8_t v) {
         bytes += static_cast<char>(v);
         return *this;
     }
     TFileBytes& Word(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
     // A string field: length byte, text, zeros to the room.
-    TFileBytes& Str(const std::string& s, size_t room)
-    {
+    TFileBytes& Str(const std::string& s, size_t room) {
         Byte(static_cast<uint8_t>(s.size()));
         bytes += s;
         bytes.append(room - s.size(), '\0');
         return *this;
     }
     // Bytes written as hex pairs separated by blanks.
-    TFileBytes& Hex(const char* hex)
-    {
+    TFileBytes& Hex(const char* hex) {
         for (const char* p = hex; *p;) {
             if (*p == ' ') {
                 ++p;
@@ -62,25 +59,24 @@ inline constexpr const char* VersionBelow202 = "82 7A 14 AE 47 01";
 inline constexpr const char* VersionBelow204 = "82 F5 28 5C 8F 02";
 
 // The file a save of the defaults gives.
-inline std::string DefaultFile()
-{
+inline std::string DefaultFile() {
     TFileBytes f;
     f.Byte(20);
     f.bytes += " VORNEL CONFIG FILE ";
     f.Hex(Version206);
-    for (int i = 0; i < 5; ++i) f.Word(0);                  // Comm.Choices
-    f.Word(0).Word(0);                                     // FormatChoice, CoordTypeChoice
+    for (int i = 0; i < 5; ++i) f.Word(0);  // Comm.Choices
+    f.Word(0).Word(0);                      // FormatChoice, CoordTypeChoice
     for (const char* t : {"0", "0", "10", "0", "0", "10", "10", "10"}) f.Str(t, 10);
-    f.Hex(ExtOne).Hex(ExtZero);                            // CosA, SinA
-    f.Word(2).Word(3).Word(9).Word(6).Word(6);             // ASCII layout
-    f.Byte(1).Byte(0);                                     // North.Unset, LonLat
-    f.Hex(ExtZero);                                        // North.Angle
-    f.Word(10).Word(2);                                    // Width, Decimals
-    f.Hex(ExtZero).Hex(ExtZero);                           // LastRawX, LastRawY
-    f.Hex(ExtOne).Hex(ExtZero).Hex(ExtZero);               // Matrix row 0
+    f.Hex(ExtOne).Hex(ExtZero);                 // CosA, SinA
+    f.Word(2).Word(3).Word(9).Word(6).Word(6);  // ASCII layout
+    f.Byte(1).Byte(0);                          // North.Unset, LonLat
+    f.Hex(ExtZero);                             // North.Angle
+    f.Word(10).Word(2);                         // Width, Decimals
+    f.Hex(ExtZero).Hex(ExtZero);                // LastRawX, LastRawY
+    f.Hex(ExtOne).Hex(ExtZero).Hex(ExtZero);    // Matrix row 0
     f.Hex(ExtZero).Hex(ExtOne).Hex(ExtZero);
     f.Hex(ExtZero).Hex(ExtZero).Hex(ExtOne);
-    f.Byte(0).Byte(0).Word(9600).Byte('N').Word(8).Word(1).Word(0); // Format .. PrinterPort
+    f.Byte(0).Byte(0).Word(9600).Byte('N').Word(8).Word(1).Word(0);  // Format .. PrinterPort
     f.Byte(0).Hex(ExtOne).Hex(ExtOne).Hex(ExtZero).Hex(ExtZero).Word(10).Word(2);
     f.Word(0).Str("10000.0", 10).Str("50000.0", 10).Str("10000.0", 10).Str("50000.0", 10);
     f.Word(0).Str("0.5", 10).Word(0).Str("1.0", 10).Str("HGPLFILE", 79);
@@ -89,21 +85,20 @@ inline std::string DefaultFile()
 
 // A setup in which every field differs from its default, as a file of the
 // given version; cut to size bytes.
-inline std::string SiteFile(const char* version = Version206, size_t size = 493)
-{
+inline std::string SiteFile(const char* version = Version206, size_t size = 493) {
     TFileBytes f;
     f.Byte(20);
     f.bytes += " VORNEL CONFIG FILE ";
     f.Hex(version);
-    f.Word(2).Word(1).Word(1).Word(1).Word(1);             // 2400, even, COM2, 7, 2
-    f.Word(2).Word(1);                                     // high-res binary, lon-lat
+    f.Word(2).Word(1).Word(1).Word(1).Word(1);  // 2400, even, COM2, 7, 2
+    f.Word(2).Word(1);                          // high-res binary, lon-lat
     for (const char* t : {"-105.5", "40.25", "-104", "40.25", "-105.5", "39", "-104", "39"}) f.Str(t, 10);
-    f.Hex(ExtHalf).Hex(ExtMinusTwo);                       // CosA, SinA
-    f.Word(1).Word(5).Word(12).Word(7).Word(0xFFFE);       // ASCII layout, Y length -2
-    f.Byte(0).Byte(1);                                     // North set, LonLat
-    f.Hex(ExtTen);                                         // North.Angle
+    f.Hex(ExtHalf).Hex(ExtMinusTwo);                  // CosA, SinA
+    f.Word(1).Word(5).Word(12).Word(7).Word(0xFFFE);  // ASCII layout, Y length -2
+    f.Byte(0).Byte(1);                                // North set, LonLat
+    f.Hex(ExtTen);                                    // North.Angle
     f.Word(12).Word(6);
-    f.Hex(Ext9600).Hex(ExtOneTenth);                       // LastRawX, LastRawY
+    f.Hex(Ext9600).Hex(ExtOneTenth);  // LastRawX, LastRawY
     f.Hex(ExtOne).Hex(ExtHalf).Hex(ExtMinusTwo);
     f.Hex(ExtTen).Hex(Ext9600).Hex(ExtOneTenth);
     f.Hex(ExtZero).Hex(ExtTen).Hex(ExtHalf);
@@ -116,8 +111,7 @@ inline std::string SiteFile(const char* version = Version206, size_t size = 493)
 }
 
 // The settings SiteFile stands for.
-inline TSettings SiteSettings()
-{
+inline TSettings SiteSettings() {
     TSettings s;
     s.Comm.Choices = {2, 1, 1, 1, 1};
     s.FormatChoice = 2;

@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string Show(long double v)
-{
+std::string Show(long double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%La", v);
     return buf;
@@ -32,10 +31,12 @@ struct Field {
     std::function<std::string(const TSettings&)> value;
 };
 
-#define FIELD(name, offset, size, expr) Field{name, offset, size, [](const TSettings& s) { return Show(expr); }}
+#define FIELD(name, offset, size, expr) \
+    Field { \
+        name, offset, size, [](const TSettings& s) { return Show(expr); } \
+    }
 
-const std::vector<Field>& Fields()
-{
+const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = {
         FIELD("BaudChoice", 27, 2, s.Comm.Choices.BaudChoice),
         FIELD("ParityChoice", 29, 2, s.Comm.Choices.ParityChoice),
@@ -104,16 +105,14 @@ const std::vector<Field>& Fields()
 }
 
 // Every field that differs between two records, named.
-std::string Differences(const TSettings& a, const TSettings& b)
-{
+std::string Differences(const TSettings& a, const TSettings& b) {
     std::string d;
     for (const Field& f : Fields())
         if (f.value(a) != f.value(b)) d += std::string(f.name) + ": " + f.value(a) + " vs " + f.value(b) + "\n";
     return d;
 }
 
-std::string Hex(std::string_view bytes)
-{
+std::string Hex(std::string_view bytes) {
     std::string s;
     char buf[4];
     for (unsigned char c : bytes) {
@@ -123,10 +122,9 @@ std::string Hex(std::string_view bytes)
     return s;
 }
 
-} // namespace
+}  // namespace
 
-TEST(ConfigLayout, TheFieldTableCoversTheFileWithoutGaps)
-{
+TEST(ConfigLayout, TheFieldTableCoversTheFileWithoutGaps) {
     size_t next = 27;
     for (const Field& f : Fields()) {
         EXPECT_EQ(f.offset, next) << f.name;
@@ -135,8 +133,7 @@ TEST(ConfigLayout, TheFieldTableCoversTheFileWithoutGaps)
     EXPECT_EQ(next, 493u);
 }
 
-TEST(ConfigEncode, ADefaultSaveIs493BytesWithTheHeaderAndVersion206)
-{
+TEST(ConfigEncode, ADefaultSaveIs493BytesWithTheHeaderAndVersion206) {
     const std::string bytes = EncodeConfig(TSettings{});
     ASSERT_EQ(bytes.size(), 493u);
     EXPECT_EQ(Hex(bytes.substr(0, 27)),
@@ -144,21 +141,16 @@ TEST(ConfigEncode, ADefaultSaveIs493BytesWithTheHeaderAndVersion206)
     EXPECT_EQ(Hex(bytes), Hex(DefaultFile()));
 }
 
-TEST(ConfigEncode, EveryFieldGoesToItsOffset)
-{
-    EXPECT_EQ(Hex(EncodeConfig(SiteSettings())), Hex(SiteFile()));
-}
+TEST(ConfigEncode, EveryFieldGoesToItsOffset) { EXPECT_EQ(Hex(EncodeConfig(SiteSettings())), Hex(SiteFile())); }
 
-TEST(ConfigDecode, TheCurrentLayoutGivesBackEveryField)
-{
+TEST(ConfigDecode, TheCurrentLayoutGivesBackEveryField) {
     TSettings s;
     ASSERT_EQ(DecodeConfig(SiteFile(), s), TConfigDecode::Complete);
     EXPECT_EQ(Differences(s, SiteSettings()), "");
     EXPECT_TRUE(s == SiteSettings());
 }
 
-TEST(ConfigDecode, ALoadOfASaveGivesBackWhatWasSaved)
-{
+TEST(ConfigDecode, ALoadOfASaveGivesBackWhatWasSaved) {
     TSettings saved = SiteSettings();
     saved.Calib.Kind = static_cast<TCalibrationKind>(200);
     saved.Format = static_cast<TDataFormat>(9);
@@ -169,8 +161,7 @@ TEST(ConfigDecode, ALoadOfASaveGivesBackWhatWasSaved)
     EXPECT_EQ(Differences(s, saved), "");
 }
 
-TEST(ConfigDecode, AFileOf201GetsTheDefaultsOfTheLaterGroups)
-{
+TEST(ConfigDecode, AFileOf201GetsTheDefaultsOfTheLaterGroups) {
     // Before the load none of the later groups holds its defaults.
     TSettings s = SiteSettings();
     s.Precision = {8, 3, 4, 1};
@@ -190,8 +181,7 @@ TEST(ConfigDecode, AFileOf201GetsTheDefaultsOfTheLaterGroups)
     EXPECT_EQ(Differences(s, expected), "");
 }
 
-TEST(ConfigDecode, FilesOf202And203ReadTheAxisGroupAndGetTheHpglDefaults)
-{
+TEST(ConfigDecode, FilesOf202And203ReadTheAxisGroupAndGetTheHpglDefaults) {
     for (const char* version : {Version202, Version203}) {
         TSettings s = SiteSettings();
         s.Calib.Kind = ckProjective;
@@ -204,8 +194,7 @@ TEST(ConfigDecode, FilesOf202And203ReadTheAxisGroupAndGetTheHpglDefaults)
     }
 }
 
-TEST(ConfigDecode, AVersionJustBelowALayoutChangeReadsTheOlderLayout)
-{
+TEST(ConfigDecode, AVersionJustBelowALayoutChangeReadsTheOlderLayout) {
     TSettings s;
     ASSERT_EQ(DecodeConfig(SiteFile(VersionBelow202, 296), s), TConfigDecode::Complete);
     EXPECT_EQ(s.Calib.Kind, ckProjective);
@@ -216,8 +205,7 @@ TEST(ConfigDecode, AVersionJustBelowALayoutChangeReadsTheOlderLayout)
     EXPECT_EQ(s.Hpgl.OutputFile, "HGPLFILE");
 }
 
-TEST(ConfigDecode, PrecisionsAtTheDialogsLimitsAreTaken)
-{
+TEST(ConfigDecode, PrecisionsAtTheDialogsLimitsAreTaken) {
     std::string bytes = SiteFile();
     TFileBytes low, high;
     low.Word(1).Word(10);   // Width, Decimals
@@ -229,8 +217,7 @@ TEST(ConfigDecode, PrecisionsAtTheDialogsLimitsAreTaken)
     EXPECT_EQ(s.Precision, (TOutputPrecision{1, 10, 12, 0}));
 }
 
-TEST(ConfigDecode, AFileOf204WithoutItsHpglGroupIsCutAndKeepsTheOldParameters)
-{
+TEST(ConfigDecode, AFileOf204WithoutItsHpglGroupIsCutAndKeepsTheOldParameters) {
     TSettings s;
     s.Hpgl.Scale = "7.0";
     EXPECT_EQ(DecodeConfig(SiteFile(Version204, 341), s), TConfigDecode::Cut);
@@ -238,8 +225,7 @@ TEST(ConfigDecode, AFileOf204WithoutItsHpglGroupIsCutAndKeepsTheOldParameters)
     EXPECT_EQ(s.Calib.Kind, ckAxis);
 }
 
-TEST(ConfigDecode, AFileWhoseFirstByteIsNot20IsInvalidEvenWithTheRightText)
-{
+TEST(ConfigDecode, AFileWhoseFirstByteIsNot20IsInvalidEvenWithTheRightText) {
     for (uint8_t first : {0, 19, 21, 0x94}) {
         std::string bytes = SiteFile();
         bytes[0] = static_cast<char>(first);
@@ -256,8 +242,7 @@ TEST(ConfigDecode, AFileWhoseFirstByteIsNot20IsInvalidEvenWithTheRightText)
 
 // Too short for the whole header, but already unlike it: some other file
 // chosen by mistake, not a configuration file cut short.
-TEST(ConfigDecode, AShortFileUnlikeTheHeaderIsInvalidNotCut)
-{
+TEST(ConfigDecode, AShortFileUnlikeTheHeaderIsInvalidNotCut) {
     for (const char* bytes : {"data def\n", "\x13", "\x14 VORNEX", "\x14 VORNEL CONFIG FIL_"}) {
         TSettings s;
         EXPECT_EQ(DecodeConfig(bytes, s), TConfigDecode::WrongHeader) << bytes;
@@ -267,8 +252,7 @@ TEST(ConfigDecode, AShortFileUnlikeTheHeaderIsInvalidNotCut)
     EXPECT_EQ(DecodeConfig("\x14 VORNEL CONF", s), TConfigDecode::Cut) << "the header's beginning";
 }
 
-TEST(ConfigDecode, ACutFileKeepsEveryWholeFieldAndNoHalfOne)
-{
+TEST(ConfigDecode, ACutFileKeepsEveryWholeFieldAndNoHalfOne) {
     const std::string full = SiteFile();
     const TSettings site = SiteSettings();
     const TSettings previous;
@@ -293,10 +277,7 @@ struct BadValueCase {
     const char* field;
 };
 
-void PrintTo(const BadValueCase& c, std::ostream* os)
-{
-    *os << c.name << " (" << c.hex << " at " << c.offset << ")";
-}
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name << " (" << c.hex << " at " << c.offset << ")"; }
 
 const BadValueCase badValueCases[] = {
     {"BaudChoice4", 27, "04 00", "BaudChoice"},
@@ -338,10 +319,9 @@ const BadValueCase badValueCases[] = {
 
 class BadValueTest : public ::testing::TestWithParam<BadValueCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(BadValueTest, IsNotTakenAndTheRestOfTheFileStillIs)
-{
+TEST_P(BadValueTest, IsNotTakenAndTheRestOfTheFileStillIs) {
     const BadValueCase& c = GetParam();
     TFileBytes patch;
     patch.Hex(c.hex);
@@ -353,21 +333,19 @@ TEST_P(BadValueTest, IsNotTakenAndTheRestOfTheFileStillIs)
     for (const Field& f : Fields())
         if (std::string(f.name) == c.field)
             EXPECT_EQ(f.value(s), f.value(TSettings{})) << "the field keeps its previous value";
-        else
-            EXPECT_EQ(f.value(s), f.value(expected)) << f.name;
+        else EXPECT_EQ(f.value(s), f.value(expected)) << f.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadValueTest, ::testing::ValuesIn(badValueCases),
                          [](const ::testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
 
-TEST(ConfigDecode, ValuesTheProgramKnowsHowToTreatAreTaken)
-{
+TEST(ConfigDecode, ValuesTheProgramKnowsHowToTreatAreTaken) {
     std::string bytes = SiteFile();
-    bytes[296] = 7;            // a calibration kind that creates no digitizer object
-    bytes[285] = 9;            // a record format no reader knows
-    bytes[149] = 0;            // ASCII button position 0
+    bytes[296] = 7;  // a calibration kind that creates no digitizer object
+    bytes[285] = 9;  // a record format no reader knows
+    bytes[149] = 0;  // ASCII button position 0
     bytes[150] = 0;
-    bytes[289] = 'O';          // parity in upper case
+    bytes[289] = 'O';  // parity in upper case
     TFileBytes denormal;
     denormal.Hex("01 00 00 00 00 00 00 00 00 80");
     bytes.replace(185, 10, denormal.bytes);
@@ -380,8 +358,7 @@ TEST(ConfigDecode, ValuesTheProgramKnowsHowToTreatAreTaken)
     EXPECT_EQ(Show(s.LastRawY), Show(-std::ldexp(1.0L, -16445)));
 }
 
-TEST(ConfigEncode, AnHpglFileNameTooLongForItsRoomIsStoredAsTheDefaultNotCut)
-{
+TEST(ConfigEncode, AnHpglFileNameTooLongForItsRoomIsStoredAsTheDefaultNotCut) {
     TSettings s;
     s.Hpgl.OutputFile = "/home/geologist/" + std::string(70, 'p') + "/plot.hpg";
     EXPECT_FALSE(HpglFileNameFits(s));

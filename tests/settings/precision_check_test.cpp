@@ -14,9 +14,12 @@ struct PrecisionCase {
 
 const char* CheckName(TPrecisionCheck c) {
     switch (c) {
-    case TPrecisionCheck::Accepted: return "accepted";
-    case TPrecisionCheck::Invalid: return "invalid";
-    case TPrecisionCheck::OutOfRange: return "out of range";
+    case TPrecisionCheck::Accepted:
+        return "accepted";
+    case TPrecisionCheck::Invalid:
+        return "invalid";
+    case TPrecisionCheck::OutOfRange:
+        return "out of range";
     }
     return "?";
 }
@@ -42,20 +45,21 @@ TEST_P(PrecisionCheckTest, JudgesTheTypedWidthAndPrecision) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PrecisionCheckTest, ::testing::Values(
-    PrecisionCase{"Defaults", " 10", "  2", TPrecisionCheck::Accepted, 10, 2},
-    PrecisionCase{"TenAndTenGrowsToTwelve", "10", "10", TPrecisionCheck::Accepted, 12, 10},
-    PrecisionCase{"ThreeAndEightGrowsToFive", "3", "8", TPrecisionCheck::Accepted, 5, 8},
-    PrecisionCase{"TwelveAndElevenHasTooManyDecimals", "12", "11", TPrecisionCheck::OutOfRange, 0, 0},
-    PrecisionCase{"ElevenAndElevenGrowsPastTwelve", "11", "11", TPrecisionCheck::OutOfRange, 0, 0},
-    PrecisionCase{"ZeroAndZeroGrowsToTwo", "0", "0", TPrecisionCheck::Accepted, 2, 0},
-    PrecisionCase{"WidthOneWithoutDecimals", "1", "0", TPrecisionCheck::Accepted, 1, 0},
-    PrecisionCase{"WidthThirteen", "13", "2", TPrecisionCheck::OutOfRange, 0, 0},
-    PrecisionCase{"NegativeDecimals", "5", "-1", TPrecisionCheck::OutOfRange, 0, 0},
-    PrecisionCase{"LettersInWidth", "1a", "2", TPrecisionCheck::Invalid, 0, 0},
-    PrecisionCase{"LettersInPrecision", "10", "x", TPrecisionCheck::Invalid, 0, 0},
-    PrecisionCase{"InnerBlankInWidth", "1 0", "2", TPrecisionCheck::Invalid, 0, 0},
-    PrecisionCase{"EmptyPrecision", "10", "", TPrecisionCheck::Invalid, 0, 0},
-    PrecisionCase{"HexIsNotDecimal", "$A", "2", TPrecisionCheck::Invalid, 0, 0},
-    PrecisionCase{"InvalidBeatsOutOfRange", "99", "z", TPrecisionCheck::Invalid, 0, 0}
-), [](const ::testing::TestParamInfo<PrecisionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrecisionCheckTest,
+    ::testing::Values(PrecisionCase{"Defaults", " 10", "  2", TPrecisionCheck::Accepted, 10, 2},
+                      PrecisionCase{"TenAndTenGrowsToTwelve", "10", "10", TPrecisionCheck::Accepted, 12, 10},
+                      PrecisionCase{"ThreeAndEightGrowsToFive", "3", "8", TPrecisionCheck::Accepted, 5, 8},
+                      PrecisionCase{"TwelveAndElevenHasTooManyDecimals", "12", "11", TPrecisionCheck::OutOfRange, 0, 0},
+                      PrecisionCase{"ElevenAndElevenGrowsPastTwelve", "11", "11", TPrecisionCheck::OutOfRange, 0, 0},
+                      PrecisionCase{"ZeroAndZeroGrowsToTwo", "0", "0", TPrecisionCheck::Accepted, 2, 0},
+                      PrecisionCase{"WidthOneWithoutDecimals", "1", "0", TPrecisionCheck::Accepted, 1, 0},
+                      PrecisionCase{"WidthThirteen", "13", "2", TPrecisionCheck::OutOfRange, 0, 0},
+                      PrecisionCase{"NegativeDecimals", "5", "-1", TPrecisionCheck::OutOfRange, 0, 0},
+                      PrecisionCase{"LettersInWidth", "1a", "2", TPrecisionCheck::Invalid, 0, 0},
+                      PrecisionCase{"LettersInPrecision", "10", "x", TPrecisionCheck::Invalid, 0, 0},
+                      PrecisionCase{"InnerBlankInWidth", "1 0", "2", TPrecisionCheck::Invalid, 0, 0},
+                      PrecisionCase{"EmptyPrecision", "10", "", TPrecisionCheck::Invalid, 0, 0},
+                      PrecisionCase{"HexIsNotDecimal", "$A", "2", TPrecisionCheck::Invalid, 0, 0},
+                      PrecisionCase{"InvalidBeatsOutOfRange", "99", "z", TPrecisionCheck::Invalid, 0, 0}),
+    [](const ::testing::TestParamInfo<PrecisionCase>& info) { return std::string(info.param.name); });

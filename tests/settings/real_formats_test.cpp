@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string Hex(const uint8_t* p, size_t n)
-{
+std::string Hex(const uint8_t* p, size_t n) {
     std::string s;
     char buf[4];
     for (size_t i = 0; i < n; ++i) {
@@ -19,8 +18,7 @@ std::string Hex(const uint8_t* p, size_t n)
     return s;
 }
 
-std::string ValueText(long double v)
-{
+std::string ValueText(long double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%La", v);
     return buf;
@@ -35,8 +33,7 @@ struct ExtendedCase {
     TExtendedBytes bytes;
 };
 
-void PrintTo(const ExtendedCase& c, std::ostream* os)
-{
+void PrintTo(const ExtendedCase& c, std::ostream* os) {
     *os << c.name << " (" << ValueText(c.value) << " = " << Hex(c.bytes.data(), c.bytes.size()) << ")";
 }
 
@@ -49,7 +46,8 @@ const ExtendedCase extendedCases[] = {
     {"OneTenth", 0.1L, {0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F}},
     {"Zero", 0.0L, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"MinusZero", -0.0L, {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x80}},
-    {"LargestFinite", std::ldexp(static_cast<long double>(UINT64_MAX), 16383 - 63),
+    {"LargestFinite",
+     std::ldexp(static_cast<long double>(UINT64_MAX), 16383 - 63),
      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x7F}},
     {"SmallestNormal", std::ldexp(1.0L, -16382), {0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00}},
     {"SmallestDenormal", std::ldexp(1.0L, -16445), {1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}},
@@ -58,16 +56,14 @@ const ExtendedCase extendedCases[] = {
 
 class ExtendedTest : public ::testing::TestWithParam<ExtendedCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(ExtendedTest, EncodesToTheHandWrittenBytes)
-{
+TEST_P(ExtendedTest, EncodesToTheHandWrittenBytes) {
     const TExtendedBytes b = EncodeExtended(GetParam().value);
     EXPECT_EQ(Hex(b.data(), b.size()), Hex(GetParam().bytes.data(), GetParam().bytes.size()));
 }
 
-TEST_P(ExtendedTest, DecodesToTheValueWithItsSign)
-{
+TEST_P(ExtendedTest, DecodesToTheValueWithItsSign) {
     long double v = 12345;
     ASSERT_TRUE(DecodeExtended(GetParam().bytes, v));
     EXPECT_EQ(ValueText(v), ValueText(GetParam().value));
@@ -84,8 +80,7 @@ struct NotANumberCase {
     TExtendedBytes bytes;
 };
 
-void PrintTo(const NotANumberCase& c, std::ostream* os)
-{
+void PrintTo(const NotANumberCase& c, std::ostream* os) {
     *os << c.name << " (" << Hex(c.bytes.data(), c.bytes.size()) << ")";
 }
 
@@ -102,10 +97,9 @@ const NotANumberCase notANumberCases[] = {
 
 class ExtendedNotANumberTest : public ::testing::TestWithParam<NotANumberCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(ExtendedNotANumberTest, IsRefusedAndLeavesTheValue)
-{
+TEST_P(ExtendedNotANumberTest, IsRefusedAndLeavesTheValue) {
     long double v = 42;
     EXPECT_FALSE(DecodeExtended(GetParam().bytes, v));
     EXPECT_EQ(v, 42);
@@ -114,16 +108,14 @@ TEST_P(ExtendedNotANumberTest, IsRefusedAndLeavesTheValue)
 INSTANTIATE_TEST_SUITE_P(Encodings, ExtendedNotANumberTest, ::testing::ValuesIn(notANumberCases),
                          [](const ::testing::TestParamInfo<NotANumberCase>& info) { return info.param.name; });
 
-TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand)
-{
+TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand) {
     // Exponent 0 with the integer bit set: the smallest normal's scale.
     long double v = 0;
     ASSERT_TRUE(DecodeExtended({0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x00}, v));
     EXPECT_EQ(v, std::ldexp(1.0L, -16382));
 }
 
-TEST(Extended, InfinityAndNaNAreWrittenInTheFormatsOwnEncodings)
-{
+TEST(Extended, InfinityAndNaNAreWrittenInTheFormatsOwnEncodings) {
     const TExtendedBytes inf = EncodeExtended(-INFINITY);
     EXPECT_EQ(Hex(inf.data(), inf.size()), "00 00 00 00 00 00 00 80 FF FF");
     const TExtendedBytes nan = EncodeExtended(NAN);
@@ -143,8 +135,7 @@ struct VersionCase {
     bool from204;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os)
-{
+void PrintTo(const VersionCase& c, std::ostream* os) {
     *os << c.name << " (" << Hex(c.bytes.data(), c.bytes.size()) << ")";
 }
 
@@ -161,10 +152,9 @@ const VersionCase versionCases[] = {
 
 class VersionTest : public ::testing::TestWithParam<VersionCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(VersionTest, ComparesWithTheExtendedConstantsOfTheLayoutChanges)
-{
+TEST_P(VersionTest, ComparesWithTheExtendedConstantsOfTheLayoutChanges) {
     const long double v = DecodeReal48(GetParam().bytes);
     EXPECT_EQ(v >= 2.02L, GetParam().from202) << ValueText(v);
     EXPECT_EQ(v >= 2.04L, GetParam().from204) << ValueText(v);
@@ -173,8 +163,7 @@ TEST_P(VersionTest, ComparesWithTheExtendedConstantsOfTheLayoutChanges)
 INSTANTIATE_TEST_SUITE_P(Versions, VersionTest, ::testing::ValuesIn(versionCases),
                          [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
 
-TEST(Real48, DecodesExactlyWithItsSign)
-{
+TEST(Real48, DecodesExactlyWithItsSign) {
     EXPECT_EQ(DecodeReal48({0x81, 0, 0, 0, 0, 0}), 1.0L);
     EXPECT_EQ(DecodeReal48({0x84, 0, 0, 0, 0, 0x10}), 9.0L);
     EXPECT_EQ(DecodeReal48({0x82, 0, 0, 0, 0, 0x80}), -2.0L);

@@ -7,8 +7,7 @@ namespace {
 
 // A record in which every field differs from its default, so a reset shows
 // exactly which fields it touched.
-TSettings Scrambled()
-{
+TSettings Scrambled() {
     TSettings s;
     s.Calib.Kind = static_cast<TCalibrationKind>(7);
     s.Calib.LonLat = true;
@@ -59,14 +58,12 @@ struct TFlags {
     bool operator==(const TFlags&) const = default;
 };
 
-TFlags CurrentFlags()
-{
+TFlags CurrentFlags() {
     return {NotConfigured, ConfigNotFound, UserConfigName, CommChosen, ResetChoice, DisplayWidth, DisplayAttr};
 }
 
 // Scrambled record and flags that are all away from their start values.
-void Scramble()
-{
+void Scramble() {
     Settings = Scrambled();
     NotConfigured = false;
     ConfigNotFound = true;
@@ -83,8 +80,7 @@ protected:
     void TearDown() override { ResetSettingsState(); }
 };
 
-TEST_F(SettingsTest, DefaultsAreThoseOfTheTables)
-{
+TEST_F(SettingsTest, DefaultsAreThoseOfTheTables) {
     Scramble();
     ResetSettings(rgAll);
     const TSettings& s = Settings;
@@ -133,8 +129,7 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheTables)
     EXPECT_EQ(s.Hpgl.OutputFile, "HGPLFILE");
 }
 
-TEST_F(SettingsTest, ResetAllSetsNotConfiguredAndLeavesTheOtherFlagsButCommChosen)
-{
+TEST_F(SettingsTest, ResetAllSetsNotConfiguredAndLeavesTheOtherFlagsButCommChosen) {
     Scramble();
     ResetSettings(rgAll);
     EXPECT_EQ(Settings, TSettings{});
@@ -147,8 +142,7 @@ TEST_F(SettingsTest, ResetAllSetsNotConfiguredAndLeavesTheOtherFlagsButCommChose
     EXPECT_EQ(DisplayAttr, 3);
 }
 
-TEST_F(SettingsTest, ResetWithoutGroupsChangesNothing)
-{
+TEST_F(SettingsTest, ResetWithoutGroupsChangesNothing) {
     for (uint16_t groups : {uint16_t{0}, uint16_t{0x0080}, uint16_t{0xFF80}}) {
         Scramble();
         TFlags flags = CurrentFlags();
@@ -162,18 +156,19 @@ TEST_F(SettingsTest, ResetWithoutGroupsChangesNothing)
 struct GroupCase {
     const char* name;
     uint16_t group;
-    std::function<void(TSettings&)> restore; // the fields the group owns, to their defaults
+    std::function<void(TSettings&)> restore;  // the fields the group owns, to their defaults
     bool setsNotConfigured;
     bool clearsCommChosen;
     bool updatesDisplay;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name << " (group 0x" << std::hex << c.group << std::dec << ")"; }
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name << " (group 0x" << std::hex << c.group << std::dec << ")";
+}
 
 class ResetGroupTest : public SettingsTest, public ::testing::WithParamInterface<GroupCase> {};
 
-TEST_P(ResetGroupTest, TouchesOnlyItsOwnFields)
-{
+TEST_P(ResetGroupTest, TouchesOnlyItsOwnFields) {
     const GroupCase& g = GetParam();
     Scramble();
     TFlags before = CurrentFlags();
@@ -195,30 +190,37 @@ TEST_P(ResetGroupTest, TouchesOnlyItsOwnFields)
 
 const TSettings kDefaults{};
 
-INSTANTIATE_TEST_SUITE_P(Groups, ResetGroupTest, ::testing::Values(
-    GroupCase{"Calibration", rgCalibration, [](TSettings& s) {
-        s.Calib = kDefaults.Calib;
-        s.LastRawX = 0;
-        s.LastRawY = 0;
-    }, false, false, false},
-    GroupCase{"North", rgNorth, [](TSettings& s) { s.North = kDefaults.North; }, false, false, false},
-    GroupCase{"Comm", rgComm, [](TSettings& s) {
-        s.Comm = kDefaults.Comm;
-        s.Format = dfAscii;
-    }, true, true, false},
-    GroupCase{"DataFormat", rgDataFormat, [](TSettings& s) {
-        s.FormatChoice = 0;
-        s.CoordTypeChoice = 0;
-        s.KnownPoints = kDefaults.KnownPoints;
-        s.Ascii = kDefaults.Ascii;
-    }, true, false, false},
-    GroupCase{"Printer", rgPrinter, [](TSettings& s) { s.PrinterPort = 0; }, false, false, false},
-    GroupCase{"Precision", rgPrecision, [](TSettings& s) { s.Precision = kDefaults.Precision; }, false, false, true},
-    GroupCase{"Hpgl", rgHpgl, [](TSettings& s) { s.Hpgl = kDefaults.Hpgl; }, false, false, false}
-), [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ResetGroupTest,
+    ::testing::Values(GroupCase{"Calibration", rgCalibration,
+                                [](TSettings& s) {
+                                    s.Calib = kDefaults.Calib;
+                                    s.LastRawX = 0;
+                                    s.LastRawY = 0;
+                                },
+                                false, false, false},
+                      GroupCase{"North", rgNorth, [](TSettings& s) { s.North = kDefaults.North; }, false, false, false},
+                      GroupCase{"Comm", rgComm,
+                                [](TSettings& s) {
+                                    s.Comm = kDefaults.Comm;
+                                    s.Format = dfAscii;
+                                },
+                                true, true, false},
+                      GroupCase{"DataFormat", rgDataFormat,
+                                [](TSettings& s) {
+                                    s.FormatChoice = 0;
+                                    s.CoordTypeChoice = 0;
+                                    s.KnownPoints = kDefaults.KnownPoints;
+                                    s.Ascii = kDefaults.Ascii;
+                                },
+                                true, false, false},
+                      GroupCase{"Printer", rgPrinter, [](TSettings& s) { s.PrinterPort = 0; }, false, false, false},
+                      GroupCase{"Precision", rgPrecision, [](TSettings& s) { s.Precision = kDefaults.Precision; },
+                                false, false, true},
+                      GroupCase{"Hpgl", rgHpgl, [](TSettings& s) { s.Hpgl = kDefaults.Hpgl; }, false, false, false}),
+    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsTest, DataFormatResetKeepsTheActiveFormatAndLonLat)
-{
+TEST_F(SettingsTest, DataFormatResetKeepsTheActiveFormatAndLonLat) {
     Settings.Format = dfHighResBinary;
     Settings.FormatChoice = 2;
     Settings.Calib.LonLat = true;
@@ -230,8 +232,7 @@ TEST_F(SettingsTest, DataFormatResetKeepsTheActiveFormatAndLonLat)
     EXPECT_TRUE(Settings.Calib.LonLat);
 }
 
-TEST_F(SettingsTest, CommResetDecodesAsciiButKeepsTheDialogChoice)
-{
+TEST_F(SettingsTest, CommResetDecodesAsciiButKeepsTheDialogChoice) {
     Settings.Format = dfUIOFBinary;
     Settings.FormatChoice = 4;
     ResetSettings(rgComm);
@@ -239,8 +240,7 @@ TEST_F(SettingsTest, CommResetDecodesAsciiButKeepsTheDialogChoice)
     EXPECT_EQ(Settings.FormatChoice, 4);
 }
 
-TEST_F(SettingsTest, CombinedGroupsResetTogether)
-{
+TEST_F(SettingsTest, CombinedGroupsResetTogether) {
     Scramble();
     ResetSettings(rgCalibration | rgNorth | rgPrinter);
     TSettings expected = Scrambled();
@@ -252,8 +252,7 @@ TEST_F(SettingsTest, CombinedGroupsResetTogether)
     EXPECT_FALSE(NotConfigured);
 }
 
-TEST_F(SettingsTest, DisplayWidthFollowsThePrecision)
-{
+TEST_F(SettingsTest, DisplayWidthFollowsThePrecision) {
     EXPECT_EQ(DisplayWidth, 24);
     EXPECT_EQ(DisplayAttr, 3);
     // The precision dialog sets both pairs to the same width.
@@ -268,12 +267,11 @@ TEST_F(SettingsTest, DisplayWidthFollowsThePrecision)
     EXPECT_EQ(DisplayWidth, 24);
 }
 
-TEST_F(SettingsTest, StartStateRestoresEveryFlag)
-{
+TEST_F(SettingsTest, StartStateRestoresEveryFlag) {
     Scramble();
     ResetSettingsState();
     EXPECT_EQ(Settings, TSettings{});
     EXPECT_EQ(CurrentFlags(), (TFlags{true, false, false, false, 3, 24, 3}));
 }
 
-} // namespace
+}  // namespace

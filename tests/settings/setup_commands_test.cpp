@@ -13,15 +13,13 @@ namespace {
 
 bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
-std::string Bounds(const TRect& r)
-{
+std::string Bounds(const TRect& r) {
     return "(" + std::to_string(r.a.x) + ", " + std::to_string(r.a.y) + ", " + std::to_string(r.b.x) + ", " +
-           std::to_string(r.b.y) + ")";
+        std::to_string(r.b.y) + ")";
 }
 
 // The views of a dialog that are of type T, in the order they were inserted.
-template <class T> std::vector<T*> ViewsOf(const TView* view)
-{
+template <class T> std::vector<T*> ViewsOf(const TView* view) {
     std::vector<T*> found;
     if (const auto* group = dynamic_cast<const TGroup*>(view))
         for (TView* child : group->Children())
@@ -39,24 +37,23 @@ struct SetupNameCase {
 void PrintTo(const SetupNameCase& c, std::ostream* os) { *os << c.name << " (" << c.typed << ")"; }
 class SetupNameTest : public ::testing::TestWithParam<SetupNameCase> {};
 
-} // namespace
+}  // namespace
 
-TEST_P(SetupNameTest, KeepsTheCaseAndAddsDefOnlyWithoutAnExtension)
-{
+TEST_P(SetupNameTest, KeepsTheCaseAndAddsDefOnlyWithoutAnExtension) {
     EXPECT_EQ(SetupFileNameFor(GetParam().typed), GetParam().saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SetupNameTest,
-    ::testing::Values(SetupNameCase{"Plain", "backup", "backup.DEF"}, SetupNameCase{"OwnExtension", "site.cfg", "site.cfg"},
+    ::testing::Values(SetupNameCase{"Plain", "backup", "backup.DEF"},
+                      SetupNameCase{"OwnExtension", "site.cfg", "site.cfg"},
                       SetupNameCase{"UpperCase", "SITE", "SITE.DEF"},
                       SetupNameCase{"DotInAFolderName", "maps.2024/site", "maps.2024/site.DEF"},
                       SetupNameCase{"AbsoluteWithExtension", "/srv/maps/Site.Def", "/srv/maps/Site.Def"},
                       SetupNameCase{"LoneDot", "site.", "site"}, SetupNameCase{"Hidden", ".vornel", ".vornel.DEF"}),
     [](const ::testing::TestParamInfo<SetupNameCase>& info) { return info.param.name; });
 
-TEST_F(SetupCommandsTest, SaveSetupOffersTheCurrentNameAndSavesUnderTheTypedOne)
-{
+TEST_F(SetupCommandsTest, SaveSetupOffersTheCurrentNameAndSavesUnderTheTypedOne) {
     std::string dialog;
     driver.Then([&] { dialog = Rows(0, 24); }).Type("backup").Key(kbEnter);
     SaveSetup();
@@ -75,8 +72,7 @@ TEST_F(SetupCommandsTest, SaveSetupOffersTheCurrentNameAndSavesUnderTheTypedOne)
     EXPECT_EQ(Read("site.cfg"), DefaultFile());
 }
 
-TEST_F(SetupCommandsTest, SaveSetupCancelledChangesNothing)
-{
+TEST_F(SetupCommandsTest, SaveSetupCancelledChangesNothing) {
     driver.Type("backup").Key(kbEsc);
     SaveSetup();
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
@@ -84,8 +80,7 @@ TEST_F(SetupCommandsTest, SaveSetupCancelledChangesNothing)
     EXPECT_EQ(Names(), std::vector<std::string>({"prog"}));
 }
 
-TEST_F(SetupCommandsTest, SaveSetupKeepsANameTooLongForItsLineWhole)
-{
+TEST_F(SetupCommandsTest, SaveSetupKeepsANameTooLongForItsLineWhole) {
     const std::string longName = (dir / std::string(200, 'd')).string() + "/" + std::string(100, 'n') + ".DEF";
     fs::create_directories(fs::path(longName).parent_path());
     ConfigFileName = longName;
@@ -95,8 +90,7 @@ TEST_F(SetupCommandsTest, SaveSetupKeepsANameTooLongForItsLineWhole)
     EXPECT_EQ(Read(longName), DefaultFile());
 }
 
-TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne)
-{
+TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne) {
     Write("site.def", SiteFile());
     Write("notes.txt", "not a setup\n");
     std::string dialog;
@@ -116,8 +110,7 @@ TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne)
 class SetupWithCoordsTest : public SetupCommandsTest {
 protected:
     bool CoordsShown() override { return true; }
-    bool ShowCoords() override
-    {
+    bool ShowCoords() override {
         shownWidth = DisplayWidth;
         ++reopened;
         return true;
@@ -126,8 +119,7 @@ protected:
     int shownWidth = 0;
 };
 
-TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain)
-{
+TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain) {
     Write("site.def", SiteFile());
     driver.Type("site.def").Key(kbEnter);
     LoadSetup();
@@ -140,8 +132,7 @@ TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain)
     EXPECT_EQ(shownWidth, 24);
 }
 
-TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
-{
+TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName) {
     std::string bytes = SiteFile();
     bytes[0] = 'V';
     Write("bad.def", bytes);
@@ -159,8 +150,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName)
 // A setup file cut short (a copy that did not finish) must neither pass
 // for a load nor leave half of its fields in the settings, which the exit
 // save would then write over the setup loaded before.
-TEST_F(SetupCommandsTest, LoadSetupOfACutFileSaysItIsInvalidAndKeepsTheSettingsAsTheyWere)
-{
+TEST_F(SetupCommandsTest, LoadSetupOfACutFileSaysItIsInvalidAndKeepsTheSettingsAsTheyWere) {
     Write("VORNEL.DEF", DefaultFile());
     const std::string cut = SiteFile(Version206, 310);
     Write("cut.def", cut);
@@ -178,8 +168,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfACutFileSaysItIsInvalidAndKeepsTheSettingsA
     EXPECT_EQ(Read("cut.def"), cut);
 }
 
-TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid)
-{
+TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid) {
     Write("notes.def", "data def\n");
     Write("VORNEL.DEF", DefaultFile());
     std::string box;
@@ -191,8 +180,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid)
     EXPECT_EQ(Read("notes.def"), "data def\n");
 }
 
-TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName)
-{
+TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName) {
     std::string box;
     driver.Type("gone.def").Key(kbEnter);
     ExpectBox(box);
@@ -202,8 +190,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName)
     EXPECT_TRUE(broadcasts.empty()) << "not the start's note";
 }
 
-TEST_F(SetupCommandsTest, LoadSetupCancelledOrWithoutMemoryChangesNothing)
-{
+TEST_F(SetupCommandsTest, LoadSetupCancelledOrWithoutMemoryChangesNothing) {
     driver.Key(kbEsc);
     LoadSetup();
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
@@ -214,15 +201,16 @@ TEST_F(SetupCommandsTest, LoadSetupCancelledOrWithoutMemoryChangesNothing)
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
 }
 
-TEST_F(SetupCommandsTest, ResetShowsItsNoteAndResetsTheCheckedGroups)
-{
+TEST_F(SetupCommandsTest, ResetShowsItsNoteAndResetsTheCheckedGroups) {
     Settings = SiteSettings();
     std::string dialog, titleRow, noteRow;
-    driver.Then([&] {
-        dialog = Rows(0, 24);
-        titleRow = Row(2);
-        noteRow = Row(19);
-    }).Key(kbEnter);
+    driver
+        .Then([&] {
+            dialog = Rows(0, 24);
+            titleRow = Row(2);
+            noteRow = Row(19);
+        })
+        .Key(kbEnter);
     ResetDialog();
     EXPECT_TRUE(Shows(dialog, "Reset Configuration")) << dialog;
     EXPECT_TRUE(Shows(dialog, "Items to reset:")) << dialog;
@@ -242,8 +230,7 @@ TEST_F(SetupCommandsTest, ResetShowsItsNoteAndResetsTheCheckedGroups)
     EXPECT_EQ(ResetChoice, rgCalibration | rgNorth);
 }
 
-TEST_F(SetupCommandsTest, ResetAsksNothingWhileTheDigitizerIsNotConfigured)
-{
+TEST_F(SetupCommandsTest, ResetAsksNothingWhileTheDigitizerIsNotConfigured) {
     Settings = SiteSettings();
     NotConfigured = true;
     driver.Type("s").Type("d").Key(kbEnter);
@@ -254,8 +241,7 @@ TEST_F(SetupCommandsTest, ResetAsksNothingWhileTheDigitizerIsNotConfigured)
     EXPECT_EQ(Settings.FormatChoice, 0);
 }
 
-TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerAsksAndNoGoesBackWithTheChoiceKept)
-{
+TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerAsksAndNoGoesBackWithTheChoiceKept) {
     Settings = SiteSettings();
     NotConfigured = false;
     std::string question, again;
@@ -272,8 +258,7 @@ TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerAsksAndNoGoesBackWithTheCho
     EXPECT_FALSE(NotConfigured);
 }
 
-TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerResetsAfterBothYes)
-{
+TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerResetsAfterBothYes) {
     Settings = SiteSettings();
     NotConfigured = false;
     std::string first, second;
@@ -292,8 +277,7 @@ TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerResetsAfterBothYes)
     EXPECT_TRUE(NotConfigured);
 }
 
-TEST_F(SetupCommandsTest, ResetOfADataFormatAnsweredNoGoesBackToo)
-{
+TEST_F(SetupCommandsTest, ResetOfADataFormatAnsweredNoGoesBackToo) {
     Settings = SiteSettings();
     NotConfigured = false;
     std::string again;
@@ -303,8 +287,7 @@ TEST_F(SetupCommandsTest, ResetOfADataFormatAnsweredNoGoesBackToo)
     EXPECT_TRUE(Settings == SiteSettings());
 }
 
-TEST_F(SetupCommandsTest, ResetWithNothingCheckedSaysSoAndShowsTheDialogAgain)
-{
+TEST_F(SetupCommandsTest, ResetWithNothingCheckedSaysSoAndShowsTheDialogAgain) {
     Settings = SiteSettings();
     std::string notice, again;
     driver.Type("c")
@@ -328,25 +311,26 @@ TEST_F(SetupCommandsTest, ResetWithNothingCheckedSaysSoAndShowsTheDialogAgain)
 
 // The desktop of the 80 x 25 screen is 80 x 23 from screen row 1, so a
 // centred dialog of w x h stands at ((80 - w) / 2, (23 - h) / 2).
-TEST_F(SetupCommandsTest, TheSaveSetupDialogIsLaidOutAsDesigned)
-{
+TEST_F(SetupCommandsTest, TheSaveSetupDialogIsLaidOutAsDesigned) {
     std::string size, origin, texts, line, history, buttons;
     uint16_t helpCtx = 0, historyHelp = 0;
     int historyId = -1;
-    driver.Then([&] {
-        TView* d = Front();
-        size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
-        origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
-        helpCtx = d->helpCtx;
-        for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
-        for (TInputLine* l : ViewsOf<TInputLine>(d)) line += Bounds(l->GetBounds());
-        for (THistory* h : ViewsOf<THistory>(d)) {
-            history += Bounds(h->GetBounds());
-            historyId = h->historyId;
-            historyHelp = h->helpCtx;
-        }
-        for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            TView* d = Front();
+            size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
+            origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
+            helpCtx = d->helpCtx;
+            for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
+            for (TInputLine* l : ViewsOf<TInputLine>(d)) line += Bounds(l->GetBounds());
+            for (THistory* h : ViewsOf<THistory>(d)) {
+                history += Bounds(h->GetBounds());
+                historyId = h->historyId;
+                historyHelp = h->helpCtx;
+            }
+            for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
+        })
+        .Key(kbEsc);
     SaveSetup();
     EXPECT_EQ(size, "39 x 9");
     EXPECT_EQ(origin, "20, 7");
@@ -359,20 +343,21 @@ TEST_F(SetupCommandsTest, TheSaveSetupDialogIsLaidOutAsDesigned)
     EXPECT_EQ(buttons, "~O~k;Cancel;");
 }
 
-TEST_F(SetupCommandsTest, TheLoadSetupDialogAsksForDefFilesWithItsOwnHelpAndHistory)
-{
+TEST_F(SetupCommandsTest, TheLoadSetupDialogAsksForDefFilesWithItsOwnHelpAndHistory) {
     std::string buttons;
     uint16_t helpCtx = 0;
     int historyId = -1;
     std::string wildCard;
-    driver.Then([&] {
-        auto* d = dynamic_cast<TFileDialog*>(Front());
-        if (!d) return;
-        helpCtx = d->helpCtx;
-        historyId = d->history->historyId;
-        wildCard = d->wildCard;
-        for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            auto* d = dynamic_cast<TFileDialog*>(Front());
+            if (!d) return;
+            helpCtx = d->helpCtx;
+            historyId = d->history->historyId;
+            wildCard = d->wildCard;
+            for (TButton* b : ViewsOf<TButton>(d)) buttons += b->title + ";";
+        })
+        .Key(kbEsc);
     LoadSetup();
     EXPECT_EQ(helpCtx, hcLoadSetupDialog);
     EXPECT_EQ(historyId, 5);
@@ -380,21 +365,22 @@ TEST_F(SetupCommandsTest, TheLoadSetupDialogAsksForDefFilesWithItsOwnHelpAndHist
     EXPECT_EQ(buttons, "~O~K;Cancel;") << "the OK button only, and Cancel";
 }
 
-TEST_F(SetupCommandsTest, TheResetDialogIsLaidOutAsDesigned)
-{
+TEST_F(SetupCommandsTest, TheResetDialogIsLaidOutAsDesigned) {
     std::string size, origin, texts, boxes;
     uint16_t helpCtx = 0, boxesHelp = 0;
-    driver.Then([&] {
-        TView* d = Front();
-        size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
-        origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
-        helpCtx = d->helpCtx;
-        for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
-        for (TCheckBoxes* c : ViewsOf<TCheckBoxes>(d)) {
-            boxes += Bounds(c->GetBounds());
-            boxesHelp = c->helpCtx;
-        }
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            TView* d = Front();
+            size = std::to_string(d->size.x) + " x " + std::to_string(d->size.y);
+            origin = std::to_string(d->origin.x) + ", " + std::to_string(d->origin.y);
+            helpCtx = d->helpCtx;
+            for (TStaticText* t : ViewsOf<TStaticText>(d)) texts += t->text + " " + Bounds(t->GetBounds()) + ";";
+            for (TCheckBoxes* c : ViewsOf<TCheckBoxes>(d)) {
+                boxes += Bounds(c->GetBounds());
+                boxesHelp = c->helpCtx;
+            }
+        })
+        .Key(kbEsc);
     ResetDialog();
     EXPECT_EQ(size, "35 x 14");
     EXPECT_EQ(origin, "22, 1") << "at desktop row 1 on a screen of fewer than 43 rows";
@@ -413,22 +399,23 @@ struct ScreenRowsCase {
 };
 void PrintTo(const ScreenRowsCase& c, std::ostream* os) { *os << c.name << " (" << c.rows << " rows)"; }
 class ResetPlacementTest : public SetupCommandsTest, public ::testing::WithParamInterface<ScreenRowsCase> {};
-} // namespace
+}  // namespace
 
 // The note window is five rows high and leaves two desktop rows free
 // below it; the dialog is centred only on a screen of 43 rows or more.
-TEST_P(ResetPlacementTest, TheDialogStandsAtTheTopOfTheDesktopOnlyOnASmallScreen)
-{
+TEST_P(ResetPlacementTest, TheDialogStandsAtTheTopOfTheDesktopOnlyOnASmallScreen) {
     driver.ResizeTo(80, GetParam().rows);
     TEvent resize;
     app.GetEvent(resize);
     ASSERT_EQ(app.size.y, GetParam().rows);
     int dialogTop = -1, noteTop = -1;
-    driver.Then([&] {
-        dialogTop = Front()->origin.y;
-        TView* note = app.deskTop->FirstThat([&](TView* v) { return v != Front() && v->size.y == 5; });
-        if (note) noteTop = note->origin.y;
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            dialogTop = Front()->origin.y;
+            TView* note = app.deskTop->FirstThat([&](TView* v) { return v != Front() && v->size.y == 5; });
+            if (note) noteTop = note->origin.y;
+        })
+        .Key(kbEsc);
     ResetDialog();
     EXPECT_EQ(dialogTop, GetParam().dialogTop);
     EXPECT_EQ(noteTop, GetParam().noteTop);
@@ -436,8 +423,7 @@ TEST_P(ResetPlacementTest, TheDialogStandsAtTheTopOfTheDesktopOnlyOnASmallScreen
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResetPlacementTest,
                          ::testing::Values(ScreenRowsCase{"Rows25", 25, 1, 16}, ScreenRowsCase{"Rows42", 42, 1, 33},
-                                           ScreenRowsCase{"Rows43", 43, 13, 34},
-                                           ScreenRowsCase{"Rows50", 50, 17, 41}),
+                                           ScreenRowsCase{"Rows43", 43, 13, 34}, ScreenRowsCase{"Rows50", 50, 17, 41}),
                          [](const ::testing::TestParamInfo<ScreenRowsCase>& info) { return info.param.name; });
 
 namespace {
@@ -448,12 +434,11 @@ struct ResetItemCase {
 };
 void PrintTo(const ResetItemCase& c, std::ostream* os) { *os << c.name << " (key " << c.key << ")"; }
 class ResetItemTest : public SetupCommandsTest, public ::testing::WithParamInterface<ResetItemCase> {};
-} // namespace
+}  // namespace
 
 // Item by item, from the first check box down, the reset groups from
 // rgCalibration up.
-TEST_P(ResetItemTest, ItsCheckBoxResetsItsGroup)
-{
+TEST_P(ResetItemTest, ItsCheckBoxResetsItsGroup) {
     ResetChoice = 0;
     NotConfigured = true;
     driver.Type(GetParam().key).Key(kbEnter);
@@ -462,12 +447,10 @@ TEST_P(ResetItemTest, ItsCheckBoxResetsItsGroup)
     EXPECT_EQ(ResetChoice, GetParam().group);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ResetItemTest,
-                         ::testing::Values(ResetItemCase{"Calibration", "c", rgCalibration},
-                                           ResetItemCase{"NorthCalibration", "n", rgNorth},
-                                           ResetItemCase{"CommunicationsSettings", "s", rgComm},
-                                           ResetItemCase{"DataFormat", "d", rgDataFormat},
-                                           ResetItemCase{"PrinterPort", "p", rgPrinter},
-                                           ResetItemCase{"OutputPrecision", "o", rgPrecision},
-                                           ResetItemCase{"HpglParameters", "h", rgHpgl}),
-                         [](const ::testing::TestParamInfo<ResetItemCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Items, ResetItemTest,
+    ::testing::Values(ResetItemCase{"Calibration", "c", rgCalibration}, ResetItemCase{"NorthCalibration", "n", rgNorth},
+                      ResetItemCase{"CommunicationsSettings", "s", rgComm},
+                      ResetItemCase{"DataFormat", "d", rgDataFormat}, ResetItemCase{"PrinterPort", "p", rgPrinter},
+                      ResetItemCase{"OutputPrecision", "o", rgPrecision}, ResetItemCase{"HpglParameters", "h", rgHpgl}),
+    [](const ::testing::TestParamInfo<ResetItemCase>& info) { return info.param.name; });

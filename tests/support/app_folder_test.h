@@ -22,8 +22,7 @@
 class AppFolderTest : public HeadlessTest {
 protected:
     explicit AppFolderTest(const std::string& tag, const std::string& programDir = "")
-        : dir(std::filesystem::temp_directory_path() / ("vornel-" + tag + "-" + std::to_string(::getpid())))
-    {
+        : dir(std::filesystem::temp_directory_path() / ("vornel-" + tag + "-" + std::to_string(::getpid()))) {
         ResetStartupState();
         ResetSettingsState();
         ResetAppState();
@@ -38,8 +37,7 @@ protected:
         std::filesystem::current_path(dir);
         DeriveProgramNames((dir / programDir / "vornel").string());
     }
-    ~AppFolderTest() override
-    {
+    ~AppFolderTest() override {
         ResetRunOutput();
         ResetDigitizerState();
         std::filesystem::current_path(cwd);
@@ -55,13 +53,11 @@ protected:
 // are given back.
 class TabletFolderTest : public AppFolderTest {
 protected:
-    explicit TabletFolderTest(const std::string& tag) : AppFolderTest(tag)
-    {
+    explicit TabletFolderTest(const std::string& tag) : AppFolderTest(tag) {
         ResetSerialDriver();
         SetPortLayer(&pc);
     }
-    ~TabletFolderTest() override
-    {
+    ~TabletFolderTest() override {
         SetPortLayer(nullptr);
         ResetSerialDriver();
     }

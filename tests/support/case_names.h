@@ -53,8 +53,7 @@ inline std::string QuotedList(const std::vector<std::string>& texts) {
 // The name generator of a table whose case struct has a PrintTo: each case
 // is named after its row and what PrintTo says of it.
 struct TPrintedCaseName {
-    template <typename T>
-    std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+    template <typename T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
         return CaseName(info.index, ::testing::PrintToString(info.param));
     }
 };

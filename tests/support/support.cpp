@@ -45,8 +45,7 @@ TPoint HeadlessTest::Find(const std::string& text) const {
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x + int(needle.size()) <= s.Width(); ++x) {
             bool match = true;
-            for (size_t i = 0; i < needle.size() && match; ++i)
-                match = s.At(x + int(i), y).ch == needle[i];
+            for (size_t i = 0; i < needle.size() && match; ++i) match = s.At(x + int(i), y).ch == needle[i];
             if (match) return {x, y};
         }
     return {-1, -1};

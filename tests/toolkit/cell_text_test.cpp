@@ -32,10 +32,16 @@ const WidthCase widthCases[] = {
     {"Hangul", "지도", 4},
     {"FullWidthLetters", "ＡＢ", 4},
     {"CombiningAcute", "cafe\xCC\x81", 4},
-    {"TwoMarksOnOneLetter", "a\xCC\x81\xCC\xA3" "b", 2},
+    {"TwoMarksOnOneLetter",
+     "a\xCC\x81\xCC\xA3"
+     "b",
+     2},
     {"MarkOnAWideCharacter", "地\xE3\x82\x99", 2},
     {"MarkWithNothingBefore", "\xCC\x81x", 2, " \xCC\x81x"},
-    {"InvalidBytesAsGlyphs", "a\xFF" "b", 3, "a\u00A0b"},
+    {"InvalidBytesAsGlyphs",
+     "a\xFF"
+     "b",
+     3, "a\u00A0b"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TextWidthTest, ::testing::ValuesIn(widthCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -71,12 +71,13 @@ TEST_F(ButtonTest, ExactlyOneButtonIsTheDefaultAndEnterPressesIt) {
     };
     for (Case c : {Case{"line", cmOK}, Case{"ok", cmOK}, Case{"cancel", cmCancel}}) {
         TView* focus = std::string(c.focus) == "line" ? static_cast<TView*>(line)
-                       : std::string(c.focus) == "ok" ? static_cast<TView*>(ok)
+            : std::string(c.focus) == "ok"            ? static_cast<TView*>(ok)
                                                       : static_cast<TView*>(cancel);
-        driver.Then([&] {
-                  focus->Select();
-                  EXPECT_NE(ok->IsDefault(), cancel->IsDefault()) << c.focus;
-              })
+        driver
+            .Then([&] {
+                focus->Select();
+                EXPECT_NE(ok->IsDefault(), cancel->IsDefault()) << c.focus;
+            })
             .Key(kbEnter);
         EXPECT_EQ(Run(d), c.expected) << "focus on " << c.focus;
     }
@@ -107,10 +108,12 @@ TEST_F(ButtonTest, TabMovesTheFocusAndTheDefaultRoleFollows) {
 }
 
 TEST_F(ButtonTest, SpacePressesOnlyTheFocusedButton) {
-    driver.Type(" ").Then([&] {
-        EXPECT_EQ(line->Text(), " ") << "in the input line Space is text";
-        cancel->Select();
-    }).Key(kbSpace);
+    driver.Type(" ")
+        .Then([&] {
+            EXPECT_EQ(line->Text(), " ") << "in the input line Space is text";
+            cancel->Select();
+        })
+        .Key(kbSpace);
     EXPECT_EQ(Run(d), cmCancel);
     driver.Then([&] { ok->Select(); }).Key(kbSpace);
     EXPECT_EQ(Run(d), cmOK);
@@ -127,25 +130,28 @@ TEST_F(ButtonTest, HotLetterWithAltAlwaysAndAloneOnlyOutsideAnInputLine) {
     driver.Key(GetAltCode('C'));
     EXPECT_EQ(Run(d), cmCancel) << "Alt+C from the input line";
     size_t before = d.commands.size();
-    driver.Then([&] { line->Select(); }).Type("c").Then([&] {
-        EXPECT_EQ(line->Text(), "c");
-        EXPECT_EQ(d.commands.size(), before) << "the letter pressed nothing";
-        ok->Select();
-    }).Type("c");
+    driver.Then([&] { line->Select(); })
+        .Type("c")
+        .Then([&] {
+            EXPECT_EQ(line->Text(), "c");
+            EXPECT_EQ(d.commands.size(), before) << "the letter pressed nothing";
+            ok->Select();
+        })
+        .Type("c");
     EXPECT_EQ(Run(d), cmCancel) << "the letter alone with a button focused";
     driver.Then([&] { cancel->Select(); }).Type("O");
     EXPECT_EQ(Run(d), cmOK) << "upper case works too";
 }
 
 TEST_F(ButtonTest, MouseReleaseOnTheButtonPressesItAndShowsItHeldMeanwhile) {
-    MouseAt(evMouseDown, ok, 3, 0)
-        .Then([&] {
-            EXPECT_EQ(Picture(ok),
-                      "     OK   \n"
-                      "          ") << "held down: moved right, no shadow";
-            EXPECT_EQ(AttrIn(ok, 1, 0), AppAttr(46));
-            EXPECT_EQ(AttrIn(ok, 9, 0), AppAttr(42));
-        });
+    MouseAt(evMouseDown, ok, 3, 0).Then([&] {
+        EXPECT_EQ(Picture(ok),
+                  "     OK   \n"
+                  "          ")
+            << "held down: moved right, no shadow";
+        EXPECT_EQ(AttrIn(ok, 1, 0), AppAttr(46));
+        EXPECT_EQ(AttrIn(ok, 9, 0), AppAttr(42));
+    });
     MouseAt(evMouseUp, ok, 3, 0);
     EXPECT_EQ(Run(d), cmOK);
     EXPECT_EQ(d.Current(), line) << "a click does not take the focus from the field";
@@ -154,10 +160,11 @@ TEST_F(ButtonTest, MouseReleaseOnTheButtonPressesItAndShowsItHeldMeanwhile) {
 TEST_F(ButtonTest, MouseReleasedOffTheButtonDoesNotPressIt) {
     MouseAt(evMouseDown, ok, 3, 0);
     MouseAt(evMouseMove, ok, 3, 3).Then([&] {
-            EXPECT_EQ(Picture(ok),
-                      "    OK   ▄\n"
-                      "  ▀▀▀▀▀▀▀▀") << "up again once the mouse left it";
-        });
+        EXPECT_EQ(Picture(ok),
+                  "    OK   ▄\n"
+                  "  ▀▀▀▀▀▀▀▀")
+            << "up again once the mouse left it";
+    });
     MouseAt(evMouseUp, ok, 3, 3);
     ClickAt(ok, 5, 1).Then([&] { EXPECT_TRUE(d.commands.empty()); }).Key(kbEsc);
     EXPECT_EQ(Run(d), cmCancel);
@@ -177,11 +184,12 @@ TEST_F(ButtonTest, ADisabledCommandGreysTheButtonAndItCannotBePressed) {
     auto* yes = new TButton(TRect(28, 4, 38, 6), "~Y~es", cmYes, bfNormal);
     d.Insert(yes);
     line->Select();
-    driver.Then([&] {
-              EXPECT_TRUE(yes->GetState(sfDisabled));
-              EXPECT_EQ(AttrIn(yes, 1, 0), AppAttr(44));
-              EXPECT_EQ(AttrIn(yes, 3, 0), AppAttr(44)) << "the hot letter greyed too";
-          })
+    driver
+        .Then([&] {
+            EXPECT_TRUE(yes->GetState(sfDisabled));
+            EXPECT_EQ(AttrIn(yes, 1, 0), AppAttr(44));
+            EXPECT_EQ(AttrIn(yes, 3, 0), AppAttr(44)) << "the hot letter greyed too";
+        })
         .Key(GetAltCode('Y'));
     ClickAt(yes, 3, 0)
         .Then([&] {
@@ -209,10 +217,12 @@ TEST_F(ButtonTest, BroadcastButtonBroadcastsItsCommandToTheOwner) {
     auto* b = new TButton(TRect(28, 4, 38, 6), "~S~end", 200, bfBroadcast);
     d.Insert(listener);
     d.Insert(b);
-    driver.Key(kbSpace).Then([&] {
-        EXPECT_EQ(listener->heard, b);
-        EXPECT_TRUE(d.commands.empty()) << "no command event is put";
-    }).Key(kbEsc);
+    driver.Key(kbSpace)
+        .Then([&] {
+            EXPECT_EQ(listener->heard, b);
+            EXPECT_TRUE(d.commands.empty()) << "no command event is put";
+        })
+        .Key(kbEsc);
     Run(d);
 }
 
@@ -224,12 +234,14 @@ TEST_F(ButtonTest, MonochromeScreensShowMarkersForTheFocusedAndTheDefaultButton)
     ok->DrawView();
     EXPECT_EQ(Picture(ok),
               "→[  OK  ]←\n"
-              "          ") << "the default button";
+              "          ")
+        << "the default button";
     cancel->Select();
     app.Flush();
     EXPECT_EQ(Picture(cancel),
               "»[ Cancel ]«\n"
-              "            ") << "the focused button";
+              "            ")
+        << "the focused button";
     EXPECT_EQ(Picture(ok),
               " [  OK  ] \n"
               "          ");

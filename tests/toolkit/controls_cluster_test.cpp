@@ -73,10 +73,21 @@ TEST_F(ClusterTest, ArrowsMoveWithinAndAcrossColumns) {
         int to;
     };
     const Case cases[] = {
-        {0, kbDown, 1}, {1, kbDown, 2}, {4, kbDown, 0}, {0, kbUp, 4}, {2, kbUp, 1},
-        {0, kbRight, 2}, {2, kbRight, 4}, {4, kbRight, 1}, {3, kbRight, 0},
-        {2, kbLeft, 0}, {0, kbLeft, 4}, {1, kbLeft, 4}, {3, kbLeft, 1},
-        {0, 0x1805 /* Ctrl-E */, 4}, {0, 0x2D18 /* Ctrl-X */, 1},
+        {0, kbDown, 1},
+        {1, kbDown, 2},
+        {4, kbDown, 0},
+        {0, kbUp, 4},
+        {2, kbUp, 1},
+        {0, kbRight, 2},
+        {2, kbRight, 4},
+        {4, kbRight, 1},
+        {3, kbRight, 0},
+        {2, kbLeft, 0},
+        {0, kbLeft, 4},
+        {1, kbLeft, 4},
+        {3, kbLeft, 1},
+        {0, 0x1805 /* Ctrl-E */, 4},
+        {0, 0x2D18 /* Ctrl-X */, 1},
     };
     boxes->Select();
     for (const Case& c : cases) {

@@ -38,9 +38,7 @@ protected:
     // Mouse steps at a view's local point, placed when the step runs (the
     // view's screen position is known only once its dialog is shown).
     THeadlessDriver& MouseAt(uint16_t what, const TView* v, int x, int y) {
-        return driver.Then([=, this] {
-            driver.QueueMouse(what, At(v, x, y), what == evMouseUp ? 0 : mbLeftButton);
-        });
+        return driver.Then([=, this] { driver.QueueMouse(what, At(v, x, y), what == evMouseUp ? 0 : mbLeftButton); });
     }
     THeadlessDriver& ClickAt(const TView* v, int x, int y, bool doubleClick = false) {
         return driver.Then([=, this] {

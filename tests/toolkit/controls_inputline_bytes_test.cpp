@@ -45,10 +45,16 @@ TEST_F(InputLineBytesTest, BytesThatAreNotUtf8AreKeptAndShownAsGlyphs) {
 
 TEST_F(InputLineBytesTest, AKeptByteCountsAsOneByteOfTheLimit) {
     Make(5);
-    line->SetText("ab\xff\xfe" "c");
-    EXPECT_EQ(line->Text(), "ab\xff\xfe" "c");
-    line->SetText("ab\xff\xfe" "cd");
-    EXPECT_EQ(line->Text(), "ab\xff\xfe" "c");
+    line->SetText("ab\xff\xfe"
+                  "c");
+    EXPECT_EQ(line->Text(),
+              "ab\xff\xfe"
+              "c");
+    line->SetText("ab\xff\xfe"
+                  "cd");
+    EXPECT_EQ(line->Text(),
+              "ab\xff\xfe"
+              "c");
 }
 
 TEST_F(InputLineBytesTest, ALineMayBeLongerThanItsRecordCanHold) {

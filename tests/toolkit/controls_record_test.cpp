@@ -20,8 +20,8 @@ TEST(DataRecordTest, StringsAreCutToTheirBytesWithoutSplittingACharacter) {
         const char* stored;
     };
     const Case cases[] = {
-        {"", 3, ""}, {"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"aaaaé", 5, "aaaa"}, {"ééé", 5, "éé"},
-        {"€uro", 3, "€"}, {"€uro", 2, ""},
+        {"", 3, ""},      {"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"aaaaé", 5, "aaaa"},
+        {"ééé", 5, "éé"}, {"€uro", 3, "€"},  {"€uro", 2, ""},
     };
     for (const Case& c : cases) {
         TDataRecord r;
@@ -76,11 +76,7 @@ TEST_F(DialogDataTest, SetDataAndGetDataWalkTheControlsInInsertionOrder) {
     EXPECT_EQ(port->value, 2);
     EXPECT_EQ(flags->value, 0b10);
 
-    driver.Then([&] { name->Select(); })
-        .Type("Tablet")
-        .Key(GetAltCode('4'))
-        .Key(GetAltCode('E'))
-        .Key(kbEnter);
+    driver.Then([&] { name->Select(); }).Type("Tablet").Key(GetAltCode('4')).Key(GetAltCode('E')).Key(kbEnter);
     ASSERT_EQ(Run(d), cmOK);
 
     TDataRecord out(d.DataSize());

@@ -28,8 +28,16 @@ TEST(WrapTextTest, BreaksAtBlanksNewlinesAndCentresMarkedLines) {
         {"one\ntwo three", 20, 3, {{"one", 0}, {"two three", 0}}},
         {"one\r\ntwo", 20, 3, {{"one", 0}, {"two", 0}}},
         {"\n\nx", 5, 3, {{"", 0}, {"", 0}, {"x", 0}}},
-        {"\x03" "ab\nleft", 6, 3, {{"ab", 2}, {"left", 0}}},
-        {"\x03" "centred words wrap", 9, 3, {{"centred", 1}, {"words", 2}, {"wrap", 2}}},
+        {"\x03"
+         "ab\nleft",
+         6,
+         3,
+         {{"ab", 2}, {"left", 0}}},
+        {"\x03"
+         "centred words wrap",
+         9,
+         3,
+         {{"centred", 1}, {"words", 2}, {"wrap", 2}}},
         {"ünï côdé", 4, 3, {{"ünï", 0}, {"côdé", 0}}},
         {"a b c d", 1, 2, {{"a", 0}, {"b", 0}}},
     };
@@ -39,7 +47,9 @@ TEST(WrapTextTest, BreaksAtBlanksNewlinesAndCentresMarkedLines) {
 TEST(WrapTextTest, ALongPathBreaksAfterItsSlashes) {
     const WrapCase cases[] = {
         // Blanks and slashes both end a word; the slash stays on its row.
-        {"Cannot open file /home/ann/maps/VORNEL.HLP", 24, 3,
+        {"Cannot open file /home/ann/maps/VORNEL.HLP",
+         24,
+         3,
          {{"Cannot open file /home/", 0}, {"ann/maps/VORNEL.HLP", 0}}},
         {"/a/b/c", 6, 2, {{"/a/b/c", 0}}},
         {"/aa/bb/cc", 4, 4, {{"/aa/", 0}, {"bb/", 0}, {"cc", 0}}},
@@ -123,14 +133,12 @@ TEST_F(LabelTest, DrawsItsTextWithTheHotLetterAndLightsWhileTheLinkIsFocused) {
 }
 
 TEST_F(LabelTest, AltLetterFocusesTheLinkEvenFromAnInputLine) {
-    driver.Then([&] { place->Select(); })
-        .Key(GetAltCode('N'))
-        .Then([&] {
-            EXPECT_EQ(d.Current(), name);
-            EXPECT_TRUE(nameLabel->Highlighted());
-            EXPECT_EQ(name->Text(), "");
-            Message(&d, evCommand, cmCancel, nullptr);
-        });
+    driver.Then([&] { place->Select(); }).Key(GetAltCode('N')).Then([&] {
+        EXPECT_EQ(d.Current(), name);
+        EXPECT_TRUE(nameLabel->Highlighted());
+        EXPECT_EQ(name->Text(), "");
+        Message(&d, evCommand, cmCancel, nullptr);
+    });
     Run(d);
 }
 
@@ -153,9 +161,9 @@ TEST_F(LabelTest, PlainLetterIsTextInAnInputLineAndAHotKeyElsewhere) {
 TEST_F(LabelTest, ClickFocusesTheLink) {
     driver.Then([&] { place->Select(); });
     ClickAt(nameLabel, 3, 0).Then([&] {
-            EXPECT_EQ(d.Current(), name);
-            Message(&d, evCommand, cmCancel, nullptr);
-        });
+        EXPECT_EQ(d.Current(), name);
+        Message(&d, evCommand, cmCancel, nullptr);
+    });
     Run(d);
 }
 

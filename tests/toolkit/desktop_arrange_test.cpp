@@ -32,8 +32,7 @@ TEST_F(DesktopArrangeTest, TileSplitsTheDesktopIntoNearlySquareTiles) {
         {TRect(0, 0, 80, 11), TRect(0, 11, 80, 23)},
         {TRect(0, 0, 80, 7), TRect(0, 7, 80, 15), TRect(0, 15, 80, 23)},
         {TRect(0, 0, 40, 11), TRect(0, 11, 40, 23), TRect(40, 0, 80, 11), TRect(40, 11, 80, 23)},
-        {TRect(0, 0, 40, 11), TRect(0, 11, 40, 23), TRect(40, 0, 80, 7), TRect(40, 7, 80, 15),
-         TRect(40, 15, 80, 23)},
+        {TRect(0, 0, 40, 11), TRect(0, 11, 40, 23), TRect(40, 0, 80, 7), TRect(40, 7, 80, 15), TRect(40, 15, 80, 23)},
     };
     for (size_t n = 1; n <= expected.size(); ++n) {
         std::vector<TWindow*> windows = Open(int(n));

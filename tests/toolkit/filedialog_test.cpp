@@ -108,7 +108,9 @@ TEST_F(FileDialogTest, LayoutFollowsTheOptions) {
     } cases[] = {
         {fdOkButton, {{"~O~K", cmFileOpen, true}, {"Cancel", cmCancel, false}}},
         {fdOpenButton | fdReplaceButton | fdHelpButton,
-         {{"O~p~en", cmFileOpen, true}, {"~R~eplace", cmFileReplace, false}, {"Cancel", cmCancel, false},
+         {{"O~p~en", cmFileOpen, true},
+          {"~R~eplace", cmFileReplace, false},
+          {"Cancel", cmCancel, false},
           {"Help", cmHelpKey, false}}},
         {fdClearButton, {{"~C~lear", cmFileClear, true}, {"Cancel", cmCancel, false}}},
     };

@@ -79,7 +79,9 @@ TEST_F(GroupTest, CoveredCellsAreNotOverwrittenAndUncoveredOnesAreRedrawn) {
     app.Insert(under);
     app.Insert(over);
     app.Flush();
-    EXPECT_EQ(Region(0, 0, 15, 1), "uuuuuooooooooo" "o");
+    EXPECT_EQ(Region(0, 0, 15, 1),
+              "uuuuuooooooooo"
+              "o");
     under->DrawView();
     EXPECT_EQ(Region(0, 0, 15, 1), "uuuuuoooooooooo") << "the covered half stays covered";
     app.Destroy(over);

@@ -80,10 +80,8 @@ TEST(HistoryList, KeepsNewestFirstWithoutDuplicatesOrEmptyEntries) {
         std::vector<std::string> added;
         std::vector<std::string> expected;
     } cases[] = {
-        {{"a", "b", "c"}, {"c", "b", "a"}},
-        {{"a", "b", "a"}, {"a", "b"}},
-        {{"a", "", "b", ""}, {"b", "a"}},
-        {{"", ""}, {}},
+        {{"a", "b", "c"}, {"c", "b", "a"}}, {{"a", "b", "a"}, {"a", "b"}},
+        {{"a", "", "b", ""}, {"b", "a"}},   {{"", ""}, {}},
         {{"x", "x", "x"}, {"x"}},
     };
     for (const Case& c : cases) {

@@ -9,16 +9,43 @@
 
 // Commands of the test tree: below 256, so a test can switch any of them off.
 enum : uint16_t {
-    cmTView = 100, cmTPrint, cmTShell, cmTMap, cmTNorth, cmTComm, cmTFormat, cmTPort,
-    cmTPrecision, cmTLoad, cmTSave, cmTReset, cmTPoints, cmTWells, cmTLines, cmTContours,
-    cmTOutcrops, cmTPosition, cmTHelp, cmTAbout,
+    cmTView = 100,
+    cmTPrint,
+    cmTShell,
+    cmTMap,
+    cmTNorth,
+    cmTComm,
+    cmTFormat,
+    cmTPort,
+    cmTPrecision,
+    cmTLoad,
+    cmTSave,
+    cmTReset,
+    cmTPoints,
+    cmTWells,
+    cmTLines,
+    cmTContours,
+    cmTOutcrops,
+    cmTPosition,
+    cmTHelp,
+    cmTAbout,
     cmTEndTest = 250  // ends the test program's run without being recorded
 };
 // Help contexts of the test tree, as a program numbers them.
 enum : uint16_t {
-    hcTFileMenu = 0x0601, hcTSetupMenu, hcTAdvancedMenu, hcTCalibrateMenu, hcTDigitizeMenu,
-    hcTOutcropsMenu, hcTWindowMenu = 0x0608, hcTHelpMenu, hcTExit = 0x0999,
-    hcTView = 0x0510, hcTLoad = 0x1170, hcTMap = 0x1130, hcTComm = 0x1110
+    hcTFileMenu = 0x0601,
+    hcTSetupMenu,
+    hcTAdvancedMenu,
+    hcTCalibrateMenu,
+    hcTDigitizeMenu,
+    hcTOutcropsMenu,
+    hcTWindowMenu = 0x0608,
+    hcTHelpMenu,
+    hcTExit = 0x0999,
+    hcTView = 0x0510,
+    hcTLoad = 0x1170,
+    hcTMap = 0x1130,
+    hcTComm = 0x1110
 };
 
 // The shape of a digitizing program's menus: five titles, submenus in
@@ -45,6 +72,7 @@ public:
     TMenuBar* Bar() const { return static_cast<TMenuBar*>(menuBar); }
     std::vector<uint16_t> commands;
     int idles = 0;
+
 private:
     bool withStatusLine;
 };

@@ -77,9 +77,8 @@ TEST_F(MenuKeysTest, DownAndUpSkipTheSeparatorAndWrap) {
 
 TEST_F(MenuKeysTest, EnterSendsTheHighlightedCommandAfterTheMenusClose) {
     Start();
-    driver.Key(kbF10).Key(kbRight).Key(kbEnter).Key(kbUp).Then([&] {
-        EXPECT_TRUE(app->commands.empty()) << "nothing is chosen while moving";
-    });
+    driver.Key(kbF10).Key(kbRight).Key(kbEnter).Key(kbUp).Then(
+        [&] { EXPECT_TRUE(app->commands.empty()) << "nothing is chosen while moving"; });
     driver.Key(kbEnter).Then([&] {
         EXPECT_TRUE(MenusClosed());
         EXPECT_EQ(Find("Reset..."), (TPoint{-1, -1})) << "the box is gone";
@@ -145,15 +144,18 @@ TEST_P(MenuHotKeyTest, LettersChooseTitlesAndItems) {
     EXPECT_EQ(app->commands, std::vector<uint16_t>{GetParam().command}) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuHotKeyTest, ::testing::Values(
-    THotKeyCase{"Alt+letter opens a title, a letter chooses", {GetAltCode('F'), 'p'}, cmTPrint},
-    THotKeyCase{"capital letters work too", {GetAltCode('D'), 'W'}, cmTWells},
-    THotKeyCase{"a letter on the open bar opens a title", {kbF10, 'w', 'c'}, cmCascade},
-    THotKeyCase{"Alt+letter in a box goes to another title", {GetAltCode('F'), GetAltCode('W'), 't'}, cmTile},
-    THotKeyCase{"a submenu by letters", {GetAltCode('S'), 'a', 'd'}, cmTFormat},
-    THotKeyCase{"a nested submenu item by Enter", {GetAltCode('D'), kbEnd, kbEnter, kbDown, kbEnter}, cmTPosition},
-    THotKeyCase{"an item's key inside the menus", {GetAltCode('S'), kbF1}, cmTHelp},
-    THotKeyCase{"Alt-X from an open box", {GetAltCode('D'), kbAltX}, cmQuit}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuHotKeyTest,
+    ::testing::Values(
+        THotKeyCase{"Alt+letter opens a title, a letter chooses", {GetAltCode('F'), 'p'}, cmTPrint},
+        THotKeyCase{"capital letters work too", {GetAltCode('D'), 'W'}, cmTWells},
+        THotKeyCase{"a letter on the open bar opens a title", {kbF10, 'w', 'c'}, cmCascade},
+        THotKeyCase{"Alt+letter in a box goes to another title", {GetAltCode('F'), GetAltCode('W'), 't'}, cmTile},
+        THotKeyCase{"a submenu by letters", {GetAltCode('S'), 'a', 'd'}, cmTFormat},
+        THotKeyCase{"a nested submenu item by Enter", {GetAltCode('D'), kbEnd, kbEnter, kbDown, kbEnter}, cmTPosition},
+        THotKeyCase{"an item's key inside the menus", {GetAltCode('S'), kbF1}, cmTHelp},
+        THotKeyCase{"Alt-X from an open box", {GetAltCode('D'), kbAltX}, cmQuit}),
+    TPrintedCaseName());
 
 TEST_F(MenuKeysTest, SubmenuOpensBesideItsItemAndLeftClosesIt) {
     Start();
@@ -194,14 +196,13 @@ TEST_P(MenuItemKeyTest, AnItemsKeyWorksWithTheMenusClosed) {
     EXPECT_EQ(app->commands, std::vector<uint16_t>{GetParam().command});
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuItemKeyTest, ::testing::Values(
-    TClosedKeyCase{kbAltX, cmQuit}, TClosedKeyCase{kbF1, cmTHelp}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Menus, MenuItemKeyTest,
+                         ::testing::Values(TClosedKeyCase{kbAltX, cmQuit}, TClosedKeyCase{kbF1, cmTHelp}),
+                         TPrintedCaseName());
 
 TEST_F(MenuKeysTest, CommandMenuOpensTheBarAndF10ClosesIt) {
     Start();
-    driver.Then([&] {
-        PutCommand(*app, cmMenu);
-    });
+    driver.Then([&] { PutCommand(*app, cmMenu); });
     driver.Idle().Then([&] {
         EXPECT_EQ(app->TopView(), app->menuBar);
         EXPECT_EQ(TopHelp(), hcTFileMenu);

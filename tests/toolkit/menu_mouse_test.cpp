@@ -30,9 +30,7 @@ TEST_F(MenuMouseTest, ClickOnATitleOpensItAndClickOnAnItemChoosesIt) {
 
 TEST_F(MenuMouseTest, ClickOutsideEveryMenuClosesThemAll) {
     Start();
-    driver.Click(setupTitleX, 0).Click(setupItemX, advancedRow).Then([&] {
-        EXPECT_TRUE(BoxShows("Data Format..."));
-    });
+    driver.Click(setupTitleX, 0).Click(setupItemX, advancedRow).Then([&] { EXPECT_TRUE(BoxShows("Data Format...")); });
     driver.Click(60, 15).Then([&] {
         EXPECT_TRUE(MenusClosed());
         EXPECT_FALSE(BoxShows("Data Format..."));
@@ -121,7 +119,9 @@ TEST_F(MenuMouseTest, ClickingTheOpenTitleAgainClosesTheMenus) {
         EXPECT_FALSE(BoxShows("Load Setup..."));
         EXPECT_EQ(Attr(7, 0), colors.shortcut) << "no title stays highlighted";
     });
-    driver.Click(setupTitleX, 0).Then([&] { EXPECT_TRUE(BoxShows("Load Setup...")) << "a third click opens it again"; });
+    driver.Click(setupTitleX, 0).Then([&] {
+        EXPECT_TRUE(BoxShows("Load Setup...")) << "a third click opens it again";
+    });
     driver.Key(kbEsc).Key(kbEsc);
     Run();
     EXPECT_TRUE(app->commands.empty());

@@ -121,10 +121,11 @@ TEST_F(MenuStateTest, OpeningAMenuLeavesTheFocusWhereItWas) {
 }
 
 TEST_F(MenuStateTest, TheHelpContextFallsBackToTheSubmenuAndTheTitle) {
-    auto tree = NewMenu({SubMenu("~T~itle", 0x0700, {
-        MenuItem("~P~lain", 200, kbNoKey, hcNoContext),
-        SubMenu("~S~ub", hcNoContext, {MenuItem("~I~nner", 201, kbNoKey, hcNoContext)}),
-    })});
+    auto tree = NewMenu({SubMenu("~T~itle", 0x0700,
+                                 {
+                                     MenuItem("~P~lain", 200, kbNoKey, hcNoContext),
+                                     SubMenu("~S~ub", hcNoContext, {MenuItem("~I~nner", 201, kbNoKey, hcNoContext)}),
+                                 })});
     TMenuBar bar(TRect(0, 0, 80, 1), tree);
     TMenuBox box(TRect(0, 1, 20, 5), tree->items[0].subMenu, &bar);
     TMenuBox inner(TRect(20, 2, 40, 5), tree->items[0].subMenu->items[1].subMenu, &box);
@@ -158,8 +159,9 @@ TEST_P(MenuPlaceTest, BoxesStayInsideTheLimits) {
     EXPECT_EQ(TMenuBox::Place(*menu, GetParam().anchor, TRect(0, 0, 80, 25)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, MenuPlaceTest, ::testing::Values(
-    TPlaceCase{{10, 1}, TRect(10, 1, 26, 6)},
-    TPlaceCase{{70, 1}, TRect(64, 1, 80, 6)},
-    TPlaceCase{{10, 22}, TRect(10, 20, 26, 25)},
-    TPlaceCase{{-3, -2}, TRect(0, 0, 16, 5)}), TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Menus, MenuPlaceTest,
+                         ::testing::Values(TPlaceCase{{10, 1}, TRect(10, 1, 26, 6)},
+                                           TPlaceCase{{70, 1}, TRect(64, 1, 80, 6)},
+                                           TPlaceCase{{10, 22}, TRect(10, 20, 26, 25)},
+                                           TPlaceCase{{-3, -2}, TRect(0, 0, 16, 5)}),
+                         TPrintedCaseName());

@@ -24,9 +24,8 @@ TButton* OnlyButton(TGroup* box) {
 }
 
 TEST_F(LongMessageTest, ATextOfMoreThanFourRowsMakesTheBoxTaller) {
-    const std::string text =
-        "The file /home/ann/north-basin-field-campaign-2024/survey-sheets-digitized-by-hand/"
-        "contour-maps-of-the-upper-valley/sheet.txt cannot be read.";
+    const std::string text = "The file /home/ann/north-basin-field-campaign-2024/survey-sheets-digitized-by-hand/"
+                             "contour-maps-of-the-upper-valley/sheet.txt cannot be read.";
     driver.Then([&] {
         auto* box = dynamic_cast<TDialog*>(ModalTop());
         ASSERT_NE(box, nullptr);

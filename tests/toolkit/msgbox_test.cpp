@@ -67,7 +67,7 @@ TEST_F(MessageBoxTest, ButtonsAreCentredInOrderAndGiveTheirCommands) {
         {kbEnter, cmYes},  // the first button has the focus
         {'n', cmNo},
         {kbEsc, cmCancel},
-        {kbTab, cmNo},     // Tab, then Enter below: the focused button
+        {kbTab, cmNo},  // Tab, then Enter below: the focused button
     };
     for (const Case& c : cases) {
         driver.Then([&] {
@@ -89,8 +89,7 @@ TEST_F(MessageBoxTest, LongTextWrapsInsideTheBox) {
         EXPECT_EQ(RightTrim(Region(23, 11, 35, 1)), "than the list can show.");
     });
     driver.Key(kbEsc);
-    EXPECT_EQ(MessageBox("The directory holds more entries than the list can show.", mfWarning | mfOKButton),
-              cmCancel);
+    EXPECT_EQ(MessageBox("The directory holds more entries than the list can show.", mfWarning | mfOKButton), cmCancel);
 }
 
 TEST_F(HeadlessTest, MessageBoxWithoutDesktopCancels) {

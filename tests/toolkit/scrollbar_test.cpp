@@ -125,9 +125,9 @@ TEST_F(ScrollBarTest, KeysMoveTheBarOfTheirOrientation) {
         uint16_t key;
         int vertical, horizontal;  // the values after the key, from 5 and 50
     } cases[] = {
-        {kbDown, 6, 50},     {kbUp, 4, 50},       {kbPgDn, 10, 50},   {kbPgUp, 0, 50},
-        {kbCtrlPgDn, 10, 50}, {kbCtrlPgUp, 0, 50}, {kbRight, 5, 51},   {kbLeft, 5, 49},
-        {kbCtrlRight, 5, 60}, {kbCtrlLeft, 5, 40}, {kbEnd, 5, 100},    {kbHome, 5, 0},
+        {kbDown, 6, 50},      {kbUp, 4, 50},       {kbPgDn, 10, 50}, {kbPgUp, 0, 50},
+        {kbCtrlPgDn, 10, 50}, {kbCtrlPgUp, 0, 50}, {kbRight, 5, 51}, {kbLeft, 5, 49},
+        {kbCtrlRight, 5, 60}, {kbCtrlLeft, 5, 40}, {kbEnd, 5, 100},  {kbHome, 5, 0},
     };
     for (const Case& c : cases) {
         vbar->SetValue(5);

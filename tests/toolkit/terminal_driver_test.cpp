@@ -63,8 +63,7 @@ void RunDriver() {
             while (driver.PollEvent(e)) {
                 ++seen;
                 if (e.what == evKeyDown) Report("key %04X", e.keyDown.keyCode);
-                else Report("mouse %d at %d %d buttons %d", e.what, e.mouse.where.x, e.mouse.where.y,
-                            e.mouse.buttons);
+                else Report("mouse %d at %d %d buttons %d", e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons);
             }
         }
     } catch (const std::exception& e) {

@@ -41,48 +41,108 @@ constexpr uint8_t S = kbShift, C = kbCtrlShift, A = kbAltShift;
 
 const TKeyCase singleKeys[] = {
     // Plain keys and control characters.
-    {"\x1b", {kbEsc, 0, 0}}, {"\r", {kbEnter, 0, 0}}, {"\n", {kbEnter, 0, 0}},
-    {"\x7f", {kbBack, 0, 0}}, {"\x08", {kbBack, 0, 0}}, {"\t", {kbTab, 0, 0}},
-    {"\x1b[Z", {kbShiftTab, S, 0}}, {"\x01", {kbCtrlA, C, 0}}, {"\x03", {0x2E03, C, 0}},
-    {"\x1a", {0x2C1A, C, 0}}, {"\x18", {0x2D18, C, 0}},
-    {"a", {0x1E61, 0, U'a'}}, {"A", {0x1E41, 0, U'A'}}, {"1", {0x0231, 0, U'1'}},
-    {"!", {0x0221, 0, U'!'}}, {" ", {kbSpace, 0, U' '}}, {"~", {0x297E, 0, U'~'}},
-    {"/", {0x352F, 0, U'/'}}, {"m", {0x326D, 0, U'm'}},
+    {"\x1b", {kbEsc, 0, 0}},
+    {"\r", {kbEnter, 0, 0}},
+    {"\n", {kbEnter, 0, 0}},
+    {"\x7f", {kbBack, 0, 0}},
+    {"\x08", {kbBack, 0, 0}},
+    {"\t", {kbTab, 0, 0}},
+    {"\x1b[Z", {kbShiftTab, S, 0}},
+    {"\x01", {kbCtrlA, C, 0}},
+    {"\x03", {0x2E03, C, 0}},
+    {"\x1a", {0x2C1A, C, 0}},
+    {"\x18", {0x2D18, C, 0}},
+    {"a", {0x1E61, 0, U'a'}},
+    {"A", {0x1E41, 0, U'A'}},
+    {"1", {0x0231, 0, U'1'}},
+    {"!", {0x0221, 0, U'!'}},
+    {" ", {kbSpace, 0, U' '}},
+    {"~", {0x297E, 0, U'~'}},
+    {"/", {0x352F, 0, U'/'}},
+    {"m", {0x326D, 0, U'm'}},
     // Function keys: xterm, vt220, rxvt and the Linux console.
-    {"\x1bOP", {kbF1, 0, 0}}, {"\x1bOQ", {kbF2, 0, 0}}, {"\x1bOR", {kbF3, 0, 0}},
-    {"\x1bOS", {kbF4, 0, 0}}, {"\x1b[15~", {kbF5, 0, 0}}, {"\x1b[17~", {kbF6, 0, 0}},
-    {"\x1b[18~", {kbF7, 0, 0}}, {"\x1b[19~", {kbF8, 0, 0}}, {"\x1b[20~", {kbF9, 0, 0}},
-    {"\x1b[21~", {kbF10, 0, 0}}, {"\x1b[23~", {0x8500, 0, 0}}, {"\x1b[24~", {0x8600, 0, 0}},
-    {"\x1b[11~", {kbF1, 0, 0}}, {"\x1b[13~", {kbF3, 0, 0}}, {"\x1b[[A", {kbF1, 0, 0}},
+    {"\x1bOP", {kbF1, 0, 0}},
+    {"\x1bOQ", {kbF2, 0, 0}},
+    {"\x1bOR", {kbF3, 0, 0}},
+    {"\x1bOS", {kbF4, 0, 0}},
+    {"\x1b[15~", {kbF5, 0, 0}},
+    {"\x1b[17~", {kbF6, 0, 0}},
+    {"\x1b[18~", {kbF7, 0, 0}},
+    {"\x1b[19~", {kbF8, 0, 0}},
+    {"\x1b[20~", {kbF9, 0, 0}},
+    {"\x1b[21~", {kbF10, 0, 0}},
+    {"\x1b[23~", {0x8500, 0, 0}},
+    {"\x1b[24~", {0x8600, 0, 0}},
+    {"\x1b[11~", {kbF1, 0, 0}},
+    {"\x1b[13~", {kbF3, 0, 0}},
+    {"\x1b[[A", {kbF1, 0, 0}},
     {"\x1b[[E", {kbF5, 0, 0}},
     // Function keys with modifiers.
-    {"\x1b[1;2P", {kbShiftF1, S, 0}}, {"\x1b[1;5P", {kbCtrlF1, C, 0}}, {"\x1b[1;3P", {kbAltF1, A, 0}},
-    {"\x1b[15;5~", {kbCtrlF5, C, 0}}, {"\x1b[21;2~", {0x5D00, S, 0}}, {"\x1b[17;3~", {0x6D00, A, 0}},
+    {"\x1b[1;2P", {kbShiftF1, S, 0}},
+    {"\x1b[1;5P", {kbCtrlF1, C, 0}},
+    {"\x1b[1;3P", {kbAltF1, A, 0}},
+    {"\x1b[15;5~", {kbCtrlF5, C, 0}},
+    {"\x1b[21;2~", {0x5D00, S, 0}},
+    {"\x1b[17;3~", {0x6D00, A, 0}},
     {"\x1bO2P", {kbShiftF1, S, 0}},
     // Cursor and editing keys.
-    {"\x1b[A", {kbUp, 0, 0}}, {"\x1bOA", {kbUp, 0, 0}}, {"\x1b[B", {kbDown, 0, 0}},
-    {"\x1b[C", {kbRight, 0, 0}}, {"\x1b[D", {kbLeft, 0, 0}}, {"\x1bOD", {kbLeft, 0, 0}},
-    {"\x1b[H", {kbHome, 0, 0}}, {"\x1bOH", {kbHome, 0, 0}}, {"\x1b[F", {kbEnd, 0, 0}},
-    {"\x1b[1~", {kbHome, 0, 0}}, {"\x1b[7~", {kbHome, 0, 0}}, {"\x1b[4~", {kbEnd, 0, 0}},
-    {"\x1b[8~", {kbEnd, 0, 0}}, {"\x1b[2~", {kbIns, 0, 0}}, {"\x1b[3~", {kbDel, 0, 0}},
-    {"\x1b[5~", {kbPgUp, 0, 0}}, {"\x1b[6~", {kbPgDn, 0, 0}},
+    {"\x1b[A", {kbUp, 0, 0}},
+    {"\x1bOA", {kbUp, 0, 0}},
+    {"\x1b[B", {kbDown, 0, 0}},
+    {"\x1b[C", {kbRight, 0, 0}},
+    {"\x1b[D", {kbLeft, 0, 0}},
+    {"\x1bOD", {kbLeft, 0, 0}},
+    {"\x1b[H", {kbHome, 0, 0}},
+    {"\x1bOH", {kbHome, 0, 0}},
+    {"\x1b[F", {kbEnd, 0, 0}},
+    {"\x1b[1~", {kbHome, 0, 0}},
+    {"\x1b[7~", {kbHome, 0, 0}},
+    {"\x1b[4~", {kbEnd, 0, 0}},
+    {"\x1b[8~", {kbEnd, 0, 0}},
+    {"\x1b[2~", {kbIns, 0, 0}},
+    {"\x1b[3~", {kbDel, 0, 0}},
+    {"\x1b[5~", {kbPgUp, 0, 0}},
+    {"\x1b[6~", {kbPgDn, 0, 0}},
     // Cursor keys with modifiers.
-    {"\x1b[1;2A", {kbUp, S, 0}}, {"\x1b[1;2D", {kbLeft, S, 0}}, {"\x1b[1;2F", {kbEnd, S, 0}},
-    {"\x1b[1;5D", {kbCtrlLeft, C, 0}}, {"\x1b[1;5C", {kbCtrlRight, C, 0}},
-    {"\x1b[1;6D", {kbCtrlLeft, S | C, 0}}, {"\x1b[1;5H", {kbCtrlHome, C, 0}},
-    {"\x1b[1;5F", {kbCtrlEnd, C, 0}}, {"\x1b[5;5~", {kbCtrlPgUp, C, 0}},
-    {"\x1b[6;5~", {kbCtrlPgDn, C, 0}}, {"\x1b[1;3A", {0x9800, A, 0}}, {"\x1b[3;2~", {kbDel, S, 0}},
+    {"\x1b[1;2A", {kbUp, S, 0}},
+    {"\x1b[1;2D", {kbLeft, S, 0}},
+    {"\x1b[1;2F", {kbEnd, S, 0}},
+    {"\x1b[1;5D", {kbCtrlLeft, C, 0}},
+    {"\x1b[1;5C", {kbCtrlRight, C, 0}},
+    {"\x1b[1;6D", {kbCtrlLeft, S | C, 0}},
+    {"\x1b[1;5H", {kbCtrlHome, C, 0}},
+    {"\x1b[1;5F", {kbCtrlEnd, C, 0}},
+    {"\x1b[5;5~", {kbCtrlPgUp, C, 0}},
+    {"\x1b[6;5~", {kbCtrlPgDn, C, 0}},
+    {"\x1b[1;3A", {0x9800, A, 0}},
+    {"\x1b[3;2~", {kbDel, S, 0}},
     // Alt with letters, digits and keys, as Esc prefix.
-    {"\x1bx", {kbAltX, A, 0}}, {"\x1bX", {kbAltX, A, 0}}, {"\x1b" "f", {0x2100, A, 0}},
-    {"\x1b" "1", {0x7800, A, 0}}, {"\x1b" "0", {0x8100, A, 0}}, {"\x1b-", {0x8200, A, 0}},
-    {"\x1b\x7f", {0x0E00, A, 0}}, {"\x1b\r", {0x1C00, A, 0}},
+    {"\x1bx", {kbAltX, A, 0}},
+    {"\x1bX", {kbAltX, A, 0}},
+    {"\x1b"
+     "f",
+     {0x2100, A, 0}},
+    {"\x1b"
+     "1",
+     {0x7800, A, 0}},
+    {"\x1b"
+     "0",
+     {0x8100, A, 0}},
+    {"\x1b-", {0x8200, A, 0}},
+    {"\x1b\x7f", {0x0E00, A, 0}},
+    {"\x1b\r", {0x1C00, A, 0}},
     // The keypad in application mode.
-    {"\x1bOM", {kbEnter, 0, 0}}, {"\x1bOp", {0x0B30, 0, U'0'}}, {"\x1bOy", {0x0A39, 0, U'9'}},
+    {"\x1bOM", {kbEnter, 0, 0}},
+    {"\x1bOp", {0x0B30, 0, U'0'}},
+    {"\x1bOy", {0x0A39, 0, U'9'}},
     {"\x1bOk", {0x0D2B, 0, U'+'}},
     // Characters beyond ASCII.
-    {"\xc3\xa9", {0, 0, U'é'}}, {"\xe2\x82\xac", {0, 0, U'€'}}, {"\xf0\x9f\x98\x80", {0, 0, U'\U0001F600'}},
+    {"\xc3\xa9", {0, 0, U'é'}},
+    {"\xe2\x82\xac", {0, 0, U'€'}},
+    {"\xf0\x9f\x98\x80", {0, 0, U'\U0001F600'}},
     // The Meta bit on bytes that are not UTF-8.
-    {"\xf8", {kbAltX, A, 0}}, {"\xc1", {0x1E00, A, 0}},
+    {"\xf8", {kbAltX, A, 0}},
+    {"\xc1", {0x1E00, A, 0}},
 };
 
 TEST(TerminalInput, EachSequenceGivesItsPcKey) {
@@ -94,8 +154,8 @@ TEST(TerminalInput, EachSequenceGivesItsPcKey) {
 }
 
 TEST(TerminalInput, SequencesSplitFromTheKeysAroundThem) {
-    EXPECT_EQ(Keys("ab\x1b[Ac"), (std::vector<TKey>{{0x1E61, 0, U'a'}, {0x3062, 0, U'b'}, {kbUp, 0, 0},
-                                                   {0x2E63, 0, U'c'}}));
+    EXPECT_EQ(Keys("ab\x1b[Ac"),
+              (std::vector<TKey>{{0x1E61, 0, U'a'}, {0x3062, 0, U'b'}, {kbUp, 0, 0}, {0x2E63, 0, U'c'}}));
     EXPECT_EQ(Keys("\x1b\x1b"), (std::vector<TKey>{{kbEsc, 0, 0}, {kbEsc, 0, 0}}));
     EXPECT_EQ(Keys("\x1b\x01"), (std::vector<TKey>{{kbEsc, 0, 0}, {kbCtrlA, C, 0}}));
     EXPECT_EQ(Keys("\x1b\x1b[A"), (std::vector<TKey>{{kbEsc, 0, 0}, {kbUp, 0, 0}}));
@@ -104,8 +164,8 @@ TEST(TerminalInput, SequencesSplitFromTheKeysAroundThem) {
 }
 
 TEST(TerminalInput, UnknownSequencesAreDroppedWhole) {
-    EXPECT_TRUE(Keys("\x1b[?1;2c").empty());   // a terminal's answer to an identity query
-    EXPECT_TRUE(Keys("\x1b[200~").empty());    // start of a bracketed paste
+    EXPECT_TRUE(Keys("\x1b[?1;2c").empty());  // a terminal's answer to an identity query
+    EXPECT_TRUE(Keys("\x1b[200~").empty());   // start of a bracketed paste
     EXPECT_TRUE(Keys("\x1b[99~").empty());
     EXPECT_TRUE(Keys("\x1b[1 q").empty());
     EXPECT_EQ(Keys("\x1b[?1;2cx"), (std::vector<TKey>{{0x2D78, 0, U'x'}}));
@@ -121,8 +181,10 @@ TEST(TerminalInput, WithoutUtf8HighBytesAreMetaKeys) {
 TEST(TerminalInput, FunctionKeysFollowThePcNumbering) {
     const TTermKey fkeys[] = {TTermKey::f1, TTermKey::f2, TTermKey::f3, TTermKey::f4, TTermKey::f5,
                               TTermKey::f6, TTermKey::f7, TTermKey::f8, TTermKey::f9, TTermKey::f10};
-    const struct { int mods; uint16_t first; } rows[] = {
-        {0, kbF1}, {tmShift, kbShiftF1}, {tmCtrl, kbCtrlF1}, {tmAlt, kbAltF1}};
+    const struct {
+        int mods;
+        uint16_t first;
+    } rows[] = {{0, kbF1}, {tmShift, kbShiftF1}, {tmCtrl, kbCtrlF1}, {tmAlt, kbAltF1}};
     for (const auto& row : rows)
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(PcKey(fkeys[i], row.mods).keyCode, uint16_t(row.first + (i << 8)))
@@ -161,8 +223,10 @@ TEST(TerminalInput, EscThenALetterIsAltOnlyWithinTheDelay) {
 }
 
 TEST(TerminalInput, APrefixLeftAloneIsTheAltKeyThatSendsIt) {
-    const struct { const char* bytes; uint16_t code; } cases[] = {
-        {"\x1b[", 0x1A00}, {"\x1bO", 0x1800}, {"\x1b", kbEsc}};
+    const struct {
+        const char* bytes;
+        uint16_t code;
+    } cases[] = {{"\x1b[", 0x1A00}, {"\x1bO", 0x1800}, {"\x1b", kbEsc}};
     for (const auto& c : cases) {
         TTerminalInput in;
         in.Feed(c.bytes, 0);
@@ -231,15 +295,16 @@ std::vector<TMouse> Mouse(const std::string& bytes) {
 
 TEST(TerminalInput, SgrMouseReportsPressDragAndRelease) {
     EXPECT_EQ(Mouse("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m"),
-              (std::vector<TMouse>{{evMouseDown, 9, 4, mbLeftButton}, {evMouseMove, 11, 5, mbLeftButton},
-                                   {evMouseUp, 11, 5, 0}}));
+              (std::vector<TMouse>{
+                  {evMouseDown, 9, 4, mbLeftButton}, {evMouseMove, 11, 5, mbLeftButton}, {evMouseUp, 11, 5, 0}}));
     EXPECT_EQ(Mouse("\x1b[<2;1;1M\x1b[<2;1;1m"),
               (std::vector<TMouse>{{evMouseDown, 0, 0, mbRightButton}, {evMouseUp, 0, 0, 0}}));
     // Both buttons: each release leaves the other held.
     EXPECT_EQ(Mouse("\x1b[<0;3;3M\x1b[<2;3;3M\x1b[<2;3;3m\x1b[<0;3;3m"),
               (std::vector<TMouse>{{evMouseDown, 2, 2, mbLeftButton},
                                    {evMouseDown, 2, 2, mbLeftButton | mbRightButton},
-                                   {evMouseUp, 2, 2, mbLeftButton}, {evMouseUp, 2, 2, 0}}));
+                                   {evMouseUp, 2, 2, mbLeftButton},
+                                   {evMouseUp, 2, 2, 0}}));
     // Ctrl held with the click still clicks; coordinates past 223 work.
     EXPECT_EQ(Mouse("\x1b[<16;300;5M"), (std::vector<TMouse>{{evMouseDown, 299, 4, mbLeftButton}}));
 }
@@ -254,7 +319,7 @@ TEST(TerminalInput, X10MouseReports) {
     std::string drag = std::string("\x1b[M") + char(32 + 32) + char(33 + 10) + char(33 + 4);
     std::string release = std::string("\x1b[M") + char(32 + 3) + char(33 + 10) + char(33 + 4);
     EXPECT_EQ(Mouse(press + drag + release),
-              (std::vector<TMouse>{{evMouseDown, 9, 4, mbLeftButton}, {evMouseMove, 10, 4, mbLeftButton},
-                                   {evMouseUp, 10, 4, 0}}));
+              (std::vector<TMouse>{
+                  {evMouseDown, 9, 4, mbLeftButton}, {evMouseMove, 10, 4, mbLeftButton}, {evMouseUp, 10, 4, 0}}));
 }
 }

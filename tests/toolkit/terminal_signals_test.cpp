@@ -20,8 +20,7 @@ struct TChildResult {
 
 // Runs body in a child whose standard output is a pipe, and collects what
 // it writes until it ends. The body must end the child itself.
-template <typename Body>
-TChildResult RunChild(Body body, bool continueAfterStop = false) {
+template <typename Body> TChildResult RunChild(Body body, bool continueAfterStop = false) {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
     fflush(nullptr);
@@ -75,11 +74,11 @@ void Say(const std::string& s) {
 // it to end through its event loop.
 std::vector<TSignalCase> FatalSignals() {
     std::vector<TSignalCase> cases = {
-        {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGILL, "SIGILL"},     {SIGTRAP, "SIGTRAP"},
-        {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},       {SIGFPE, "SIGFPE"},     {SIGUSR1, "SIGUSR1"},
-        {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"},   {SIGSTKFLT, "SIGSTKFLT"},
-        {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},     {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
-        {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},       {SIGSYS, "SIGSYS"},
+        {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},       {SIGTRAP, "SIGTRAP"},
+        {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},       {SIGUSR1, "SIGUSR1"},
+        {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"},     {SIGSTKFLT, "SIGSTKFLT"},
+        {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
+        {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},   {SIGSYS, "SIGSYS"},
     };
     cases.push_back({SIGRTMIN, "SIGRTMIN"});
     cases.push_back({SIGRTMIN + 7, "SIGRTMINplus7"});

@@ -20,7 +20,10 @@ TEST(TerminalStyle, PcColoursMapToCursesColours) {
 }
 
 TEST(TerminalStyle, AttributesInSixteenAndEightColours) {
-    const struct { uint8_t attr; TCellStyle sixteen, eight; } cases[] = {
+    const struct {
+        uint8_t attr;
+        TCellStyle sixteen, eight;
+    } cases[] = {
         {0x07, Colours(white, black), Colours(white, black)},
         {0x70, Colours(black, white), Colours(black, white)},
         {0x1E, Colours(yellow + 8, blue), Colours(yellow, blue, true)},
@@ -40,7 +43,10 @@ TEST(TerminalStyle, AttributesInSixteenAndEightColours) {
 }
 
 TEST(TerminalStyle, WithoutColourVideoAttributesStandIn) {
-    const struct { uint8_t attr; bool bold, reverse, dim, underline, blink; } cases[] = {
+    const struct {
+        uint8_t attr;
+        bool bold, reverse, dim, underline, blink;
+    } cases[] = {
         {0x07, false, false, false, false, false}, {0x0F, true, false, false, false, false},
         {0x70, false, true, false, false, false},  {0x7F, true, true, false, false, false},
         {0x78, false, true, true, false, false},   {0x08, false, false, true, false, false},
@@ -60,9 +66,14 @@ TEST(TerminalStyle, WithoutColourVideoAttributesStandIn) {
 }
 
 TEST(TerminalStyle, ColourCountAndNoColorChooseModeAndPalette) {
-    const struct { bool noColor; int colours; TColourMode mode; TAppPaletteKind palette; } cases[] = {
-        {false, 256, TColourMode::sixteen, apColor}, {false, 16, TColourMode::sixteen, apColor},
-        {false, 8, TColourMode::eight, apColor},     {false, 2, TColourMode::none, apMonochrome},
+    const struct {
+        bool noColor;
+        int colours;
+        TColourMode mode;
+        TAppPaletteKind palette;
+    } cases[] = {
+        {false, 256, TColourMode::sixteen, apColor},  {false, 16, TColourMode::sixteen, apColor},
+        {false, 8, TColourMode::eight, apColor},      {false, 2, TColourMode::none, apMonochrome},
         {false, -1, TColourMode::none, apMonochrome}, {true, 256, TColourMode::none, apBlackWhite},
         {true, -1, TColourMode::none, apBlackWhite},
     };

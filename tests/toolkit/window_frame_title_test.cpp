@@ -29,14 +29,16 @@ TEST_P(FrameTitleTest, TopLineShowsTheTitleClearOfTheNumberAndIcons) {
     EXPECT_EQ(Region(0, 1, c.width, 1), c.topLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FrameTitleTest, ::testing::Values(
-    TitleCase{"ShortTitleIsCentred", 20, "Demo", 1, "╔═[■]══ Demo 1═[↑]═╗"},
-    TitleCase{"ShortTitleWithoutNumber", 20, "Demo", wnNoNumber, "╔═[■]══ Demo ══[↑]═╗"},
-    // A title too long for the frame keeps its end after "…".
-    TitleCase{"LongTitleKeepsItsEnd", 20, "A very long window title", wnNoNumber, "╔═[■] …w title [↑]═╗"},
-    TitleCase{"PathKeepsItsFileName", 30, "/home/ann/maps/north/sheet.txt", 3, "╔═[■] …north/sheet.txt 3═[↑]═╗"},
-    TitleCase{"TwoDigitsLeaveLessRoom", 30, "/home/ann/maps/north/sheet.txt", 12, "╔═[■] …orth/sheet.txt 12═[↑]═╗"},
-    // A title that fits, but would reach the number when centred, moves left.
-    TitleCase{"FittingTitleMovesLeftOfTheNumber", 30, "abcdefghijklmnop", 1, "╔═[■] abcdefghijklmnop 1═[↑]═╗"}
-), [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameTitleTest,
+    ::testing::Values(
+        TitleCase{"ShortTitleIsCentred", 20, "Demo", 1, "╔═[■]══ Demo 1═[↑]═╗"},
+        TitleCase{"ShortTitleWithoutNumber", 20, "Demo", wnNoNumber, "╔═[■]══ Demo ══[↑]═╗"},
+        // A title too long for the frame keeps its end after "…".
+        TitleCase{"LongTitleKeepsItsEnd", 20, "A very long window title", wnNoNumber, "╔═[■] …w title [↑]═╗"},
+        TitleCase{"PathKeepsItsFileName", 30, "/home/ann/maps/north/sheet.txt", 3, "╔═[■] …north/sheet.txt 3═[↑]═╗"},
+        TitleCase{"TwoDigitsLeaveLessRoom", 30, "/home/ann/maps/north/sheet.txt", 12, "╔═[■] …orth/sheet.txt 12═[↑]═╗"},
+        // A title that fits, but would reach the number when centred, moves left.
+        TitleCase{"FittingTitleMovesLeftOfTheNumber", 30, "abcdefghijklmnop", 1, "╔═[■] abcdefghijklmnop 1═[↑]═╗"}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 }

@@ -64,9 +64,7 @@ TEST_F(WindowTest, ResizeCommandMovesWithArrowsAndResizesWithShiftArrows) {
     auto* w = new TWindow(TRect(10, 2, 40, 12), "Keys", 1);
     app.deskTop->Insert(w);
     driver.Then([&] { PostCommand(cmResize); });
-    driver.Key(kbRight).Key(kbRight).Key(kbDown).Then([&] {
-        EXPECT_EQ(w->GetBounds(), TRect(12, 3, 42, 13));
-    });
+    driver.Key(kbRight).Key(kbRight).Key(kbDown).Then([&] { EXPECT_EQ(w->GetBounds(), TRect(12, 3, 42, 13)); });
     for (int i = 0; i < 20; ++i) driver.Key(kbLeft, kbLeftShift);
     driver.Key(kbUp, kbRightShift).Key(kbEnter).Then([&] {
         EXPECT_EQ(w->GetBounds(), TRect(12, 3, 12 + MinWinSize.x, 12));
@@ -216,9 +214,7 @@ TEST_F(WindowTest, DraggedWindowShowsASingleLine) {
     auto* w = new TWindow(TRect(10, 2, 30, 8), "Drag", 1);
     app.deskTop->Insert(w);
     TPoint top = Screen(w, {8, 0});
-    driver.Press(top.x, top.y).Then([&] {
-        EXPECT_EQ(Region(10, 3, 20, 1), "┌────── Drag 1─────┐");
-    });
+    driver.Press(top.x, top.y).Then([&] { EXPECT_EQ(Region(10, 3, 20, 1), "┌────── Drag 1─────┐"); });
     driver.Release(top.x, top.y);
     RunScript();
     app.Flush();

@@ -15,27 +15,26 @@ namespace {
 const std::set<std::string> kDirectories = {"/home/ann", "/home/ann/maps", "/home/ann/maps/GRID.def"};
 const std::set<std::string> kFiles = {"SITE.DEF", "Survey.dxf", "Survey.DXF", "plot.ps", "plot.PS", "a*b", "what?"};
 
-bool IsFakeDirectory(const std::string& path)
-{
+bool IsFakeDirectory(const std::string& path) {
     std::string p = path;
     if (p.size() > 1 && p.back() == '/') p.pop_back();
     return kDirectories.count(p) != 0;
 }
 
-const TNameLookup kMaps{
-    IsFakeDirectory,
-    [](const std::string& path) {
-        const std::string dir = "/home/ann/maps/";
-        return IsFakeDirectory(path) || (path.rfind(dir, 0) == 0 && kFiles.count(path.substr(dir.size())) != 0);
-    },
-    [](const std::string& dir) {
-        std::vector<std::string> names;
-        if (dir == "/home/ann/maps/") {
-            names.assign(kFiles.rbegin(), kFiles.rend());
-            names.push_back("GRID.def");
-        }
-        return names;
-    }};
+const TNameLookup kMaps{IsFakeDirectory,
+                        [](const std::string& path) {
+                            const std::string dir = "/home/ann/maps/";
+                            return IsFakeDirectory(path) ||
+                                (path.rfind(dir, 0) == 0 && kFiles.count(path.substr(dir.size())) != 0);
+                        },
+                        [](const std::string& dir) {
+                            std::vector<std::string> names;
+                            if (dir == "/home/ann/maps/") {
+                                names.assign(kFiles.rbegin(), kFiles.rend());
+                                names.push_back("GRID.def");
+                            }
+                            return names;
+                        }};
 
 struct LookupCase {
     const char* name;
@@ -44,37 +43,34 @@ struct LookupCase {
     const char* expected;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os)
-{
-    *os << c.name << ": \"" << c.typed << "\" with " << c.wildCard;
-}
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name << ": \"" << c.typed << "\" with " << c.wildCard; }
 
 class ExpandAgainstTheDirectoryTest : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(ExpandAgainstTheDirectoryTest, GivesTheFileTheUserMeans)
-{
+TEST_P(ExpandAgainstTheDirectoryTest, GivesTheFileTheUserMeans) {
     const LookupCase& c = GetParam();
     EXPECT_EQ(ExpandTypedName(c.typed, "/home/ann/maps/", c.wildCard, kMaps), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpandAgainstTheDirectoryTest, ::testing::Values(
-    // The list shows SITE.DEF for "*.def": typing SITE means that file.
-    LookupCase{"ExtensionTakesTheListedCase", "SITE", "*.def", "/home/ann/maps/SITE.DEF"},
-    LookupCase{"TypedNameKeepsItsCase", "site", "*.def", "/home/ann/maps/site.def"},
-    LookupCase{"ExactNameIsPreferred", "plot", "*.ps", "/home/ann/maps/plot.ps"},
-    LookupCase{"ExactUpperCaseNameIsPreferred", "plot", "*.PS", "/home/ann/maps/plot.PS"},
-    LookupCase{"OfSeveralCasesTheFirstInByteOrder", "Survey", "*.Dxf", "/home/ann/maps/Survey.DXF"},
-    LookupCase{"ADirectoryIsNotTaken", "GRID", "*.DEF", "/home/ann/maps/GRID.DEF"},
-    LookupCase{"NoSuchFileKeepsTheWildcardsExtension", "new", "*.def", "/home/ann/maps/new.def"},
-    LookupCase{"FilesOfAnotherDirectoryDoNotCount", "../SITE", "*.def", "/home/ann/SITE.def"},
-    // A name holding '*' or '?' that names a file is that file.
-    LookupCase{"StarInAFileName", "a*b", "*.DAT", "/home/ann/maps/a*b"},
-    LookupCase{"QuestionMarkInAFileName", "what?", "*.*", "/home/ann/maps/what?"},
-    LookupCase{"WildNameOfNoFileStaysAWildcard", "a*", "*.DAT", "/home/ann/maps/a*.DAT"}
-), [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpandAgainstTheDirectoryTest,
+    ::testing::Values(
+        // The list shows SITE.DEF for "*.def": typing SITE means that file.
+        LookupCase{"ExtensionTakesTheListedCase", "SITE", "*.def", "/home/ann/maps/SITE.DEF"},
+        LookupCase{"TypedNameKeepsItsCase", "site", "*.def", "/home/ann/maps/site.def"},
+        LookupCase{"ExactNameIsPreferred", "plot", "*.ps", "/home/ann/maps/plot.ps"},
+        LookupCase{"ExactUpperCaseNameIsPreferred", "plot", "*.PS", "/home/ann/maps/plot.PS"},
+        LookupCase{"OfSeveralCasesTheFirstInByteOrder", "Survey", "*.Dxf", "/home/ann/maps/Survey.DXF"},
+        LookupCase{"ADirectoryIsNotTaken", "GRID", "*.DEF", "/home/ann/maps/GRID.DEF"},
+        LookupCase{"NoSuchFileKeepsTheWildcardsExtension", "new", "*.def", "/home/ann/maps/new.def"},
+        LookupCase{"FilesOfAnotherDirectoryDoNotCount", "../SITE", "*.def", "/home/ann/SITE.def"},
+        // A name holding '*' or '?' that names a file is that file.
+        LookupCase{"StarInAFileName", "a*b", "*.DAT", "/home/ann/maps/a*b"},
+        LookupCase{"QuestionMarkInAFileName", "what?", "*.*", "/home/ann/maps/what?"},
+        LookupCase{"WildNameOfNoFileStaysAWildcard", "a*", "*.DAT", "/home/ann/maps/a*.DAT"}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
-TEST(ExpandAgainstTheHostTest, LooksInTheRealDirectory)
-{
+TEST(ExpandAgainstTheHostTest, LooksInTheRealDirectory) {
     char pattern[] = "/tmp/vornel-names-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = std::string(pattern) + "/";
@@ -88,8 +84,7 @@ TEST(ExpandAgainstTheHostTest, LooksInTheRealDirectory)
 
 class FileNameDialogCaseTest : public UiTest {};
 
-TEST_F(FileNameDialogCaseTest, TypingTheNameOfAListedFileGivesThatFile)
-{
+TEST_F(FileNameDialogCaseTest, TypingTheNameOfAListedFileGivesThatFile) {
     char pattern[] = "/tmp/vornel-dialog-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = std::string(pattern) + "/";
@@ -106,4 +101,4 @@ TEST_F(FileNameDialogCaseTest, TypingTheNameOfAListedFileGivesThatFile)
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

@@ -26,9 +26,8 @@ protected:
 std::string Blanks(int n) { return std::string(size_t(n), ' '); }
 
 // A program directory of 135 characters, as a deep Linux path easily is.
-const std::string longDir =
-    "/home/annemarie/north-basin-field-campaign-2024/survey-sheets-digitized-by-hand/"
-    "contour-maps-of-the-upper-valley/sheet-0042-revision-b/";
+const std::string longDir = "/home/annemarie/north-basin-field-campaign-2024/survey-sheets-digitized-by-hand/"
+                            "contour-maps-of-the-upper-valley/sheet-0042-revision-b/";
 }
 
 TEST_F(MessageBoxLayoutTest, ATextThatFitsStandsCentredOnRowTwoWithOkBelow) {
@@ -39,10 +38,17 @@ TEST_F(MessageBoxLayoutTest, ATextThatFitsStandsCentredOnRowTwoWithOkBelow) {
         // Mid 20 less half the text's 11 cells: the text starts in column 15.
         EXPECT_EQ(Region(20, 9, 40, 5),
                   "╔═[■]═══════════ NOTE: ════════════════╗\n"
-                  "║" + Blanks(38) + "║\n"
-                  "║" + Blanks(14) + "Hello there" + Blanks(13) + "║\n"
-                  "║" + Blanks(38) + "║\n"
-                  "║" + Blanks(14) + "    OK   ▄" + Blanks(14) + "║");
+                  "║" +
+                      Blanks(38) +
+                      "║\n"
+                      "║" +
+                      Blanks(14) + "Hello there" + Blanks(13) +
+                      "║\n"
+                      "║" +
+                      Blanks(38) +
+                      "║\n"
+                      "║" +
+                      Blanks(14) + "    OK   ▄" + Blanks(14) + "║");
     });
     driver.Key(kbEnter);
     EXPECT_TRUE(NoticeBox("NOTE:", "Hello there", cmOK, hcMessageBox));
@@ -63,10 +69,10 @@ TEST_F(MessageBoxLayoutTest, ALongNameWrapsOverMoreRowsAndTheBoxStaysOnTheScreen
     const std::string text = "Cannot open file " + longDir + "VORNEL.HLP";
     driver.Then([&] {
         EXPECT_EQ(Front()->GetBounds(), TRect(0, 7, 80, 16)) << "as wide as the screen, three rows of text";
-        EXPECT_EQ(TextRows(2, 3), (std::vector<std::string>{
-                                      "Cannot open file /home/annemarie/north-basin-field-campaign-2024/",
-                                      "survey-sheets-digitized-by-hand/contour-maps-of-the-upper-valley/",
-                                      "sheet-0042-revision-b/VORNEL.HLP"}));
+        EXPECT_EQ(TextRows(2, 3),
+                  (std::vector<std::string>{"Cannot open file /home/annemarie/north-basin-field-campaign-2024/",
+                                            "survey-sheets-digitized-by-hand/contour-maps-of-the-upper-valley/",
+                                            "sheet-0042-revision-b/VORNEL.HLP"}));
         EXPECT_EQ(ButtonBounds(), std::vector<TRect>{TRect(35, 6, 45, 8)}) << "OK centred below the text";
         app.Flush();
         EXPECT_EQ(Region(0, 8, 5, 1), "╔═[■]") << "the close icon is on the screen";
@@ -104,11 +110,11 @@ TEST_F(MessageBoxLayoutTest, ALongLineOfAMessageLinesBoxGoesOnOverTheNextRows) {
     lines[2] = "was not read.";
     driver.Then([&] {
         EXPECT_EQ(Front()->GetBounds(), TRect(0, 6, 80, 17)) << "five rows of text and the six around them";
-        EXPECT_EQ(TextRows(2, 6), (std::vector<std::string>{
-                                      "The configuration file",
-                                      "Cannot open file /home/annemarie/north-basin-field-campaign-2024/",
-                                      "survey-sheets-digitized-by-hand/contour-maps-of-the-upper-valley/",
-                                      "sheet-0042-revision-b/VORNEL.DEF", "was not read.", ""}));
+        EXPECT_EQ(TextRows(2, 6),
+                  (std::vector<std::string>{"The configuration file",
+                                            "Cannot open file /home/annemarie/north-basin-field-campaign-2024/",
+                                            "survey-sheets-digitized-by-hand/contour-maps-of-the-upper-valley/",
+                                            "sheet-0042-revision-b/VORNEL.DEF", "was not read.", ""}));
         EXPECT_EQ(ButtonBounds(), std::vector<TRect>{TRect(35, 8, 45, 10)});
     });
     driver.Key(kbEnter);

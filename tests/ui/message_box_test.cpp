@@ -25,11 +25,13 @@ TEST_F(MessageBoxTest, TheTextStandsCentredOnTheThirdRowWithOkBelow) {
     // column and the row below the face.
     std::string picture;
     TPoint text, title;
-    driver.Then([&] {
-        picture = Region(20, 9, 40, 7);
-        text = Find("Hello there");
-        title = Find(" NOTE: ");
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            picture = Region(20, 9, 40, 7);
+            text = Find("Hello there");
+            title = Find(" NOTE: ");
+        })
+        .Key(kbEsc);
     NoticeBox("NOTE:", "Hello there", cmOK, hcMessageBox);
     EXPECT_EQ(text.x, 35);
     EXPECT_EQ(text.y, 11);
@@ -49,13 +51,15 @@ TEST_F(MessageBoxTest, YesAndNoStandSideBySideUnderTheText) {
     // the screen Yes at 30..38 and No at 40..47, both on row 13.
     TPoint text, yes, no;
     char32_t yesShadow = 0, noShadow = 0;
-    driver.Then([&] {
-        text = Find("Overwrite?");
-        yes = Find("Yes");
-        no = Find("No ");
-        yesShadow = TheScreen().At(38, 13).ch;
-        noShadow = TheScreen().At(47, 13).ch;
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            text = Find("Overwrite?");
+            yes = Find("Yes");
+            no = Find("No ");
+            yesShadow = TheScreen().At(38, 13).ch;
+            noShadow = TheScreen().At(47, 13).ch;
+        })
+        .Key(kbEsc);
     AlertBox("", "Overwrite?", cmYes, hcMessageBox);
     EXPECT_EQ(text.x, 20 + 20 - 10 / 2);
     EXPECT_EQ(text.y, 11);
@@ -84,12 +88,14 @@ TEST_F(MessageBoxTest, YesNoAndEscapeGiveTheirResults) {
 
 TEST_F(MessageBoxTest, AlertBoxesUseTheAlertColours) {
     uint8_t textAttr = 0, frameAttr = 0;
-    driver.Then([&] {
-        TPoint p = Find("Disk possibly full.");
-        textAttr = Attr(p.x, p.y);
-        TPoint f = Find("OUTPUT ERROR!");
-        frameAttr = Attr(f.x - 2, f.y);
-    }).Key(kbEnter);
+    driver
+        .Then([&] {
+            TPoint p = Find("Disk possibly full.");
+            textAttr = Attr(p.x, p.y);
+            TPoint f = Find("OUTPUT ERROR!");
+            frameAttr = Attr(f.x - 2, f.y);
+        })
+        .Key(kbEnter);
     AlertBox("OUTPUT ERROR!", "Disk possibly full.", cmOK, hcMessageBox);
     EXPECT_EQ(textAttr, 0x4F) << "white on red";
     EXPECT_EQ(frameAttr, 0x4E);
@@ -100,7 +106,12 @@ TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wid
     for (int i = 0; i < 5; ++i) lines[i] = "line " + std::to_string(i + 1);
     TPoint size;
     std::string shown;
-    driver.Then([&] { size = Front()->size; shown = Rows(0, 24); }).Key(kbEnter);
+    driver
+        .Then([&] {
+            size = Front()->size;
+            shown = Rows(0, 24);
+        })
+        .Key(kbEnter);
     EXPECT_TRUE(MessageLinesBox("NOTE:", lines, 5, cmOK, hcMessageBox));
     EXPECT_EQ(size.x, 46);
     EXPECT_EQ(size.y, 11);

@@ -22,9 +22,10 @@ TEST_F(PlacementTest, ANoteWindowMovedBeforeItIsShownStaysThere) {
         for (int i = 0; i < 27; ++i) pattern += "░";
         return pattern + middle + pattern;
     };
-    EXPECT_EQ(Rows(17, 21), row("┌────────────────────────┐") + "\n" + row("│                        │") + "\n" +
-                                row("│  A note of the bottom  │") + "\n" + row("│                        │") + "\n" +
-                                row("└────────────────────────┘"));
+    EXPECT_EQ(Rows(17, 21),
+              row("┌────────────────────────┐") + "\n" + row("│                        │") + "\n" +
+                  row("│  A note of the bottom  │") + "\n" + row("│                        │") + "\n" +
+                  row("└────────────────────────┘"));
     EXPECT_EQ(Find("A note of the bottom").y, 19) << "not on row 11, where a centred note would stand";
     app.deskTop->Destroy(w);
 }
@@ -36,10 +37,12 @@ TEST_F(PlacementTest, ADialogMovedBeforeItRunsStaysThere) {
     d->MoveTo(2, 3);
     d->Insert(new TStaticText(TRect(2, 1, 18, 2), "here"));
     TPoint title{-1, -1}, text{-1, -1};
-    driver.Then([&] {
-        title = Find("Moved");
-        text = Find("here");
-    }).Key(kbEsc);
+    driver
+        .Then([&] {
+            title = Find("Moved");
+            text = Find("here");
+        })
+        .Key(kbEsc);
     EXPECT_FALSE(d->ExecuteOkCancel());
     delete d;
     EXPECT_EQ(title.y, 4);

@@ -14,19 +14,27 @@ enum TFormat { fmAscii = 0, fmLowRes = 1, fmHighRes = 2, fmMM = 3, fmUIOF = 4 };
 // The largest X or Y a format can carry, and the largest button code.
 inline uint32_t MaxCoordinate(int format) {
     switch (format) {
-    case fmAscii: return 999999;
-    case fmLowRes: return 0x0FFF;
-    case fmMM: return 0x3FFF;
-    default: return 0xFFFF;
+    case fmAscii:
+        return 999999;
+    case fmLowRes:
+        return 0x0FFF;
+    case fmMM:
+        return 0x3FFF;
+    default:
+        return 0xFFFF;
     }
 }
 
 inline int MaxButton(int format) {
     switch (format) {
-    case fmAscii: return 9;
-    case fmLowRes: return 15;
-    case fmMM: return 7;
-    default: return 31;
+    case fmAscii:
+        return 9;
+    case fmLowRes:
+        return 15;
+    case fmMM:
+        return 7;
+    default:
+        return 31;
     }
 }
 
@@ -47,16 +55,18 @@ inline std::vector<uint8_t> EncodeRecord(int format, int button, uint32_t x, uin
         return {line.begin(), line.end()};
     }
     case fmLowRes:
-        return {b(0x40 | (button & 0x0F) << 2), b(x & 0x3F), b(x >> 6 & 0x3F), b(y & 0x3F),
-                b(y >> 6 & 0x3F)};
+        return {b(0x40 | (button & 0x0F) << 2), b(x & 0x3F), b(x >> 6 & 0x3F), b(y & 0x3F), b(y >> 6 & 0x3F)};
     case fmHighRes:
-        return {b(0x80 | (button & 0x1F) << 2 | (x >> 14 & 0x03)), b(x >> 7 & 0x7F), b(x & 0x7F),
-                b(y >> 14 & 0x03), b(y >> 7 & 0x7F), b(y & 0x7F)};
+        return {b(0x80 | (button & 0x1F) << 2 | (x >> 14 & 0x03)),
+                b(x >> 7 & 0x7F),
+                b(x & 0x7F),
+                b(y >> 14 & 0x03),
+                b(y >> 7 & 0x7F),
+                b(y & 0x7F)};
     case fmMM:
-        return {b(0x80 | (button & 0x07)), b(x & 0x7F), b(x >> 7 & 0x7F), b(y & 0x7F),
-                b(y >> 7 & 0x7F)};
+        return {b(0x80 | (button & 0x07)), b(x & 0x7F), b(x >> 7 & 0x7F), b(y & 0x7F), b(y >> 7 & 0x7F)};
     case fmUIOF:
-        return {0x40,        b(button & 0x1F), b(x & 0x3F), b(x >> 6 & 0x3F), b(x >> 12 & 0x0F),
+        return {0x40,        b(button & 0x1F), b(x & 0x3F),      b(x >> 6 & 0x3F), b(x >> 12 & 0x0F),
                 b(y & 0x3F), b(y >> 6 & 0x3F), b(y >> 12 & 0x0F)};
     default:
         return {};

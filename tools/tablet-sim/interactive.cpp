@@ -53,11 +53,20 @@ TKeyPress NextKey(const std::string& in, size_t& i) {
         }
         if (j < in.size()) {
             switch (in[j]) {
-            case 'A': k.key = kUp; break;
-            case 'B': k.key = kDown; break;
-            case 'C': k.key = kRight; break;
-            case 'D': k.key = kLeft; break;
-            default: break;
+            case 'A':
+                k.key = kUp;
+                break;
+            case 'B':
+                k.key = kDown;
+                break;
+            case 'C':
+                k.key = kRight;
+                break;
+            case 'D':
+                k.key = kLeft;
+                break;
+            default:
+                break;
             }
             i = j + 1;
             return k;
@@ -74,8 +83,7 @@ const char* FormatName(int format) {
 }
 }
 
-int RunInteractive(TTablet& tablet, const std::string& description, const volatile bool* stop,
-                   std::string& error) {
+int RunInteractive(TTablet& tablet, const std::string& description, const volatile bool* stop, std::string& error) {
     if (!isatty(STDIN_FILENO)) {
         error = "standard input is not a terminal: give a script with --script";
         return 1;
@@ -86,8 +94,10 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
         std::snprintf(text, sizeof text, "0x%02X%s%s", b, note ? " " : "", note ? note : "");
         received = text;
     };
-    std::fprintf(stderr, "%s\r\narrows move (shift: x10), +/- step, space or 1-4 press, "
-                         "r release, h hold, s stream, q quit\r\n", description.c_str());
+    std::fprintf(stderr,
+                 "%s\r\narrows move (shift: x10), +/- step, space or 1-4 press, "
+                 "r release, h hold, s stream, q quit\r\n",
+                 description.c_str());
     TRawKeyboard keyboard;
     long step = 10;
     bool streaming = false;
@@ -95,10 +105,10 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
     bool held = false;
     while (!(stop && *stop)) {
         // One short line, so that it never wraps and scrolls in a narrow pane.
-        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s%s sent %lu got %.12s",
-                     tablet.X(), tablet.Y(), step, FormatName(tablet.Format()),
-                     streaming ? "on " : "off", tablet.OtherSideOpen() ? "open" : "closed", held ? " held" : "",
-                     tablet.RecordsSent(), received.c_str());
+        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s%s sent %lu got %.12s", tablet.X(), tablet.Y(),
+                     step, FormatName(tablet.Format()), streaming ? "on " : "off",
+                     tablet.OtherSideOpen() ? "open" : "closed", held ? " held" : "", tablet.RecordsSent(),
+                     received.c_str());
         std::fflush(stderr);
         if (streaming) tablet.SendRecord(held ? 1 : 0);
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -115,11 +125,20 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
             long d = k.shifted ? step * 10 : step;
             long x = tablet.X(), y = tablet.Y();
             switch (k.key) {
-            case kUp: y += d; break;
-            case kDown: y -= d; break;
-            case kRight: x += d; break;
-            case kLeft: x -= d; break;
-            default: break;
+            case kUp:
+                y += d;
+                break;
+            case kDown:
+                y -= d;
+                break;
+            case kRight:
+                x += d;
+                break;
+            case kLeft:
+                x -= d;
+                break;
+            default:
+                break;
             }
             if (k.key != kChar) {
                 tablet.MoveTo(x, y);
@@ -127,18 +146,38 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
                 continue;
             }
             switch (k.ch) {
-            case '+': case '=': step = std::min(step * 2, 4096L); break;
-            case '-': step = std::max(step / 2, 1L); break;
-            case ' ': tablet.SendRecord(1); break;
-            case '1': case '2': case '3': case '4': tablet.SendRecord(k.ch - '0'); break;
+            case '+':
+            case '=':
+                step = std::min(step * 2, 4096L);
+                break;
+            case '-':
+                step = std::max(step / 2, 1L);
+                break;
+            case ' ':
+                tablet.SendRecord(1);
+                break;
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+                tablet.SendRecord(k.ch - '0');
+                break;
             case 'r':
                 held = false;
                 tablet.SendRecord(0);
                 break;
-            case 'h': held = !held; break;
-            case 's': streaming = !streaming; break;
-            case 'q': case 3: std::fprintf(stderr, "\r\n"); return 0;
-            default: break;
+            case 'h':
+                held = !held;
+                break;
+            case 's':
+                streaming = !streaming;
+                break;
+            case 'q':
+            case 3:
+                std::fprintf(stderr, "\r\n");
+                return 0;
+            default:
+                break;
             }
         }
     }

@@ -11,7 +11,6 @@ namespace tabletsim {
 
 // Runs until q or the stop flag; returns the exit status (1 with a message
 // in error when standard input is not a terminal).
-int RunInteractive(TTablet& tablet, const std::string& description, const volatile bool* stop,
-                   std::string& error);
+int RunInteractive(TTablet& tablet, const std::string& description, const volatile bool* stop, std::string& error);
 
 }  // namespace tabletsim

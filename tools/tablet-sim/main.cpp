@@ -23,14 +23,13 @@ volatile bool stopRequested = false;
 
 void OnSignal(int) { stopRequested = true; }
 
-const char* Usage =
-    "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [--baud N] [--line 8N1]\n"
-    "                  [--link PATH] [--script FILE|-]\n"
-    "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
-    "chosen record format on it at the pace of the chosen line. Without a\n"
-    "script it is driven from the keyboard.\n"
-    "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
-    "pause MS, wait-open, quit.\n";
+const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [--baud N] [--line 8N1]\n"
+                    "                  [--link PATH] [--script FILE|-]\n"
+                    "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
+                    "chosen record format on it at the pace of the chosen line. Without a\n"
+                    "script it is driven from the keyboard.\n"
+                    "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
+                    "pause MS, wait-open, quit.\n";
 
 struct TOptions {
     int format = fmAscii;
@@ -48,8 +47,7 @@ int FormatByName(const std::string& name) {
 }
 
 bool ParseLine(const std::string& text, TOptions& o) {
-    if (text.size() != 3 || text[0] < '5' || text[0] > '8' || (text[2] != '1' && text[2] != '2'))
-        return false;
+    if (text.size() != 3 || text[0] < '5' || text[0] > '8' || (text[2] != '1' && text[2] != '2')) return false;
     if (!std::strchr("NOEMSnoems", text[1])) return false;
     o.dataBits = text[0] - '0';
     o.parity = text[1];
@@ -117,13 +115,12 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    TTablet tablet(options.format, options.baud,
-                   BitsPerByte(options.dataBits, options.parity, options.stopBits));
+    TTablet tablet(options.format, options.baud, BitsPerByte(options.dataBits, options.parity, options.stopBits));
     std::string error;
     if (!tablet.Open(error)) {
         std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());
@@ -135,22 +132,18 @@ int main(int argc, char** argv) {
 
     int status;
     if (options.script.empty()) {
-        std::string description = "tablet on " + tablet.SlavePath() + ", " +
-                                  std::to_string(options.baud) + " baud";
+        std::string description = "tablet on " + tablet.SlavePath() + ", " + std::to_string(options.baud) + " baud";
         status = RunInteractive(tablet, description, &stopRequested, error);
     } else {
         tablet.OnReceived = [](uint8_t b, const char* note) {
-            std::fprintf(stderr, "tablet-sim: received 0x%02X%s%s\n", b, note ? ": " : "",
-                         note ? note : "");
+            std::fprintf(stderr, "tablet-sim: received 0x%02X%s%s\n", b, note ? ": " : "", note ? note : "");
         };
         std::ifstream file;
         if (options.script != "-") {
             file.open(options.script);
             if (!file) error = "cannot read " + options.script;
         }
-        status = error.empty()
-                     ? RunScript(tablet, options.script == "-" ? std::cin : file, &stopRequested, error)
-                     : 1;
+        status = error.empty() ? RunScript(tablet, options.script == "-" ? std::cin : file, &stopRequested, error) : 1;
         std::fprintf(stderr, "tablet-sim: %lu records sent\n", tablet.RecordsSent());
     }
     if (!error.empty()) std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());

@@ -7,8 +7,8 @@
 // What each flush cost, so benchmarks and tests can see an update's price.
 struct TFlushCounters {
     uint64_t flushes = 0;
-    uint64_t cellsChanged = 0;   // cells sent in all flushes
-    uint64_t bytesWritten = 0;   // bytes written to the terminal in all flushes
+    uint64_t cellsChanged = 0;  // cells sent in all flushes
+    uint64_t bytesWritten = 0;  // bytes written to the terminal in all flushes
     uint64_t lastCellsChanged = 0;
     uint64_t lastBytesWritten = 0;
 };

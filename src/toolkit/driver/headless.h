@@ -36,19 +36,19 @@ public:
     // Steps, run one per wait.
     THeadlessDriver& Then(TStep step);
     THeadlessDriver& Key(uint16_t keyCode, uint8_t shift = 0);
-    THeadlessDriver& Type(const std::string& utf8);       // one key event per character
+    THeadlessDriver& Type(const std::string& utf8);  // one key event per character
     THeadlessDriver& Click(int x, int y, bool doubleClick = false);
-    THeadlessDriver& Press(int x, int y);                  // mouse down only
-    THeadlessDriver& Drag(int x, int y);                   // move with the button held
+    THeadlessDriver& Press(int x, int y);  // mouse down only
+    THeadlessDriver& Drag(int x, int y);   // move with the button held
     THeadlessDriver& Release(int x, int y);
-    THeadlessDriver& Ticks(uint32_t n);                    // advance the hand clock
+    THeadlessDriver& Ticks(uint32_t n);  // advance the hand clock
     THeadlessDriver& ResizeTo(int width, int height);
     // The terminal takes the new size and the key is typed at once after:
     // the program learns of the size only as it reads the key, as a
     // terminal's size signal may arrive while the program reads its input.
     THeadlessDriver& KeyAfterResize(uint16_t keyCode, int width, int height);
-    THeadlessDriver& Idle(int waits = 1);                  // let the program idle
-    THeadlessDriver& EndBySignal(int signal);              // a termination request arrives
+    THeadlessDriver& Idle(int waits = 1);      // let the program idle
+    THeadlessDriver& EndBySignal(int signal);  // a termination request arrives
 
     // Events queued at once, delivered before the next wait.
     void QueueKey(uint16_t keyCode, uint8_t shift = 0, char32_t unicode = 0);
@@ -62,6 +62,7 @@ public:
     int suspends = 0, resumes = 0, bells = 0;
     int endSignal = 0;
     TAppPaletteKind paletteKind = apColor;
+
 private:
     TPoint size;
     THandClock* clock;

@@ -185,7 +185,10 @@ size_t TTerminalDriver::Forward() {
         for (ssize_t done = 0; done < n;) {
             ssize_t w = write(STDOUT_FILENO, buffer + done, size_t(n - done));
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) { done = n; break; }  // the terminal is gone; keep nothing
+            if (w <= 0) {
+                done = n;
+                break;
+            }  // the terminal is gone; keep nothing
             done += w;
             total += size_t(w);
         }
@@ -348,8 +351,8 @@ void TTerminalDriver::Flush(TScreen& screen) {
     }
     uint64_t changed = 0;
     for (int y = 0; y < h; ++y) changed += FlushRow(screen, y, w, all);
-    bool visible = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
-                   screen.cursor.x < w && screen.cursor.y < h;
+    bool visible = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 && screen.cursor.x < w &&
+        screen.cursor.y < h;
     cursorShape = visible ? (screen.cursorInsert ? 2 : 1) : 0;
     cursorAt = visible ? screen.cursor : TPoint{0, 0};
     if (!cursorShape) SetCursorShape(0);  // hidden before the update draws

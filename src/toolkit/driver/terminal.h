@@ -68,10 +68,10 @@ private:
     bool inputGone = false;
     std::vector<TScreenCell> shown;  // what the terminal shows now
     int shownWidth = 0, shownHeight = 0;
-    bool stale = true;               // shown is not to be trusted: send everything
-    TPoint cursorAt;                 // where the last flush put the cursor
-    int cursorShape = 0;             // 0 hidden, 1 normal, 2 block: what the screen asks for
-    int sentShape = -1;              // what the terminal was last told; -1 unknown
+    bool stale = true;    // shown is not to be trusted: send everything
+    TPoint cursorAt;      // where the last flush put the cursor
+    int cursorShape = 0;  // 0 hidden, 1 normal, 2 block: what the screen asks for
+    int sentShape = -1;   // what the terminal was last told; -1 unknown
     bool resizePending = false;
     bool suspended = false;
     std::map<int, short> pairs;

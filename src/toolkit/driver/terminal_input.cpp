@@ -48,11 +48,21 @@ void TTerminalInput::Feed(uint8_t b, int64_t nowMs) {
     // pieces over a slow line still holds together.
     pendingSince = nowMs;
     switch (state) {
-    case TState::ground: Ground(b); break;
-    case TState::escape: Escape(b); break;
-    case TState::csi: Csi(b); break;
-    case TState::ss3: Ss3(b); break;
-    case TState::utf8: Utf8(b); break;
+    case TState::ground:
+        Ground(b);
+        break;
+    case TState::escape:
+        Escape(b);
+        break;
+    case TState::csi:
+        Csi(b);
+        break;
+    case TState::ss3:
+        Ss3(b);
+        break;
+    case TState::utf8:
+        Utf8(b);
+        break;
     case TState::x10Mouse:
         pending += char(b);
         if (pending.size() == 6) {
@@ -185,12 +195,21 @@ void TTerminalInput::Ss3(uint8_t b) {
 
 void TTerminalInput::Settle() {
     switch (state) {
-    case TState::escape: PushKey(PcKeyOfByte(0x1B)); break;
+    case TState::escape:
+        PushKey(PcKeyOfByte(0x1B));
+        break;
     // Alt-[ and Alt-O send what starts a sequence; nothing followed.
-    case TState::csi: if (pending.size() == 2) PushKey(PcAltKey('[')); break;
-    case TState::ss3: if (pending.size() == 2) PushKey(PcAltKey('O')); break;
-    case TState::utf8: Meta(uint8_t(pending[0])); break;
-    default: break;
+    case TState::csi:
+        if (pending.size() == 2) PushKey(PcAltKey('['));
+        break;
+    case TState::ss3:
+        if (pending.size() == 2) PushKey(PcAltKey('O'));
+        break;
+    case TState::utf8:
+        Meta(uint8_t(pending[0]));
+        break;
+    default:
+        break;
     }
     Reset();
 }
@@ -212,10 +231,12 @@ void TTerminalInput::DecodeCsi(char final) {
     }
     if (marker) return;
     int mod = n >= 2 && p[1] >= 1 ? p[1] - 1 : 0;
-    static const struct { char final; TTermKey key; } finals[] = {
-        {'A', TTermKey::up}, {'B', TTermKey::down}, {'C', TTermKey::right}, {'D', TTermKey::left},
-        {'H', TTermKey::home}, {'F', TTermKey::end}, {'P', TTermKey::f1}, {'Q', TTermKey::f2},
-        {'R', TTermKey::f3}, {'S', TTermKey::f4}};
+    static const struct {
+        char final;
+        TTermKey key;
+    } finals[] = {{'A', TTermKey::up},   {'B', TTermKey::down}, {'C', TTermKey::right}, {'D', TTermKey::left},
+                  {'H', TTermKey::home}, {'F', TTermKey::end},  {'P', TTermKey::f1},    {'Q', TTermKey::f2},
+                  {'R', TTermKey::f3},   {'S', TTermKey::f4}};
     for (const auto& f : finals)
         if (f.final == final) return PushKey(PcKey(f.key, mod));
     if (final == 'Z') {
@@ -225,12 +246,14 @@ void TTerminalInput::DecodeCsi(char final) {
         return PushKey(key);
     }
     if (final != '~') return;
-    static const struct { int number; TTermKey key; } tildes[] = {
-        {1, TTermKey::home}, {2, TTermKey::ins}, {3, TTermKey::del}, {4, TTermKey::end},
-        {5, TTermKey::pageUp}, {6, TTermKey::pageDown}, {7, TTermKey::home}, {8, TTermKey::end},
-        {11, TTermKey::f1}, {12, TTermKey::f2}, {13, TTermKey::f3}, {14, TTermKey::f4},
-        {15, TTermKey::f5}, {17, TTermKey::f6}, {18, TTermKey::f7}, {19, TTermKey::f8},
-        {20, TTermKey::f9}, {21, TTermKey::f10}, {23, TTermKey::f11}, {24, TTermKey::f12}};
+    static const struct {
+        int number;
+        TTermKey key;
+    } tildes[] = {{1, TTermKey::home},   {2, TTermKey::ins},      {3, TTermKey::del},  {4, TTermKey::end},
+                  {5, TTermKey::pageUp}, {6, TTermKey::pageDown}, {7, TTermKey::home}, {8, TTermKey::end},
+                  {11, TTermKey::f1},    {12, TTermKey::f2},      {13, TTermKey::f3},  {14, TTermKey::f4},
+                  {15, TTermKey::f5},    {17, TTermKey::f6},      {18, TTermKey::f7},  {19, TTermKey::f8},
+                  {20, TTermKey::f9},    {21, TTermKey::f10},     {23, TTermKey::f11}, {24, TTermKey::f12}};
     for (const auto& t : tildes)
         if (t.number == p[0]) return PushKey(PcKey(t.key, mod));
 }
@@ -244,10 +267,12 @@ void TTerminalInput::DecodeSs3(char final) {
     // Older terminals put the modifier alone after SS3 ("\eO2P"); xterm puts "1;2".
     int modParam = n >= 2 ? p[1] : p[0];
     int mod = modParam >= 1 ? modParam - 1 : 0;
-    static const struct { char final; TTermKey key; } finals[] = {
-        {'A', TTermKey::up}, {'B', TTermKey::down}, {'C', TTermKey::right}, {'D', TTermKey::left},
-        {'H', TTermKey::home}, {'F', TTermKey::end}, {'P', TTermKey::f1}, {'Q', TTermKey::f2},
-        {'R', TTermKey::f3}, {'S', TTermKey::f4}};
+    static const struct {
+        char final;
+        TTermKey key;
+    } finals[] = {{'A', TTermKey::up},   {'B', TTermKey::down}, {'C', TTermKey::right}, {'D', TTermKey::left},
+                  {'H', TTermKey::home}, {'F', TTermKey::end},  {'P', TTermKey::f1},    {'Q', TTermKey::f2},
+                  {'R', TTermKey::f3},   {'S', TTermKey::f4}};
     for (const auto& f : finals)
         if (f.final == final) return PushKey(PcKey(f.key, mod));
     // The numeric keypad in application mode.
@@ -267,8 +292,7 @@ void TTerminalInput::DecodeX10Mouse() {
     int b = uint8_t(pending[3]) - 32;
     if (b < 0 || (b & 64)) return;
     bool motion = b & 32;
-    MouseReport(b & 3, (b & 3) == 3 && !motion, motion, uint8_t(pending[4]) - 33,
-                uint8_t(pending[5]) - 33);
+    MouseReport(b & 3, (b & 3) == 3 && !motion, motion, uint8_t(pending[4]) - 33, uint8_t(pending[5]) - 33);
 }
 
 void TTerminalInput::MouseReport(int button, bool release, bool motion, int x, int y) {

@@ -37,8 +37,11 @@ private:
     void Csi(uint8_t b);
     void Ss3(uint8_t b);
     void Utf8(uint8_t b);
-    void Settle();      // the waiting bytes will get no continuation
-    void Reset() { state = TState::ground; pending.clear(); }
+    void Settle();  // the waiting bytes will get no continuation
+    void Reset() {
+        state = TState::ground;
+        pending.clear();
+    }
     void DecodeCsi(char final);
     void DecodeSs3(char final);
     void DecodeSgrMouse(int b, int x, int y, bool release);
@@ -50,9 +53,9 @@ private:
     bool utf8;
     int escapeDelayMs;
     TState state = TState::ground;
-    std::string pending;     // the bytes of the sequence being read
+    std::string pending;  // the bytes of the sequence being read
     int64_t pendingSince = 0;
     size_t utf8Length = 0;
-    uint8_t buttons = 0;     // mouse buttons held, as the reports tell
+    uint8_t buttons = 0;  // mouse buttons held, as the reports tell
     std::deque<TEvent> events;
 };

@@ -4,8 +4,28 @@
 
 // The keys a terminal reports by escape sequence rather than by character.
 enum class TTermKey {
-    up, down, left, right, home, end, pageUp, pageDown, ins, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    ins,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12
 };
 
 // Modifier bits as xterm counts them (its modifier parameter minus one).
