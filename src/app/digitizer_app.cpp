@@ -20,6 +20,7 @@
 #include "files/print_file.h"
 #include "host/host.h"
 #include "hpgl/convert_to_hpgl.h"
+#include "mapview/live_map.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
@@ -236,6 +237,9 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         TileMode = false;
         Cascade();
         return true;
+    case cmMapWindow:
+        ShowLiveMap();
+        return true;
     default:
         return false;
     }
@@ -257,6 +261,7 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    UpdateLiveMap();
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }

@@ -48,6 +48,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
                 {
                     MenuItem("~T~ile", cmTile, kbNoKey, hcTileItem),
                     MenuItem("~C~ascade", cmCascade, kbNoKey, hcCascadeItem),
+                    MenuItem("~M~ap", cmMapWindow, kbNoKey, cmMapWindow),
                 }),
         SubMenu("~H~elp", hcHelpMenu,
                 {

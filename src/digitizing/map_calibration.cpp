@@ -6,6 +6,7 @@
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
+#include "mapview/live_map.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
 #include "toolkit/statictext.h"
@@ -83,6 +84,19 @@ TEntryEnd EnterMapCoordinates(int k) {
     }
 }
 
+// The points taken so far, in tablet counts, for the Map window.
+std::vector<TWorldPoint> FirstPoints(const TCalPoints& points, int count) {
+    std::vector<TWorldPoint> taken;
+    for (int i = 0; i < count; ++i) taken.push_back({double(points[size_t(i)].X), double(points[size_t(i)].Y)});
+    return taken;
+}
+
+// While the points are taken the Map window shows tablet counts; however
+// the calibration ends, it shows the map again.
+struct TMapInTabletCounts {
+    ~TMapInTabletCounts() { MapShowControlPointsInUse(); }
+};
+
 TDigitizer* OpenDigitizer() {
     return AppServices() ? dynamic_cast<TDigitizer*>(AppServices()->CoordDisplay()) : nullptr;
 }
@@ -111,7 +125,9 @@ void CalibrateMap() {
         return;
     }
     PointCounter = 0;
+    TMapInTabletCounts mapInCounts;
     for (;;) {
+        MapShowCalibrationPoints(FirstPoints(DigPoints, PointCounter));
         uint16_t end = RunPrompt(50, "Calibrate...", hcCalibratePrompt, pointPrompts[PointCounter]);
         if (end == cmTabletLost) return;
         if (end != cmOK) {
@@ -122,6 +138,7 @@ void CalibrateMap() {
         int k = PointCounter;
         DigPoints[size_t(k - 1)].X = Settings.LastRawX;
         DigPoints[size_t(k - 1)].Y = Settings.LastRawY;
+        MapShowCalibrationPoints(FirstPoints(DigPoints, k));
         TEntryEnd entry = EnterMapCoordinates(k);
         if (entry == TEntryEnd::NotCreated) return;
         if (entry == TEntryEnd::Cancelled) {
@@ -141,6 +158,8 @@ void CalibrateMap() {
         }
         Settings.Precision.Decimals = Settings.Calib.LonLat ? 6 : 2;
         digitizer->UpdatePosition();
+        // The axis transform is fitted to the first three points alone.
+        MapUseControlPoints(FirstPoints(MapPoints, Settings.Calib.Kind == ckAxis ? 3 : 4));
         CalibrateNorth();
         return;
     }

@@ -115,8 +115,8 @@ void TCanvasView::SetCross(TWorldPoint p) {
     crossShown = true;
     Changed();
     if (!following) return;
-    bool alone = baseBox.Empty() &&
-        std::all_of(layers.begin(), layers.end(), [](auto& l) { return l->Empty() || !l->visible; });
+    bool alone =
+        baseBox.Empty() && std::all_of(layers.begin(), layers.end(), [](auto& l) { return l->Empty() || !l->visible; });
     if (alone && !projection.Visible().Contains(p)) {
         // Nothing else to show: the view goes where the cross goes.
         projection.CentreOn(p);
@@ -246,8 +246,8 @@ void TCanvasView::Draw() {
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {
             uint8_t bits = shown.Bits(x, y);
-            b[size_t(x)] = bits ? TScreenCell{BrailleChar(bits), InkAttr(shown.Ink(x, y), normal)}
-                                : TScreenCell{U' ', normal};
+            b[size_t(x)] =
+                bits ? TScreenCell{BrailleChar(bits), InkAttr(shown.Ink(x, y), normal)} : TScreenCell{U' ', normal};
         }
         WriteLine(0, y, size.x, 1, b);
     }

@@ -21,8 +21,7 @@ TEST(DotRaster, EachDotOfACellHasItsBrailleDot) {
         int x, y;
         char32_t cell;
     } cases[] = {
-        {0, 0, U'⠁'}, {0, 1, U'⠂'}, {0, 2, U'⠄'}, {0, 3, U'⡀'},
-        {1, 0, U'⠈'}, {1, 1, U'⠐'}, {1, 2, U'⠠'}, {1, 3, U'⢀'},
+        {0, 0, U'⠁'}, {0, 1, U'⠂'}, {0, 2, U'⠄'}, {0, 3, U'⡀'}, {1, 0, U'⠈'}, {1, 1, U'⠐'}, {1, 2, U'⠠'}, {1, 3, U'⢀'},
     };
     for (const auto& c : cases) {
         TDotRaster r;

@@ -1,0 +1,174 @@
+#include "mapview/live_map.h"
+#include <memory>
+#include "calibration/transform.h"
+#include "host/host.h"
+#include "mapview/control_points.h"
+#include "mapview/map_placement.h"
+#include "mapview/map_window.h"
+#include "settings/settings.h"
+#include "toolkit/desktop.h"
+#include "ui/app_services.h"
+
+namespace {
+class TLiveMapWindow;
+
+struct TLiveMapState {
+    std::shared_ptr<TCanvasLayer> control = std::make_shared<TCanvasLayer>(mapControlColour);
+    std::shared_ptr<TCanvasLayer> run = std::make_shared<TCanvasLayer>(mapRunColour);
+    TMapSpace space = TMapSpace::map;
+    std::vector<TWorldPoint> inUse;  // control points of the calibration in use
+    TLiveMapWindow* window = nullptr;
+    const TView* prompt = nullptr;  // the prompt it stands beside
+    TPoint placedFor;               // the desktop's size then
+};
+
+TLiveMapState& Live() {
+    static TLiveMapState state;
+    return state;
+}
+
+class TLiveMapWindow : public TMapWindow {
+public:
+    explicit TLiveMapWindow(const TRect& bounds) : TMapWindow(bounds, "Map") {
+        Canvas()->AddLayer(Live().control);
+        Canvas()->AddLayer(Live().run);
+    }
+    ~TLiveMapWindow() override {
+        if (Live().window == this) Live().window = nullptr;
+    }
+};
+
+// Longitude narrowed by the latitude of the control points, if any.
+double XScale(const std::vector<TWorldPoint>& points) {
+    if (points.empty() || Live().space == TMapSpace::tablet) return 1;
+    TWorldBox box;
+    for (TWorldPoint p : points) box.Add(p);
+    return LongitudeScale(Settings.Calib.LonLat, box.Centre().y);
+}
+
+// Shows these control points in the live space; the view fits them again.
+void ShowControlPoints(const std::vector<TWorldPoint>& points) {
+    TLiveMapState& live = Live();
+    live.control->Clear();
+    DrawControlPoints(*live.control, points);
+    live.run->visible = live.space == TMapSpace::map;
+    if (TMapWindow* w = LiveMap()) {
+        w->Canvas()->SetXScale(XScale(points));
+        w->Canvas()->ShowAll();
+    }
+}
+
+// The puck's place in the live space; false when it has none.
+bool PuckPosition(TWorldPoint& at) {
+    TAppServices* app = AppServices();
+    if (!app || !app->CoordsShown()) return false;
+    long double x = Settings.LastRawX, y = Settings.LastRawY;
+    if (Live().space == TMapSpace::tablet) {
+        at = {double(x), double(y)};
+        return IsFinite(at);
+    }
+    long double mapX = 0, mapY = 0;
+    switch (Settings.Calib.Kind) {
+    case ckProjective:
+        if (!ApplyProjective(Settings.Calib.Matrix, x, y, mapX, mapY)) return false;
+        break;
+    case ckAxis:
+        ApplyAxis(Settings.Calib, x, y, mapX, mapY);
+        break;
+    default:
+        return false;
+    }
+    at = {double(mapX), double(mapY)};
+    return IsFinite(at);
+}
+
+// Three quarters of the desktop, centred.
+TRect DefaultBounds(const TDesktop* desk) {
+    TRect r = desk->GetExtent();
+    int w = r.Width() * 3 / 4, h = r.Height() * 3 / 4;
+    r.a = {(r.Width() - w) / 2, (r.Height() - h) / 2};
+    r.b = {r.a.x + w, r.a.y + h};
+    return r;
+}
+}
+
+TMapWindow* LiveMap() { return Live().window; }
+TMapSpace LiveMapSpace() { return Live().space; }
+
+TMapWindow* ShowLiveMap() {
+    TLiveMapState& live = Live();
+    TDesktop* desk = AppServices() ? AppServices()->Desktop() : nullptr;
+    if (!desk) return nullptr;
+    if (!live.window) {
+        if (Host().memory->LowMemory()) {
+            AppServices()->OutOfMemory();
+            return nullptr;
+        }
+        live.window = new TLiveMapWindow(DefaultBounds(desk));
+        live.window->Canvas()->SetXScale(XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
+        desk->Insert(live.window);
+    }
+    live.window->Select();
+    UpdateLiveMap();
+    return live.window;
+}
+
+void SetLiveMapPrompt(const TView* prompt) {
+    TLiveMapState& live = Live();
+    live.prompt = prompt;
+    if (!prompt || !live.window || !live.window->owner) return;
+    live.placedFor = live.window->owner->size;
+    PlaceLiveMapBeside(prompt);
+}
+
+void UpdateLiveMap() {
+    TLiveMapState& live = Live();
+    TMapWindow* w = live.window;
+    if (!w) return;
+    if (live.prompt && w->owner && !(w->owner->size == live.placedFor)) SetLiveMapPrompt(live.prompt);
+    TWorldPoint at;
+    if (PuckPosition(at)) w->Canvas()->SetCross(at);
+    else w->Canvas()->HideCross();
+    w->Canvas()->Update();
+}
+
+void MapShowCalibrationPoints(const std::vector<TWorldPoint>& tabletPoints) {
+    Live().space = TMapSpace::tablet;
+    ShowControlPoints(tabletPoints);
+}
+
+void MapUseControlPoints(const std::vector<TWorldPoint>& mapPoints) {
+    Live().inUse = mapPoints;
+    MapShowControlPointsInUse();
+}
+
+void MapShowControlPointsInUse() {
+    Live().space = TMapSpace::map;
+    ShowControlPoints(Live().inUse);
+}
+
+bool PassToLiveMap(TEvent& event) {
+    TMapWindow* w = LiveMap();
+    if (!w) return false;
+    if (event.what == evKeyDown) {
+        char c = char(event.keyDown.CharCode());
+        uint16_t k = event.keyDown.keyCode;
+        bool mapKey = c == '+' || c == '-' || c == '=' || k == kbUp || k == kbDown || k == kbLeft || k == kbRight ||
+            k == kbHome;
+        if (!mapKey) return false;
+    } else if (event.what != evMouseWheel || !w->ContainsMouse(event)) {
+        return false;
+    }
+    w->Canvas()->HandleEvent(event);
+    return event.what == evNothing;
+}
+
+void ResetLiveMap() {
+    TLiveMapState& live = Live();
+    live.prompt = nullptr;
+    live.control->Clear();
+    live.run->Clear();
+    live.run->visible = true;
+    live.space = TMapSpace::map;
+    live.inUse.clear();
+}

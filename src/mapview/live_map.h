@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+#include "toolkit/canvas_layer.h"
+#include "toolkit/event.h"
+
+class TMapWindow;
+class TView;
+
+// The Map window that draws what is digitized as it happens: the control
+// points of the calibration and their outline, the features of the run
+// and the puck's cross. There is at most one; what it shows is kept while
+// it is closed and shown again when it opens.
+
+// Where its positions are: map coordinates, or tablet counts while a map
+// calibration takes its points (there is no map transform yet).
+enum class TMapSpace { map, tablet };
+
+// The live Map window in front, opened when it is closed; none (after the
+// out-of-memory notice) when memory is too low to open it.
+TMapWindow* ShowLiveMap();
+// The live Map window, or none while it is closed.
+TMapWindow* LiveMap();
+TMapSpace LiveMapSpace();
+
+// Once a pass of the event loop: the cross follows the puck while the
+// tablet is open and its position gives a place on the map (else there is
+// no cross), and what changed since the last pass is drawn.
+void UpdateLiveMap();
+
+// The prompt the live map stands beside (none between prompts): placed
+// there now, and again whenever the desktop has changed its size.
+void SetLiveMapPrompt(const TView* prompt);
+
+// A map calibration takes its points: the map shows them in tablet
+// counts, with the puck.
+void MapShowCalibrationPoints(const std::vector<TWorldPoint>& tabletPoints);
+// A calibration came into use with these control points, in map
+// coordinates; the map shows them.
+void MapUseControlPoints(const std::vector<TWorldPoint>& mapPoints);
+// Back to map coordinates and the control points in use, after a map
+// calibration, completed or not.
+void MapShowControlPointsInUse();
+
+// What a prompt passes on, since it runs modally: '+', '-', the arrows
+// and Home, and the wheel turned over the live Map window. True when the
+// map took the event (it is then cleared).
+bool PassToLiveMap(TEvent& event);
+
+// Puts the live map back as at program start (for tests).
+void ResetLiveMap();

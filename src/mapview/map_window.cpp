@@ -1,0 +1,30 @@
+#include "mapview/map_window.h"
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include "ui/commands.h"
+
+TMapWindow::TMapWindow(const TRect& bounds, const std::string& title) : TWindow(bounds, title, wnNoNumber) {
+    helpCtx = hcMapWindow;
+    options |= ofTileable;
+    TRect r = GetExtent();
+    r.Grow(-1, -1);
+    canvas = new TCanvasView(r);
+    canvas->growMode = gfGrowHiX | gfGrowHiY;
+    canvas->crossColour = mapPuckColour;
+    Insert(canvas);
+}
+
+uint8_t PlotColour(size_t n) {
+    static constexpr uint8_t colours[] = {0x0E, 0x0A, 0x0B, 0x0F, 0x0D, 0x0C};
+    return colours[n % std::size(colours)];
+}
+
+double LongitudeScale(bool lonLat, double latitude) {
+    // Near the poles a degree of longitude is next to nothing; the scale
+    // stops at that of 85 degrees, so that the map stays readable there.
+    constexpr double steepest = 85;
+    if (!lonLat || !std::isfinite(latitude) || std::fabs(latitude) > 90) return 1;
+    return std::cos(std::min(std::fabs(latitude), steepest) * std::numbers::pi / 180);
+}

@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+#include "digitizing/tablet_run_fixture.h"
+#include "files/help_window.h"
+#include "mapview/live_map.h"
+#include "mapview/map_window.h"
+
+namespace {
+using ::testing::HasSubstr;
+
+class LiveMapTest : public TabletRunTest {
+protected:
+    LiveMapTest() { HelpFileName = std::string(VORNEL_SOURCE_DIR) + "/data/VORNEL.HLP"; }
+    TCanvasView* Canvas() const { return LiveMap() ? LiveMap()->Canvas() : nullptr; }
+    // Steps: the known point digitized at raw (rx, ry) and its map
+    // coordinates typed and accepted.
+    void KnownPoint(long rx, long ry, const std::string& mx, const std::string& my) {
+        Point(rx, ry);
+        driver.Type(mx).Key(kbEnter).Type(my).Key(kbF9);
+    }
+    // The control points the live map shows, in order.
+    std::vector<TWorldPoint> ControlPoints() const {
+        std::vector<TWorldPoint> points;
+        if (Canvas())
+            for (const TMark& m : Canvas()->Layer(0).Marks()) points.push_back(m.at);
+        return points;
+    }
+};
+
+}
+
+TEST_F(LiveMapTest, WindowMapOpensItAndF1GivesItsHelp) {
+    std::string help;
+    Command(cmMapWindow);
+    driver.Key(kbF1).Then([&] { help = Screen(); }).Key(kbEsc);
+    Run();
+    ASSERT_NE(LiveMap(), nullptr);
+    EXPECT_EQ(LiveMap()->title, "Map");
+    EXPECT_EQ(LiveMap()->helpCtx, hcMapWindow);
+    EXPECT_THAT(help, HasSubstr("+ and - zoom in and out at the puck's cross")) << help;
+    EXPECT_EQ(LiveMap()->owner, app.deskTop) << "Esc closed the help, not the map";
+}
+
+TEST_F(LiveMapTest, TheStatusLineNamesTheMapsKeys) {
+    std::string status;
+    Command(cmMapWindow);
+    driver.Then([&] { status = Row(24); });
+    Run();
+    EXPECT_EQ(status, " F1 Help  F3 Close  F9 Coords on/off  +/- Zoom  ↑↓←→ Pan  Home All │ Map window");
+}
+
+TEST_F(LiveMapTest, ASecondWindowMapBringsTheSameWindowToTheFrontAndF3ClosesIt) {
+    TMapWindow* first = nullptr;
+    Command(cmMapWindow);
+    driver.Then([&] {
+        first = LiveMap();
+        Command(cmViewFile);
+    });
+    driver.Type("VORNEL.DEF").Key(kbEnter);
+    driver.Then([&] { Command(cmMapWindow); }).Idle();
+    driver.Then([&] { EXPECT_EQ(app.deskTop->Current(), first); }).Key(kbF3);
+    Run();
+    EXPECT_EQ(LiveMap(), nullptr) << "closed";
+}
+
+TEST_F(LiveMapTest, TheCrossFollowsThePuckInMapCoordinatesWhileTheTabletIsOn) {
+    // Map = twice the raw position, moved by (100, 0).
+    Settings.Calib.Matrix = {{{2, 0, 0}, {0, 2, 0}, {100, 0, 1}}};
+    bool crossBeforeF9 = true;
+    TWorldPoint at, later;
+    bool afterOff = true;
+    Command(cmMapWindow);
+    driver.Idle().Then([&] { crossBeforeF9 = Canvas()->CrossShown(); }).Key(kbF9);
+    Send(10, 20, false);
+    driver.Then([&] { at = Canvas()->Cross(); });
+    Send(-5, 7, false);
+    driver.Then([&] { later = Canvas()->Cross(); }).Key(kbF9).Idle().Then([&] {
+        afterOff = Canvas()->CrossShown();
+    });
+    Run();
+    EXPECT_FALSE(crossBeforeF9) << "no tablet, no cross";
+    EXPECT_EQ(at, (TWorldPoint{120, 40}));
+    EXPECT_EQ(later, (TWorldPoint{90, 14}));
+    EXPECT_FALSE(afterOff);
+}
+
+TEST_F(LiveMapTest, APositionWithNoPlaceOnTheMapShowsNoCross) {
+    // w = x - 100: the vanishing line x = 100 has no map position.
+    Settings.Calib.Matrix = {{{1, 0, 1}, {0, 1, 0}, {0, 0, -100}}};
+    bool onLine = true, beside = false;
+    Command(cmMapWindow);
+    driver.Key(kbF9);
+    Send(100, 5, false);
+    driver.Then([&] { onLine = Canvas()->CrossShown(); });
+    Send(200, 5, false);
+    driver.Then([&] { beside = Canvas()->CrossShown(); });
+    Run();
+    EXPECT_FALSE(onLine);
+    EXPECT_TRUE(beside);
+}
+
+// At 80 x 25 the map takes the rows under the prompt; the prompt passes it
+// the keys that zoom and pan, and still ends a segment at Enter.
+TEST_F(LiveMapTest, ARunOpensTheMapUnderItsPromptAndPassesItTheMapKeys) {
+    TRect bounds;
+    double scaleBefore = 0, zoomed = 0, back = 0;
+    bool followingAfterPan = true, followingAfterHome = false;
+    TWorldPoint centreBefore, panned;
+    Command(cmDigitizeLines);
+    ChooseFile("keys.dat");
+    Send(100, 100);
+    driver.Then([&] {
+        bounds = LiveMap()->GetBounds();
+        scaleBefore = Canvas()->Projection().Scale();
+        centreBefore = Canvas()->Projection().Centre();
+    });
+    driver.Key(0x0D2B, 0).Then([&] { zoomed = Canvas()->Projection().Scale(); });
+    driver.Key(0x0C2D).Key(kbRight).Then([&] {
+        back = Canvas()->Projection().Scale();
+        panned = Canvas()->Projection().Centre();
+        followingAfterPan = Canvas()->Following();
+    });
+    driver.Key(kbHome).Then([&] { followingAfterHome = Canvas()->Following(); });
+    driver.Key(kbEnter).Key(kbEsc);
+    Run();
+    EXPECT_EQ(bounds, TRect(0, 10, 80, 23)) << "under the prompt and its shadow, to the desktop's bottom";
+    EXPECT_DOUBLE_EQ(zoomed, 2 * scaleBefore);
+    EXPECT_DOUBLE_EQ(back, scaleBefore);
+    EXPECT_GT(panned.x, centreBefore.x);
+    EXPECT_FALSE(followingAfterPan);
+    EXPECT_TRUE(followingAfterHome);
+    EXPECT_EQ(FileText("keys.dat"), Coords("100.00", "100.00") + "\r\nENDLINE\r\n") << "Enter still ends the segment";
+}
+
+TEST_F(LiveMapTest, TheWheelOverTheMapZoomsWhileAPromptWaits) {
+    double before = 0, after = 0, overPrompt = 0;
+    Command(cmDigitizePoints);
+    ChooseFile("wheel.dat");
+    driver.Then([&] { before = Canvas()->Projection().Scale(); });
+    driver.Wheel(40, 16, -1).Then([&] { after = Canvas()->Projection().Scale(); });
+    driver.Wheel(40, 6, -1).Then([&] { overPrompt = Canvas()->Projection().Scale(); });
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_DOUBLE_EQ(after, 2 * before);
+    EXPECT_DOUBLE_EQ(overPrompt, after) << "the wheel over the prompt is not the map's";
+}
+
+TEST_F(LiveMapTest, OnALargerScreenTheMapLeavesTheNoteInSight) {
+    std::string screen;
+    TRect bounds;
+    driver.ResizeTo(100, 30).Idle();
+    driver.Then([&] { Command(cmDigitizeLines); });
+    ChooseFile("large.dat");
+    driver.Then([&] {
+        screen = Rows(0, 29);
+        bounds = LiveMap()->GetBounds();
+    });
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_THAT(screen, HasSubstr("Hold down button while tracing lines."));
+    EXPECT_EQ(bounds, TRect(0, 10, 100, 20));
+}
+
+TEST_F(LiveMapTest, ACalibrationShowsItsPointsInTabletCountsThenTheControlPointsOnTheMap) {
+    TMapSpace during = TMapSpace::map;
+    std::vector<TWorldPoint> afterTwo;
+    Command(cmCalibrateMap);
+    driver.Key(kbF9);
+    KnownPoint(1000, 1000, "0", "0");
+    KnownPoint(9000, 1000, "400", "0");
+    driver.Then([&] {
+        during = LiveMapSpace();
+        afterTwo = ControlPoints();
+    });
+    KnownPoint(9000, 9000, "400", "400");
+    KnownPoint(1000, 9000, "0", "400");
+    driver.Key(kbEsc);  // no north
+    Run();
+    EXPECT_EQ(during, TMapSpace::tablet);
+    EXPECT_THAT(afterTwo, ::testing::ElementsAre(TWorldPoint{1000, 1000}, TWorldPoint{9000, 1000}));
+    EXPECT_EQ(LiveMapSpace(), TMapSpace::map);
+    EXPECT_THAT(ControlPoints(), ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{400, 0}, TWorldPoint{400, 400},
+                                                        TWorldPoint{0, 400}));
+    EXPECT_EQ(Canvas()->Layer(0).StrokeCount(), 1u) << "and their outline";
+}
+
+TEST_F(LiveMapTest, ACalibrationLeftUnfinishedShowsTheControlPointsInUseAgain) {
+    std::vector<TWorldPoint> inUse = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    MapUseControlPoints(inUse);
+    std::vector<TWorldPoint> during;
+    Command(cmCalibrateMap);
+    driver.Key(kbF9);
+    KnownPoint(1000, 1000, "0", "0");
+    driver.Then([&] { during = ControlPoints(); });
+    driver.Key(kbEsc).Key(kbEsc);  // back to the first point, then out
+    Run();
+    EXPECT_THAT(during, ::testing::ElementsAre(TWorldPoint{1000, 1000}));
+    EXPECT_EQ(LiveMapSpace(), TMapSpace::map);
+    EXPECT_THAT(ControlPoints(), ::testing::ElementsAreArray(inUse));
+}
