@@ -96,22 +96,19 @@ bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
     return ComputeAxis(digPoints, mapPoints);
 }
 
-TDigitizer* CreateDigitizer(const TRect& bounds) {
-    TDigitizer* d = nullptr;
+TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds) {
+    TOwnedView<TDigitizer> d;
     switch (Settings.Calib.Kind) {
     case ckProjective:
-        d = new TDigitizer(bounds);
+        d = MakeOwnedView<TDigitizer>(bounds);
         break;
     case ckAxis:
-        d = new TAxisDigitizer(bounds);
+        d = MakeOwnedView<TAxisDigitizer>(bounds);
         break;
     default:
         return nullptr;
     }
-    if (!d->Opened()) {
-        delete d;
-        return nullptr;
-    }
+    if (!d->Opened()) return nullptr;
     d->Prepare();
     return d;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include "calibration/transform.h"
 #include "digitizer/records.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/view.h"
 
 // The coordinate display at the right end of the top line, which is also
@@ -38,7 +39,7 @@ public:
 
 // A digitizer of the kind the calibration settings name, or none when the
 // kind is unknown or the port cannot be opened.
-TDigitizer* CreateDigitizer(const TRect& bounds);
+TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds);
 
 // The formatted map position of the last record.
 extern std::string CoordText;

@@ -47,7 +47,7 @@ void CloseRunFile() {
     if (!CloseOutputFile()) AlertBox("WARNING!", "Error closing file " + OutputFileName, cmOK, hcMessageBox);
 }
 
-void EndDigitizing(TNoteWindow* note) {
-    CloseNote(note);
+void EndDigitizing(TOwnedView<TNoteWindow> note) {
+    note.reset();
     CloseRunFile();
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-
-class TNoteWindow;
+#include "toolkit/owned_view.h"
+#include "ui/note_window.h"
 
 // The start and end every digitizing run shares.
 
@@ -15,4 +15,4 @@ bool SelectOutputFile();
 // Closes the output file; "WARNING!" when the system reports an error.
 void CloseRunFile();
 // The end of a run: the note goes, the file is closed.
-void EndDigitizing(TNoteWindow* note);
+void EndDigitizing(TOwnedView<TNoteWindow> note);

@@ -1,6 +1,7 @@
 #include "files/file_viewer.h"
 #include "host/host.h"
 #include "toolkit/desktop.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/text.h"
@@ -97,17 +98,17 @@ bool OpenViewerWindow(const std::string& name) {
         AlertBox("ERROR!", "Cannot open file " + name, cmOK, hcMessageBox);
         return false;
     }
-    auto* w = new TFileWindow(name);
+    auto w = MakeOwnedView<TFileWindow>(name);
     w->helpCtx = hcViewer;
     w->options |= ofTileable;
     if (LowMemory()) {
         OutOfMemory();
-        delete w;
         return false;
     }
     TDesktop* desk = TProgram::deskTop;
     desk->Lock();
-    desk->Insert(w);
+    // The desktop keeps the window from here on.
+    desk->Insert(w.release());
     if (TileMode) desk->Tile(desk->GetExtent());
     else desk->Cascade(desk->GetExtent());
     desk->Unlock();
