@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include "host/file_holders.h"
 
 // A digitized data file, open for appending. Every line goes to the
 // operating system in one write as it is recorded, ended by CR LF, so a
@@ -17,7 +18,7 @@ public:
     // created: an existing file that cannot be opened for appending is left
     // as it is and the result is false.
     bool Open(const std::string& name);
-    bool IsOpen() const { return fd >= 0; }
+    bool IsOpen() const { return fd.IsOpen(); }
     // Appends text and CR LF. False when the line could not be written
     // whole; what of it reached the file is taken back, so the file never
     // holds half a line. A file removed by someone else while it is open
@@ -32,7 +33,7 @@ public:
 private:
     bool PutBack();
 
-    int fd = -1;
+    TUniqueFd fd;
     std::string name;
     std::string line;  // the line being written, kept so its room is reused
 };

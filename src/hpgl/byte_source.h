@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include "host/file_holders.h"
 
 // Where the bytes of a line file come from. The conversion reads the file
 // twice, so a source can go back to its start.
@@ -20,9 +21,6 @@ public:
 class TFileByteSource : public TByteSource {
 public:
     TFileByteSource() = default;
-    ~TFileByteSource() override;
-    TFileByteSource(const TFileByteSource&) = delete;
-    TFileByteSource& operator=(const TFileByteSource&) = delete;
 
     // False when the name is empty, names nothing, or names anything but a
     // regular file that can be read (a directory, a pipe, a device).
@@ -31,7 +29,7 @@ public:
     bool Rewind() override;
 
 private:
-    int fd = -1;
+    TUniqueFd fd;
 };
 
 // Bytes already in memory; they must outlive the source.

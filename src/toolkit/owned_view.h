@@ -16,11 +16,9 @@ struct TViewDisposer {
     }
 };
 
-template <class T>
-using TOwnedView = std::unique_ptr<T, TViewDisposer>;
+template <class T> using TOwnedView = std::unique_ptr<T, TViewDisposer>;
 
 // A new view of type T held for the procedure that makes it.
-template <class T, class... TArgs>
-TOwnedView<T> MakeOwnedView(TArgs&&... args) {
+template <class T, class... TArgs> TOwnedView<T> MakeOwnedView(TArgs&&... args) {
     return TOwnedView<T>(new T(std::forward<TArgs>(args)...));
 }
