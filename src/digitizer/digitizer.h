@@ -17,7 +17,7 @@ public:
     ~TDigitizer() override;
     void Draw() override;
     virtual void UpdatePosition();
-    virtual bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints);
+    [[nodiscard]] virtual bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints);
     virtual void Poll();
     bool Opened() const { return opened; }
     // The rest of the opening, once the object has its final type: drain
@@ -34,7 +34,7 @@ class TAxisDigitizer : public TDigitizer {
 public:
     using TDigitizer::TDigitizer;
     void UpdatePosition() override;
-    bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) override;
+    [[nodiscard]] bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) override;
 };
 
 // A digitizer of the kind the calibration settings name, or none when the

@@ -16,10 +16,11 @@ bool SyncFailed(int fd) {
 }
 }
 
-TOutputFile::~TOutputFile() { Close(); }
+// A file closed by going away has no one to tell how the close went.
+TOutputFile::~TOutputFile() { (void)Close(); }
 
 bool TOutputFile::Open(const std::string& fileName) {
-    Close();
+    (void)Close();
     // Not blocking at the open: a named pipe nobody reads fails at once
     // instead of hanging the program.
     TUniqueFd f;

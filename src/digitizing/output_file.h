@@ -17,21 +17,21 @@ public:
     // Opens name for appending. Only a name where no file exists is
     // created: an existing file that cannot be opened for appending is left
     // as it is and the result is false.
-    bool Open(const std::string& name);
+    [[nodiscard]] bool Open(const std::string& name);
     bool IsOpen() const { return fd.IsOpen(); }
     // Appends text and CR LF. False when the line could not be written
     // whole; what of it reached the file is taken back, so the file never
     // holds half a line. A file removed by someone else while it is open
     // is put back under its name, with everything written so far.
-    bool WriteLine(std::string_view text);
+    [[nodiscard]] bool WriteLine(std::string_view text);
     // Asks the system to put what was written on the disk; false when the
     // device reports an error.
-    bool Sync();
+    [[nodiscard]] bool Sync();
     // False when the system reports an error on closing.
-    bool Close();
+    [[nodiscard]] bool Close();
 
 private:
-    bool PutBack();
+    [[nodiscard]] bool PutBack();
 
     TUniqueFd fd;
     std::string name;

@@ -35,7 +35,8 @@ bool StartDigitizing() {
         return false;
     }
     if (!app || !app->ShowCoords()) {
-        CloseOutputFile();
+        // Nothing was written to it yet.
+        (void)CloseOutputFile();
         AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
         if (Host().memory->LowMemory()) OutOfMemory();
         return false;

@@ -34,8 +34,10 @@ void TFileViewer::ReadFile(const std::string& name) {
     FileName = std::make_unique<std::string>(name);
     FileLines = std::make_unique<TLineCollection>(100, 25);
     // A request to end the program (a termination signal, the terminal closed)
-    // stops the reading of a huge file rather than wait for its end.
-    ReadTextLines(name, *FileLines, maxWidth, LowMemory, ProgramEndAsked);
+    // stops the reading of a huge file rather than wait for its end. The
+    // window opens only for a file that could be opened; one gone since
+    // shows no lines.
+    (void)ReadTextLines(name, *FileLines, maxWidth, LowMemory, ProgramEndAsked);
     if (FileLines->Cut) maxWidth = std::max(maxWidth, int(TextWidth(CutNote())));
     SetLimit(maxWidth, RowCount());
 }

@@ -56,5 +56,5 @@ private:
 // Reads the whole file into lines (stopping when lowMemory or stop says so
 // or the collection is full, which marks the lines Cut); sets maxWidth to
 // the widest line in cells.
-bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
-                   const std::function<bool()>& lowMemory, const std::function<bool()>& stop = {});
+[[nodiscard]] bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
+                                 const std::function<bool()>& lowMemory, const std::function<bool()>& stop = {});

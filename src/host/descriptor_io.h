@@ -3,4 +3,4 @@
 
 // Writes all of bytes to fd, going on after a signal or a partial write;
 // false when the system refuses a write (errno tells why) or takes nothing.
-bool WriteAll(int fd, std::string_view bytes);
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes);

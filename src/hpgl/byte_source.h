@@ -14,7 +14,7 @@ public:
     // bytes cannot be read.
     virtual ssize_t Read(char* buffer, size_t size) = 0;
     // Back to the first byte; false when that cannot be done.
-    virtual bool Rewind() = 0;
+    [[nodiscard]] virtual bool Rewind() = 0;
 };
 
 // A file on disk, kept open from Open until the source goes.
@@ -24,7 +24,7 @@ public:
 
     // False when the name is empty, names nothing, or names anything but a
     // regular file that can be read (a directory, a pipe, a device).
-    bool Open(const std::string& name);
+    [[nodiscard]] bool Open(const std::string& name);
     ssize_t Read(char* buffer, size_t size) override;
     bool Rewind() override;
 

@@ -19,5 +19,5 @@ TOwnedView<TFileNameDialog> FileNameDialog(const std::string& wildCard, const st
 
 // Asks for a file name in the file-name dialog with hcFileDialog; false when
 // the user cancelled or memory was short (the warning has then been shown).
-bool ChooseFileName(const std::string& wildCard, const std::string& title, const std::string& inputName,
-                    uint8_t historyId, std::string& name);
+[[nodiscard]] bool ChooseFileName(const std::string& wildCard, const std::string& title, const std::string& inputName,
+                                  uint8_t historyId, std::string& name);

@@ -107,8 +107,8 @@ struct RegularCase {
 };
 
 void PrintTo(const RegularCase& c, std::ostream* os) {
-    static const char* const names[] = {"regular file", "link to a regular file", "directory", "FIFO",
-                                        "device",       "missing",                "no name"};
+    static const char* const names[] = {
+        "regular file", "link to a regular file", "directory", "FIFO", "device", "missing", "no name"};
     *os << names[int(c.entry)];
 }
 
