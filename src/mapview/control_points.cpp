@@ -11,9 +11,8 @@ double Turn(TWorldPoint o, TWorldPoint a, TWorldPoint b) {
 
 std::vector<TWorldPoint> ConvexHull(std::vector<TWorldPoint> points) {
     std::erase_if(points, [](TWorldPoint p) { return !IsFinite(p); });
-    std::sort(points.begin(), points.end(), [](TWorldPoint a, TWorldPoint b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(points.begin(), points.end(),
+              [](TWorldPoint a, TWorldPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     if (points.size() < 3) return points;
     // The lower chain left to right, then the upper one back.

@@ -105,7 +105,8 @@ TMapWindow* ShowLiveMap() {
             return nullptr;
         }
         live.window = new TLiveMapWindow(DefaultBounds(desk));
-        live.window->Canvas()->SetXScale(XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
+        live.window->Canvas()->SetXScale(
+            XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
         desk->Insert(live.window);
     }
     live.window->Select();
@@ -153,8 +154,8 @@ bool PassToLiveMap(TEvent& event) {
     if (event.what == evKeyDown) {
         char c = char(event.keyDown.CharCode());
         uint16_t k = event.keyDown.keyCode;
-        bool mapKey = c == '+' || c == '-' || c == '=' || k == kbUp || k == kbDown || k == kbLeft || k == kbRight ||
-            k == kbHome;
+        bool mapKey =
+            c == '+' || c == '-' || c == '=' || k == kbUp || k == kbDown || k == kbLeft || k == kbRight || k == kbHome;
         if (!mapKey) return false;
     } else if (event.what != evMouseWheel || !w->ContainsMouse(event)) {
         return false;

@@ -8,13 +8,13 @@
 namespace {
 using Points = std::vector<TWorldPoint>;
 
-
 TEST(ConvexHull, GoesRoundTheOutsidePointsCounterClockwise) {
     const struct {
         const char* name;
         Points in, hull;
     } cases[] = {
-        {"a square in digitizing order", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+        {"a square in digitizing order",
+         {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
          {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
         {"crossed order", {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
         {"a point inside is left out", {{5, 5}, {0, 0}, {10, 0}, {0, 10}}, {{0, 0}, {10, 0}, {0, 10}}},
@@ -33,8 +33,9 @@ TEST(ControlPoints, EachHasARingAndTheOutlineIsClosed) {
     EXPECT_EQ(layer.Marks()[1].kind, TMarkKind::ring);
     EXPECT_EQ(layer.Marks()[1].at, (TWorldPoint{10, 10}));
     ASSERT_EQ(layer.StrokeCount(), 1u);
-    EXPECT_THAT(layer.Stroke(0), ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{10, 0}, TWorldPoint{10, 10},
-                                                        TWorldPoint{0, 10}, TWorldPoint{0, 0}));
+    EXPECT_THAT(layer.Stroke(0),
+                ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{10, 0}, TWorldPoint{10, 10}, TWorldPoint{0, 10},
+                                       TWorldPoint{0, 0}));
     TCanvasLayer two;
     DrawControlPoints(two, {{0, 0}, {5, 0}});
     ASSERT_EQ(two.StrokeCount(), 1u) << "two points: the line between them";

@@ -73,9 +73,7 @@ TEST_F(LiveMapTest, TheCrossFollowsThePuckInMapCoordinatesWhileTheTabletIsOn) {
     Send(10, 20, false);
     driver.Then([&] { at = Canvas()->Cross(); });
     Send(-5, 7, false);
-    driver.Then([&] { later = Canvas()->Cross(); }).Key(kbF9).Idle().Then([&] {
-        afterOff = Canvas()->CrossShown();
-    });
+    driver.Then([&] { later = Canvas()->Cross(); }).Key(kbF9).Idle().Then([&] { afterOff = Canvas()->CrossShown(); });
     Run();
     EXPECT_FALSE(crossBeforeF9) << "no tablet, no cross";
     EXPECT_EQ(at, (TWorldPoint{120, 40}));
@@ -178,8 +176,9 @@ TEST_F(LiveMapTest, ACalibrationShowsItsPointsInTabletCountsThenTheControlPoints
     EXPECT_EQ(during, TMapSpace::tablet);
     EXPECT_THAT(afterTwo, ::testing::ElementsAre(TWorldPoint{1000, 1000}, TWorldPoint{9000, 1000}));
     EXPECT_EQ(LiveMapSpace(), TMapSpace::map);
-    EXPECT_THAT(ControlPoints(), ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{400, 0}, TWorldPoint{400, 400},
-                                                        TWorldPoint{0, 400}));
+    EXPECT_THAT(
+        ControlPoints(),
+        ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{400, 0}, TWorldPoint{400, 400}, TWorldPoint{0, 400}));
     EXPECT_EQ(Canvas()->Layer(0).StrokeCount(), 1u) << "and their outline";
 }
 

@@ -16,8 +16,8 @@ struct TPlacementCase {
 };
 
 void PrintTo(const TPlacementCase& c, std::ostream* os) {
-    *os << c.name << " (" << c.width << " x " << c.height << ", prompt " << c.promptWidth << ", note of "
-        << c.noteLines << " lines)";
+    *os << c.name << " (" << c.width << " x " << c.height << ", prompt " << c.promptWidth << ", note of " << c.noteLines
+        << " lines)";
 }
 
 TRect DesktopOf(int width, int height) { return TRect(0, 0, width, height - 2); }
