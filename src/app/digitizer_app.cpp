@@ -21,6 +21,7 @@
 #include "host/host.h"
 #include "hpgl/convert_to_hpgl.h"
 #include "mapview/live_map.h"
+#include "mapview/plot_file.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
@@ -171,6 +172,9 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         return true;
     case cmPrintFile:
         PrintFile("*.*");
+        return true;
+    case cmPlotFile:
+        PlotFile("*.*");
         return true;
     case cmConvertHpgl:
         ConvertToHpgl();

@@ -8,6 +8,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
                 {
                     MenuItem("~V~iew A File...", cmViewFile, kbNoKey, cmViewFile),
                     MenuItem("~P~rint A File...", cmPrintFile, kbNoKey, cmPrintFile),
+                    MenuItem("P~l~ot A File...", cmPlotFile, kbNoKey, cmPlotFile),
                     MenuItem("~C~onvert To HPGL...", cmConvertHpgl, kbNoKey, cmConvertHpgl),
                     MenuSeparator(),
                     MenuItem("~D~os Shell", cmDosShell, kbNoKey, cmDosShell),

@@ -73,6 +73,7 @@ std::string HintText(uint16_t ctx) {
         {0x0899, "Help!"},
         {0x0510, "View a file on screen."},
         {0x0520, "Send a file to printer."},
+        {0x0530, "Draw a file of digitized data on a map."},
         {0x1300, "Convert a file of digitized lines to HPGL."},
         {0x0540, "Temporarily exit to DOS."},
         {0x0550, "Tile multiple file viewer windows onto desktop."},

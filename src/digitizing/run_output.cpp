@@ -1,4 +1,5 @@
 #include "digitizing/run_output.h"
+#include "mapview/live_map.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
 
@@ -30,6 +31,7 @@ bool CloseOutputFile() {
 }
 
 bool WriteOutputLine(const std::string& text, bool report) {
+    MapRunLine(text);
     if (!report) {
         if (!failurePending && !OutputFile.WriteLine(text)) failurePending = true;
         return !failurePending;

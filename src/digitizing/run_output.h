@@ -13,7 +13,7 @@ extern TOutputFile OutputFile;
 // pending from writes without report is told first.
 [[nodiscard]] bool CloseOutputFile();
 
-// Writes text as one line. With report, a failure of this write, or one
+// Writes text as one line, and draws it on the Map window. With report, a failure of this write, or one
 // left pending by earlier writes without report, is told to the
 // application (cmOutputError: "OUTPUT ERROR!", "Disk possibly full.").
 // Without report a failure stays pending: the following writes without

@@ -3,6 +3,7 @@
 #include "calibration/transform.h"
 #include "host/host.h"
 #include "mapview/control_points.h"
+#include "mapview/feature_marks.h"
 #include "mapview/map_placement.h"
 #include "mapview/map_window.h"
 #include "settings/settings.h"
@@ -17,6 +18,7 @@ struct TLiveMapState {
     std::shared_ptr<TCanvasLayer> run = std::make_shared<TCanvasLayer>(mapRunColour);
     TMapSpace space = TMapSpace::map;
     std::vector<TWorldPoint> inUse;  // control points of the calibration in use
+    TDataKind runKind = TDataKind::Lines;
     TLiveMapWindow* window = nullptr;
     const TView* prompt = nullptr;  // the prompt it stands beside
     TPoint placedFor;               // the desktop's size then
@@ -82,14 +84,6 @@ bool PuckPosition(TWorldPoint& at) {
     return IsFinite(at);
 }
 
-// Three quarters of the desktop, centred.
-TRect DefaultBounds(const TDesktop* desk) {
-    TRect r = desk->GetExtent();
-    int w = r.Width() * 3 / 4, h = r.Height() * 3 / 4;
-    r.a = {(r.Width() - w) / 2, (r.Height() - h) / 2};
-    r.b = {r.a.x + w, r.a.y + h};
-    return r;
-}
 }
 
 TMapWindow* LiveMap() { return Live().window; }
@@ -104,7 +98,7 @@ TMapWindow* ShowLiveMap() {
             AppServices()->OutOfMemory();
             return nullptr;
         }
-        live.window = new TLiveMapWindow(DefaultBounds(desk));
+        live.window = new TLiveMapWindow(MapWindowBounds(*desk));
         live.window->Canvas()->SetXScale(
             XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
         desk->Insert(live.window);
@@ -148,6 +142,39 @@ void MapShowControlPointsInUse() {
     ShowControlPoints(Live().inUse);
 }
 
+void MapRunStarts(TDataKind kind) {
+    TLiveMapState& live = Live();
+    live.runKind = kind;
+    live.run->Clear();
+    if (TMapWindow* w = LiveMap()) w->Canvas()->ShowAll();
+}
+
+void MapRunLine(std::string_view line) {
+    TLiveMapState& live = Live();
+    TRunLineFeature f = ReadRunLine(line, live.runKind, Settings.Calib.Kind == ckAxis);
+    TCanvasView* canvas = LiveMap() ? LiveMap()->Canvas() : nullptr;
+    // The run's layer is the second of the live map's.
+    constexpr size_t runLayer = 1;
+    switch (f.what) {
+    case TRunLineFeature::point:
+        if (KindHasSegments(live.runKind)) {
+            if (canvas) canvas->StrokeTo(runLayer, WorldPoint(f.at));
+            else live.run->StrokeTo(WorldPoint(f.at));
+        } else {
+            TMarkKind mark = FeatureMark(live.runKind, f.strike);
+            double bearing = StrikeBearing(f.strike);
+            if (canvas) canvas->AddMark(runLayer, WorldPoint(f.at), mark, bearing);
+            else live.run->AddMark(WorldPoint(f.at), mark, bearing);
+        }
+        break;
+    case TRunLineFeature::segmentEnd:
+        live.run->EndStroke();
+        break;
+    case TRunLineFeature::nothing:
+        break;
+    }
+}
+
 bool PassToLiveMap(TEvent& event) {
     TMapWindow* w = LiveMap();
     if (!w) return false;
@@ -172,4 +199,5 @@ void ResetLiveMap() {
     live.run->visible = true;
     live.space = TMapSpace::map;
     live.inUse.clear();
+    live.runKind = TDataKind::Lines;
 }

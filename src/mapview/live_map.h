@@ -1,5 +1,7 @@
 #pragma once
+#include <string_view>
 #include <vector>
+#include "datafiles/data_kind.h"
 #include "toolkit/canvas_layer.h"
 #include "toolkit/event.h"
 
@@ -40,6 +42,14 @@ void MapUseControlPoints(const std::vector<TWorldPoint>& mapPoints);
 // Back to map coordinates and the control points in use, after a map
 // calibration, completed or not.
 void MapShowControlPointsInUse();
+
+// A digitizing run begins: the map forgets the features of the run before
+// and draws this run's as it writes them, each line read as a file of this
+// kind is read when it is plotted.
+void MapRunStarts(TDataKind kind);
+// A line the run writes to its file. (A press that writes nothing, as one
+// where the tablet gives no map position, draws nothing either.)
+void MapRunLine(std::string_view line);
 
 // What a prompt passes on, since it runs modally: '+', '-', the arrows
 // and Home, and the wheel turned over the live Map window. True when the

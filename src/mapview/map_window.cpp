@@ -16,6 +16,14 @@ TMapWindow::TMapWindow(const TRect& bounds, const std::string& title) : TWindow(
     Insert(canvas);
 }
 
+TRect MapWindowBounds(const TView& owner) {
+    TRect r = owner.GetExtent();
+    int w = r.Width() * 3 / 4, h = r.Height() * 3 / 4;
+    r.a = {(r.Width() - w) / 2, (r.Height() - h) / 2};
+    r.b = {r.a.x + w, r.a.y + h};
+    return r;
+}
+
 uint8_t PlotColour(size_t n) {
     static constexpr uint8_t colours[] = {0x0E, 0x0A, 0x0B, 0x0F, 0x0D, 0x0C};
     return colours[n % std::size(colours)];

@@ -10,10 +10,15 @@ class TMapWindow : public TWindow {
 public:
     TMapWindow(const TRect& bounds, const std::string& title);
     TCanvasView* Canvas() const { return canvas; }
+    size_t plotted = 0;  // the files plotted in it
 
 private:
     TCanvasView* canvas;
 };
+
+// Where a Map window opens on its own: three quarters of the owner (the
+// desktop), centred.
+TRect MapWindowBounds(const TView& owner);
 
 // The colours of what a Map window shows.
 constexpr uint8_t mapControlColour = 0x0D;  // light magenta: control points and their outline

@@ -36,6 +36,7 @@ TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
     options = 0;
     TExposure::SetRoot(this);
     ClearEndOfRuns();
+    ClearModalRuns();
 }
 
 TProgram::~TProgram() {

@@ -2,6 +2,7 @@
 #include "digitizing/tablet_run_fixture.h"
 #include "files/help_window.h"
 #include "mapview/live_map.h"
+#include "mapview/feature_marks.h"
 #include "mapview/map_window.h"
 
 namespace {
@@ -195,4 +196,122 @@ TEST_F(LiveMapTest, ACalibrationLeftUnfinishedShowsTheControlPointsInUseAgain) {
     EXPECT_THAT(during, ::testing::ElementsAre(TWorldPoint{1000, 1000}));
     EXPECT_EQ(LiveMapSpace(), TMapSpace::map);
     EXPECT_THAT(ControlPoints(), ::testing::ElementsAreArray(inUse));
+}
+
+namespace {
+// What a layer holds, for comparing two: its marks and its strokes.
+struct TLayerContents {
+    std::vector<std::pair<TWorldPoint, TMarkKind>> marks;
+    std::vector<float> bearings;
+    std::vector<std::vector<TWorldPoint>> strokes;
+    bool operator==(const TLayerContents&) const = default;
+};
+
+TLayerContents Contents(const TCanvasLayer& layer) {
+    TLayerContents c;
+    for (const TMark& m : layer.Marks()) {
+        c.marks.push_back({m.at, m.kind});
+        c.bearings.push_back(m.bearing);
+    }
+    for (size_t i = 0; i < layer.StrokeCount(); ++i)
+        c.strokes.emplace_back(layer.Stroke(i).begin(), layer.Stroke(i).end());
+    return c;
+}
+
+// The layer a plot of the file would draw, read as kind.
+TLayerContents PlotOf(const std::string& path, TDataKind kind) {
+    TFileByteSource source;
+    EXPECT_TRUE(source.Open(path)) << path;
+    TDataFileReader reader(source, kind, Settings.Calib.Kind == ckAxis);
+    TCanvasLayer layer;
+    TDataFeature f;
+    while (reader.Next(f)) AddFeature(layer, kind, f);
+    return Contents(layer);
+}
+
+using Strokes = std::vector<std::vector<TWorldPoint>>;
+}
+
+TEST_F(LiveMapTest, ALinesRunDrawsItsSegmentsAsTheyAreWrittenBrokenAtEnter) {
+    TLayerContents during;
+    Command(cmDigitizeLines);
+    ChooseFile("l.dat");
+    Send(10, 10);
+    Send(10, 50);
+    Send(40, 50, false);  // not pressed: not a point of the line
+    Send(40, 50);
+    driver.Key(kbEnter);
+    Send(100, 0);
+    driver.Then([&] { during = Contents(Canvas()->Layer(1)); });
+    Send(120, 0);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_EQ(during.strokes, (Strokes{{{10, 10}, {10, 50}, {40, 50}}, {{100, 0}}}));
+    TLayerContents shown = Contents(Canvas()->Layer(1));
+    EXPECT_EQ(shown.strokes, (Strokes{{{10, 10}, {10, 50}, {40, 50}}, {{100, 0}, {120, 0}}}));
+    EXPECT_EQ(shown, PlotOf(Path("l.dat"), TDataKind::Lines)) << "the map shows what the file holds";
+}
+
+TEST_F(LiveMapTest, APointsRunMarksEachPointAndANewRunForgetsTheLastOnesFeatures) {
+    TLayerContents first;
+    Command(cmDigitizePoints);
+    ChooseFile("p.dat");
+    Point(1, 2);
+    Point(3, 4);
+    driver.Key(kbEsc).Then([&] {
+        first = Contents(Canvas()->Layer(1));
+        Command(cmDigitizeLines);
+    });
+    ChooseFile("next.dat");
+    driver.Key(kbEsc);
+    Run();
+    ASSERT_EQ(first.marks.size(), 2u);
+    EXPECT_EQ(first.marks[1], (std::pair{TWorldPoint{3, 4}, TMarkKind::dot}));
+    EXPECT_EQ(first, PlotOf(Path("p.dat"), TDataKind::Points));
+    EXPECT_TRUE(Canvas()->Layer(1).Empty()) << "the lines run starts with nothing drawn";
+}
+
+TEST_F(LiveMapTest, AWellIsDrawnOnceItsDataAreTakenAndNotWhenTheyAreCancelled) {
+    size_t whileAsked = 99;
+    Command(cmDigitizeWells);
+    ChooseFile("w.dat");
+    Send(5, 6);
+    driver.Then([&] { whileAsked = Canvas()->Layer(1).Marks().size(); }).Type("W1").Key(kbF9);
+    Send(7, 8);
+    driver.Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_EQ(whileAsked, 0u);
+    EXPECT_EQ(Contents(Canvas()->Layer(1)), PlotOf(Path("w.dat"), TDataKind::Wells));
+    EXPECT_EQ(Canvas()->Layer(1).Marks().size(), 1u);
+}
+
+TEST_F(LiveMapTest, AnOutcropIsATickAlongItsStrikeAtItsCentre) {
+    Settings.North.Unset = false;
+    Settings.North.Angle = 0;
+    Command(cmDigitizeOutcrops);
+    ChooseFile("o.dat");
+    // Strike line from (100, 100) to (100, 500): dip direction 270, strike 180.
+    Point(123, 456);
+    Point(100, 100);
+    Point(100, 500);
+    driver.Type("35").Key(kbF9).Key(kbEsc);
+    Run();
+    const auto& marks = Canvas()->Layer(1).Marks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].kind, TMarkKind::tick);
+    EXPECT_EQ(marks[0].at, (TWorldPoint{123, 456}));
+    EXPECT_FLOAT_EQ(marks[0].bearing, float(M_PI));
+    EXPECT_EQ(Contents(Canvas()->Layer(1)), PlotOf(Path("o.dat"), TDataKind::Outcrops));
+}
+
+TEST_F(LiveMapTest, UnderTheAxisTransformTheLinesAreReadYFirst) {
+    Settings.Calib.Kind = ckAxis;
+    Command(cmDigitizeLines);
+    ChooseFile("axis.dat");
+    Send(30, 70);
+    driver.Key(kbEsc);
+    Run();
+    // The identity axis transform: map (30, 70), written "70.00  30.00".
+    EXPECT_EQ(FileText("axis.dat"), Coords("70.00", "30.00") + "\r\n");
+    EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{30, 70}}}));
 }
