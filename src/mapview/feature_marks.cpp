@@ -30,7 +30,8 @@ TRunLineFeature ReadRunLine(std::string_view line, TDataKind kind, bool yFirst) 
         read.what = TRunLineFeature::point;
         read.at = feature.Points.front();
         read.strike = feature.Strike;
-    } else if (KindHasSegments(kind) && ReadDataLine(TRawLine{line, 1, false, false}, yFirst).Shape == TLineShape::EndLine) {
+    } else if (KindHasSegments(kind) &&
+               ReadDataLine(TRawLine{line, 1, false, false}, yFirst).Shape == TLineShape::EndLine) {
         read.what = TRunLineFeature::segmentEnd;
     }
     return read;

@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "mapview/live_map.h"
 #include "mapview/map_window.h"
+#include "settings/settings.h"
 #include "toolkit/group.h"
 #include "ui/note_window.h"
 
@@ -28,6 +29,10 @@ TRect AvoidNotes(TRect area, const std::vector<TRect>& notes) {
     }
     return area;
 }
+
+// "map.runs = off" in the setup's companion file: the user would rather
+// open the Map window himself (on a slow link, say).
+bool RunsOpenTheMap() { return Settings.Companion.Get("map.runs", "on") != "off"; }
 
 bool LargeEnough(const TRect& r) { return r.Width() >= leastWidth && r.Height() >= leastHeight; }
 long Area(const TRect& r) { return long(r.Width()) * r.Height(); }
@@ -67,7 +72,7 @@ void PlaceLiveMapBeside(const TView* prompt) {
 }
 
 TLiveMapBeside::TLiveMapBeside(const TView* prompt) {
-    if (!LiveMap() && !Host().memory->LowMemory()) ShowLiveMap();
+    if (!LiveMap() && RunsOpenTheMap() && !Host().memory->LowMemory()) ShowLiveMap();
     SetLiveMapPrompt(prompt);
 }
 

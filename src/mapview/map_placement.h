@@ -13,7 +13,8 @@ class TView;
 TRect MapBoundsBeside(const TRect& desktop, const TRect& prompt, const std::vector<TRect>& notes);
 
 // Every calibration and run shows the live Map window while its prompt
-// waits: opened when it is closed (unless memory is low), beside the prompt
+// waits: opened when it is closed (unless memory is low, or the setup's
+// companion file says "map.runs = off"), beside the prompt
 // (placed on the desktop but not yet run) and in front of the notes. While
 // the prompt waits the map keeps to its place beside it, also when the
 // terminal changes size. The prompt outlives this.

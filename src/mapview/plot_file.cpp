@@ -5,6 +5,7 @@
 #include "datafiles/data_file.h"
 #include "host/host.h"
 #include "mapview/feature_marks.h"
+#include "mapview/live_map.h"
 #include "mapview/map_window.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
@@ -71,7 +72,12 @@ bool ReadLayer(TByteSource& source, TDataKind kind, TCanvasLayer& layer, TLineNu
     return true;
 }
 
-TMapWindow* MapWindowInFront(TDesktop* desk) { return dynamic_cast<TMapWindow*>(desk->Current()); }
+// A plot's window in front takes the file; the live map keeps to the
+// calibration and the run.
+TMapWindow* PlotWindowInFront(TDesktop* desk) {
+    auto* map = dynamic_cast<TMapWindow*>(desk->Current());
+    return map && map != LiveMap() ? map : nullptr;
+}
 }
 
 std::optional<TJoinChoice> JoinChoice(const TKindGuess& guess) {
@@ -96,7 +102,7 @@ bool PlotFileNamed(const std::string& name) {
     std::optional<TDataKind> kind = KindToPlot(guess, name);
     if (!kind) return false;
     if (!source.Rewind()) return Cannot("Cannot read file " + name);
-    TMapWindow* map = MapWindowInFront(desk);
+    TMapWindow* map = PlotWindowInFront(desk);
     auto layer = std::make_shared<TCanvasLayer>(PlotColour(map ? map->plotted : 0));
     TLineNumbers unreadable;
     if (!ReadLayer(source, *kind, *layer, unreadable, name)) return false;
@@ -115,8 +121,7 @@ bool PlotFileNamed(const std::string& name) {
     map->Canvas()->ShowAll();
     map->Select();
     map->Canvas()->Update();
-    if (unreadable.Count)
-        AlertBox("WARNING!", "Cannot read " + unreadable.Text() + " of " + name, cmOK, hcMessageBox);
+    if (unreadable.Count) AlertBox("WARNING!", "Cannot read " + unreadable.Text() + " of " + name, cmOK, hcMessageBox);
     return true;
 }
 

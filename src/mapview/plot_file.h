@@ -4,8 +4,9 @@
 #include "datafiles/kind_guess.h"
 
 // File > Plot A File...: a data file chosen in the file dialog is drawn in a
-// Map window, in a colour of its own: added as a layer to the Map window in
-// front, or in a new Map window titled with its name. Lines it cannot read
+// Map window, in a colour of its own: added as a layer to the plot's Map
+// window in front, or in a new Map window titled with its name (the live
+// Map window keeps to the calibration and the run). Lines it cannot read
 // are counted and named in a message.
 void PlotFile(const std::string& wildCard);
 // The same for a file named; false (after the message) when nothing of it

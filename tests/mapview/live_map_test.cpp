@@ -315,3 +315,20 @@ TEST_F(LiveMapTest, UnderTheAxisTransformTheLinesAreReadYFirst) {
     EXPECT_EQ(FileText("axis.dat"), Coords("70.00", "30.00") + "\r\n");
     EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{30, 70}}}));
 }
+
+TEST_F(LiveMapTest, MapRunsOffInTheCompanionFileLeavesTheMapClosedButAnOpenOneStillFollows) {
+    Settings.Companion.Set("map.runs", "off");
+    bool openedByRun = true, drawn = false;
+    Command(cmDigitizeLines);
+    ChooseFile("quiet.dat");
+    Send(1, 1);
+    driver.Then([&] { openedByRun = LiveMap() != nullptr; }).Key(kbEsc);
+    driver.Then([&] { Command(cmMapWindow); }).Idle();
+    driver.Then([&] { Command(cmDigitizeLines); });
+    ChooseFile("quiet.dat");
+    Send(2, 2);
+    driver.Then([&] { drawn = LiveMap() && !Canvas()->Layer(1).Empty(); }).Key(kbEsc);
+    Run();
+    EXPECT_FALSE(openedByRun);
+    EXPECT_TRUE(drawn);
+}

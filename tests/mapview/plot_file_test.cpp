@@ -36,8 +36,9 @@ std::string Pair(const std::string& x, const std::string& y) { return Coords(x, 
 }
 
 TEST_F(PlotFileTest, ALinesFileOpensInAMapWindowOfItsOwnAsStrokesBrokenAtEndline) {
-    WriteFile("l.dat", Pair("0.00", "0.00") + Pair("0.00", "100.00") + "ENDLINE" + crlf + Pair("50.00", "50.00") +
-                           Pair("90.00", "50.00") + "ENDLINE" + crlf);
+    WriteFile("l.dat",
+              Pair("0.00", "0.00") + Pair("0.00", "100.00") + "ENDLINE" + crlf + Pair("50.00", "50.00") +
+                  Pair("90.00", "50.00") + "ENDLINE" + crlf);
     std::string screen;
     Plot("l.dat");
     driver.Then([&] { screen = Screen(); });
@@ -79,19 +80,20 @@ TEST_F(PlotFileTest, WithAnotherWindowInFrontAFileOpensANewMapWindow) {
     EXPECT_EQ(MapWindows().size(), 2u);
 }
 
-TEST_F(PlotFileTest, TheLiveMapInFrontTakesAPlottedFileAsALayer) {
+TEST_F(PlotFileTest, WithTheLiveMapInFrontAFileOpensAMapWindowOfItsOwn) {
     WriteFile("a.dat", Pair("5.00", "5.00") + "ENDLINE" + crlf);
     Command(cmMapWindow);
     Plot("a.dat");
     Run();
-    EXPECT_EQ(MapWindows().size(), 1u);
+    EXPECT_EQ(MapWindows().size(), 2u);
     ASSERT_NE(LiveMap(), nullptr);
-    EXPECT_EQ(LiveMap()->Canvas()->LayerCount(), 3u) << "control points, the run, the file";
+    EXPECT_EQ(LiveMap()->Canvas()->LayerCount(), 2u) << "the control points and the run only";
 }
 
 TEST_F(PlotFileTest, LinesItCannotReadAreCountedAndNamed) {
-    WriteFile("bad.dat", Pair("0.00", "0.00") + "garbage" + crlf + Pair("1.00", "1.00") + "more garbage" + crlf +
-                             Pair("2.00", "2.00") + "ENDLINE" + crlf);
+    WriteFile("bad.dat",
+              Pair("0.00", "0.00") + "garbage" + crlf + Pair("1.00", "1.00") + "more garbage" + crlf +
+                  Pair("2.00", "2.00") + "ENDLINE" + crlf);
     std::string message;
     Plot("bad.dat");
     driver.Then([&] { message = Screen(); }).Key(kbEnter);
