@@ -5,9 +5,7 @@
 int THostFileDevice::Open(const std::string& path, int flags, mode_t mode) { return open(path.c_str(), flags, mode); }
 ssize_t THostFileDevice::Write(int fd, const void* data, size_t size) { return write(fd, data, size); }
 ssize_t THostFileDevice::Read(int fd, void* data, size_t size) { return read(fd, data, size); }
-ssize_t THostFileDevice::ReadAt(int fd, void* data, size_t size, off_t offset) {
-    return pread(fd, data, size, offset);
-}
+ssize_t THostFileDevice::ReadAt(int fd, void* data, size_t size, off_t offset) { return pread(fd, data, size, offset); }
 int THostFileDevice::DataSync(int fd) { return fdatasync(fd); }
 int THostFileDevice::Stat(int fd, struct stat& st) { return fstat(fd, &st); }
 int THostFileDevice::Truncate(int fd, off_t size) { return ftruncate(fd, size); }
