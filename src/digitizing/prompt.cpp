@@ -29,7 +29,11 @@ constexpr int outputNoticeRow = 1, textRow = 2, tabletNoticeRow = 3;
 uint32_t lastRefusalBeep = 0;
 bool refusalBeeped = false;
 
-TStaticText* NoticeRow(int width, int row) { return new TStaticText(TRect(0, row, width, row + 1), ""); }
+TStaticText* NoticeRow(int width, int row) {
+    auto* notice = new TStaticText(TRect(0, row, width, row + 1), "");
+    notice->options |= ofCenterX;
+    return notice;
+}
 }
 
 void Beep() { Host().speaker->Beep(); }
@@ -41,10 +45,8 @@ TDigitizePrompt::TDigitizePrompt(const TRect& bounds, const std::string& title)
     CoordLine->options |= ofCenterX;
     Insert(CoordLine);
     OutputNotice = NoticeRow(LineWidth, outputNoticeRow);
-    OutputNotice->options |= ofCenterX;
     Insert(OutputNotice);
     TabletNotice = NoticeRow(LineWidth, tabletNoticeRow);
-    TabletNotice->options |= ofCenterX;
     Insert(TabletNotice);
     ShowNotices();
     LastPointTick = Host().ticks->Ticks();
@@ -153,12 +155,13 @@ void TDigitizePrompt::ButtonPressed() {
 }
 
 // The one sync of a lines run: Enter asks for the segment to be on the
-// disk, and waits for it.
+// disk, and waits for it, once every line is in the file. A failure
+// already told is not told twice.
 void TDigitizePrompt::EndOfLine() {
     ShowCoordLine("ENDLINE");
-    bool written = WriteOutputLine("ENDLINE", TLineKind::KeptAndTold);
+    bool told = !WriteOutputLine("ENDLINE", TLineKind::KeptAndTold);
     ShowNotices();
-    if (written) FlushOutputFile();
+    if (HeldLineCount() == 0) FlushOutputFile(!told);
 }
 
 void TDigitizePrompt::HandleEvent(TEvent& event) {

@@ -78,8 +78,8 @@ bool WriteOutputLine(const std::string& text, TLineKind kind) {
     return true;
 }
 
-void FlushOutputFile() {
-    if (!OutputFile.Sync()) ReportOutputError();
+void FlushOutputFile(bool tell) {
+    if (!OutputFile.Sync() && tell) ReportOutputError();
 }
 
 size_t HeldLineCount() { return held.size(); }

@@ -38,8 +38,9 @@ constexpr size_t HeldBytesMax = 4u << 20;
 // every line before it are in the file, and, for the told kinds, no failure
 // is left untold.
 bool WriteOutputLine(const std::string& text, TLineKind kind);
-// Puts what the run wrote on the disk; a failure is told like a write's.
-void FlushOutputFile();
+// Puts what the run wrote on the disk; a failure is told like a write's
+// (unless tell is false: it was told already).
+void FlushOutputFile(bool tell = true);
 
 // The lines waiting in memory for the disk, and those lost past the bound.
 size_t HeldLineCount();

@@ -106,6 +106,7 @@ TEST_F(OutputFailureTest, AWriteErrorInjectedOnceInAContourRunLosesNoLine) {
     Run();
     ResetHost();
     EXPECT_TRUE(box) << "the failure is told at the segment's end";
+    EXPECT_EQ(device.syncs, 2) << "the segment, all of it written by then, still went to the disk at Enter";
     EXPECT_EQ(FileText("contour.dat"),
               Coords("1.00", "1.00") + "  100" + crlf + Coords("2.00", "2.00") + "  100" + crlf +
                   Coords("3.00", "3.00") + "  100" + crlf + "ENDLINE" + crlf);
