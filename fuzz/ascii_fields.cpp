@@ -137,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckNumber(text);
     CheckNumber(AsciiField(text, start % 100, length % 100));
     CheckFormat(value, width, decimals);
+    // A field that is no number reads as 0, and 0 is formatted too.
     long double field;
-    AsciiNumber(AsciiField(text, start % 100, length % 100), field);
+    (void)AsciiNumber(AsciiField(text, start % 100, length % 100), field);
     CheckFormat(field, width, decimals);
     return 0;
 }

@@ -19,7 +19,7 @@ constexpr int AsciiDigitsMax = 12;
 // anything after the number, a trailing blank included), is out of range,
 // or needs more than AsciiDigitsMax significant digits: such a record is
 // noise on the line, not a position.
-bool AsciiNumber(std::string_view Text, long double& Value);
+[[nodiscard]] bool AsciiNumber(std::string_view Text, long double& Value);
 
 // The code of the character at the 1-based Position, or 0 when the position
 // lies outside the line (which then reads as no press).

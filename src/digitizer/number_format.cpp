@@ -33,8 +33,9 @@ bool AllZero(const std::string& digits) {
 }
 
 std::string FormatNumber(long double Value, int Width, int Decimals) {
+    // A number that does not fit shows as the asterisks.
     std::string text;
-    FormatNumber(Value, Width, Decimals, text);
+    (void)FormatNumber(Value, Width, Decimals, text);
     return text;
 }
 

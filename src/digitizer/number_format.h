@@ -16,4 +16,4 @@ constexpr int NumberTextMax = 12;
 std::string FormatNumber(long double Value, int Width, int Decimals);
 // The same, false (and Text the asterisks) for a number that cannot be
 // written in twelve characters at all.
-bool FormatNumber(long double Value, int Width, int Decimals, std::string& Text);
+[[nodiscard]] bool FormatNumber(long double Value, int Width, int Decimals, std::string& Text);

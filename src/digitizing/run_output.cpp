@@ -95,7 +95,7 @@ std::string OutputTroubleText() {
 }
 
 void ResetRunOutput() {
-    OutputFile.Close();
+    (void)OutputFile.Close();
     OutputFileName.clear();
     Forget();
 }

@@ -9,12 +9,12 @@ extern TOutputFile OutputFile;
 
 // Opens OutputFileName for appending, or creates it when there is no such
 // file; false when neither can be done (an existing file is never emptied).
-bool OpenOutputFile();
+[[nodiscard]] bool OpenOutputFile();
 // Writes what is still held, then closes the file. A failure not yet told
 // (lines still held, or failed since the last segment's end) is told
 // first. False when the system reported an error on closing (its sync
 // included).
-bool CloseOutputFile();
+[[nodiscard]] bool CloseOutputFile();
 
 // How a line whose write fails is dealt with.
 enum class TLineKind {

@@ -33,7 +33,7 @@ protected:
         ResetDigitizerState();
         SimulatedPCTest::TearDown();
     }
-    TDigitizer* Create() { return CreateDigitizer(TRect(56, 0, 80, 1)); }
+    TOwnedView<TDigitizer> Create() { return CreateDigitizer(TRect(56, 0, 80, 1)); }
     std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
     // The coordinate text of the record X 12, Y 34 with two different
     // precision pairs set: 8 columns with 1 decimal, and 11 with 3.
@@ -42,11 +42,11 @@ protected:
         Settings.Precision.Decimals = 1;
         Settings.Precision.Width2 = 11;
         Settings.Precision.Decimals2 = 3;
-        TDigitizer* d = Create();
+        TOwnedView<TDigitizer> d = Create();
         if (!d) return "no digitizer";
         pc.Receive(Bytes("#0    12    34\r"));
         d->Poll();
-        delete d;
+        d.reset();
         return CoordText;
     }
     TPressCounter prompt;
@@ -54,7 +54,7 @@ protected:
 }
 
 TEST_F(DigitizerObjectTest, AnAsciiRecordIsPublishedAndAnOddButtonIsAPress) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1   123   456\r"));
     d->Poll();
@@ -71,12 +71,11 @@ TEST_F(DigitizerObjectTest, AnAsciiRecordIsPublishedAndAnOddButtonIsAPress) {
     pc.Receive(Bytes("#3   200   300\r"));
     d->Poll();
     EXPECT_EQ(prompt.presses, 2);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, ABinaryRecordWithButtonZeroOnlyMoves) {
     Settings.Format = dfLowResBinary;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive({0x40, 0x01, 0x02, 0x03, 0x04});
     d->Poll();
@@ -86,17 +85,15 @@ TEST_F(DigitizerObjectTest, ABinaryRecordWithButtonZeroOnlyMoves) {
     pc.Receive({0x44, 0x01, 0x02, 0x03, 0x04});
     d->Poll();
     EXPECT_EQ(prompt.presses, 1);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, NoPromptMeansThePressGoesNowhere) {
     CurrentPrompt = nullptr;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1     1     2\r"));
     d->Poll();
     EXPECT_EQ(prompt.presses, 0);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, TheFormatsCommandBytesAreSentAtEachOpening) {
@@ -109,10 +106,9 @@ TEST_F(DigitizerObjectTest, TheFormatsCommandBytesAreSentAtEachOpening) {
     for (const Case& c : cases) {
         Settings.Format = c.format;
         pc.Uart(0x3F8).Transmitted.clear();
-        TDigitizer* d = Create();
+        TOwnedView<TDigitizer> d = Create();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(pc.Uart(0x3F8).Transmitted, c.bytes) << int(c.format);
-        delete d;
     }
 }
 
@@ -126,22 +122,21 @@ TEST_F(DigitizerObjectTest, UnknownKindOrMissingPortGivesNoObject) {
 }
 
 TEST_F(DigitizerObjectTest, ClosingTheObjectClosesThePort) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.PicMask() & 0x10, 0);
-    delete d;
+    d.reset();
     EXPECT_EQ(pc.PicMask() & 0x10, 0x10);
 }
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerShowsYBeforeX) {
     Settings.Calib.Kind = ckAxis;
     Settings.Calib.OffsetY = 1000;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0    12    34\r"));
     d->Poll();
     EXPECT_EQ(CoordText, "   1034.00       12.00");
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerWritesXWithTheSecondPairAndYWithTheFirst) {
@@ -163,7 +158,7 @@ TEST_F(DigitizerObjectTest, TheProjectiveDigitizerWritesBothWithTheFirstPair) {
 
 TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
     uint32_t start = pc.BiosTickCount();
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.WaitCount(), 0) << "opening waited for the tablet";
     CoordText = "unchanged";
@@ -171,12 +166,11 @@ TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
     EXPECT_EQ(CoordText, "unchanged");
     EXPECT_EQ(pc.BiosTickCount(), start);
     EXPECT_EQ(pc.WaitCount(), 0);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, ARecordArrivingInPiecesIsPublishedWhenWhole) {
     Settings.Format = dfUIOFBinary;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive({0x40, 0x02, 0x01});
     d->Poll();
@@ -187,18 +181,16 @@ TEST_F(DigitizerObjectTest, ARecordArrivingInPiecesIsPublishedWhenWhole) {
     EXPECT_EQ(Settings.LastRawX, 129);
     EXPECT_EQ(Settings.LastRawY, 324);
     EXPECT_EQ(prompt.presses, 1);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, OpeningTakesWhatTheTabletAlreadySentWithoutWaiting) {
     // The tablet talks before the port opens; a record that is whole by
     // the time the object prepares is read and shown, not waited for.
     pc.Receive(Bytes("#0    77    88\r"));
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.WaitCount(), 0);
     EXPECT_EQ(SerialDriver.ReceiveCount, 0);
-    delete d;
 }
 
 namespace {
@@ -214,7 +206,7 @@ class NoiseRecord : public DigitizerObjectTest, public ::testing::WithParamInter
 // A record whose fields are not numbers is noise on the line: it is not a
 // position at the tablet's origin, and not a press.
 TEST_P(NoiseRecord, IsNeitherAPositionNorAPressAndIsCounted) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0   123   456\r"));
     d->Poll();
@@ -232,7 +224,6 @@ TEST_P(NoiseRecord, IsNeitherAPositionNorAPressAndIsCounted) {
     d->Poll();
     EXPECT_EQ(Settings.LastRawX, 7);
     EXPECT_EQ(prompt.presses, 1);
-    delete d;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoiseRecord,
@@ -246,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NoiseRecord,
 TEST_F(DigitizerObjectTest, AFieldNeedingMoreThanTwelveSignificantDigitsIsNoise) {
     Settings.Ascii.Length[0] = 14;
     Settings.Ascii.Start[1] = 17;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1 123456.789012   200\r"));
     d->Poll();
@@ -256,11 +247,10 @@ TEST_F(DigitizerObjectTest, AFieldNeedingMoreThanTwelveSignificantDigitsIsNoise)
     d->Poll();
     EXPECT_EQ(prompt.presses, 1) << "thirteen are not";
     EXPECT_EQ(UnreadableRecords, 1u);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, TheCountOfUnreadableRecordsStartsAgainAtEachOpening) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1 x\r#1 y\r#1 z\r"));
     d->Poll();
@@ -268,12 +258,11 @@ TEST_F(DigitizerObjectTest, TheCountOfUnreadableRecordsStartsAgainAtEachOpening)
     d->Poll();
     EXPECT_EQ(UnreadableRecords, 3u);
     EXPECT_EQ(TabletTroubleText(80), "3 unreadable records");
-    delete d;
+    d.reset();
     d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(UnreadableRecords, 0u);
     EXPECT_EQ(TabletTroubleText(80), "");
-    delete d;
 }
 
 namespace {
@@ -292,7 +281,7 @@ class NoMapPosition : public DigitizerObjectTest, public ::testing::WithParamInt
 // as this record's: not the one before, not asterisks.
 TEST_P(NoMapPosition, LeavesNoCoordinatesAndPassesThePressOnToBeRefused) {
     Settings.Calib.Matrix = GetParam().matrix;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0     0     1\r"));
     d->Poll();
@@ -309,7 +298,6 @@ TEST_P(NoMapPosition, LeavesNoCoordinatesAndPassesThePressOnToBeRefused) {
     d->Poll();
     EXPECT_TRUE(MapPositionKnown);
     EXPECT_FALSE(CoordText.empty());
-    delete d;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,17 +315,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DigitizerObjectTest, TheAxisDigitizerHasNoPositionWhereANumberIsTooWideToWrite) {
     Settings.Calib.Kind = ckAxis;
     Settings.Calib.ScaleY = 1e12L;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0     0     5\r"));
     d->Poll();
     EXPECT_FALSE(MapPositionKnown);
     EXPECT_EQ(CoordText, "");
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, AnUnpluggedTabletIsGoneOnceItsLastRecordIsRead) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1     3     4\r"));
     pc.Uart(0x3F8).ModemStatus = 0;
@@ -346,12 +333,11 @@ TEST_F(DigitizerObjectTest, AnUnpluggedTabletIsGoneOnceItsLastRecordIsRead) {
     EXPECT_EQ(prompt.presses, 1);
     d->Poll();
     EXPECT_TRUE(d->Gone());
-    delete d;
+    d.reset();
     pc.Uart(0x3F8).ModemStatus = 0xB0;
     d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->Gone()) << "opened again";
-    delete d;
 }
 
 namespace {
@@ -369,12 +355,11 @@ class TroubleText : public DigitizerObjectTest, public ::testing::WithParamInter
 
 TEST_P(TroubleText, SaysWhatWasLostInTheRoomThereIs) {
     const TTroubleCase& c = GetParam();
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     UnreadableRecords = c.unreadable;
     pc.Uart(0x3F8).Losses = c.losses;
     EXPECT_EQ(TabletTroubleText(c.room), c.text);
-    delete d;
 }
 
 INSTANTIATE_TEST_SUITE_P(

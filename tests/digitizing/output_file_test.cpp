@@ -207,7 +207,7 @@ TEST_F(HeldLinesTest, LinesStillHeldAtTheEndAreWrittenThenOrTold) {
     ASSERT_TRUE(OpenOutputFile());
     device.failWrites = 1 << 30;
     WriteOutputLine("b", TLineKind::Kept);
-    CloseOutputFile();
+    EXPECT_TRUE(CloseOutputFile()) << "the file itself closes well";
     EXPECT_EQ(services.told, 2);
     EXPECT_EQ(HeldLineCount(), 0u) << "a new run starts with nothing held";
 }
