@@ -53,8 +53,7 @@ TDots WindowDots(const std::string& screen, const std::string& title) {
             unsigned bits = unsigned(c - 0x2800);
             static const int column[8] = {0, 0, 0, 1, 1, 1, 0, 1}, row[8] = {0, 1, 2, 0, 1, 2, 3, 3};
             for (int b = 0; b < 8; ++b)
-                if (bits & (1u << b))
-                    d.dots.insert({int(x - left - 1) * 2 + column[b], int(y - top - 1) * 4 + row[b]});
+                if (bits & (1u << b)) d.dots.insert({int(x - left - 1) * 2 + column[b], int(y - top - 1) * 4 + row[b]});
         }
     return d;
 }
@@ -86,7 +85,8 @@ TEll FindEll(const TDots& all, bool withoutOutline) {
     }
     TEll l;
     if (d.dots.empty()) return l;
-    auto column = std::max_element(perColumn.begin(), perColumn.end(), [](auto a, auto b) { return a.second < b.second; });
+    auto column =
+        std::max_element(perColumn.begin(), perColumn.end(), [](auto a, auto b) { return a.second < b.second; });
     auto row = std::max_element(perRow.begin(), perRow.end(), [](auto a, auto b) { return a.second < b.second; });
     l.footX = column->first;
     l.footY = row->first;

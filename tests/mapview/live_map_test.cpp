@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include "digitizing/tablet_run_fixture.h"
 #include "files/help_window.h"
+#include "host/file_device.h"
+#include "host/host.h"
 #include "mapview/live_map.h"
 #include "mapview/feature_marks.h"
 #include "mapview/map_window.h"
@@ -331,4 +333,55 @@ TEST_F(LiveMapTest, MapRunsOffInTheCompanionFileLeavesTheMapClosedButAnOpenOneSt
     Run();
     EXPECT_FALSE(openedByRun);
     EXPECT_TRUE(drawn);
+}
+
+// The map shows what the file has, or will have: a point whose write failed
+// and was told is not drawn; a traced line held in memory for the disk is.
+TEST_F(LiveMapTest, APointTheDiskRefusedIsNotDrawnButAHeldLineIs) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    TLayerContents points;
+    Command(cmDigitizePoints);
+    ChooseFile("p.dat");
+    Point(1, 1);
+    driver.Then([&] { device.failWrites = 1; });
+    Point(2, 2);
+    driver.Key(kbEnter);  // the box
+    Point(3, 3);
+    driver.Key(kbEsc).Then([&] {
+        points = Contents(Canvas()->Layer(1));
+        Command(cmDigitizeLines);
+    });
+    ChooseFile("l.dat");
+    Send(5, 5);
+    driver.Then([&] { device.failWrites = 1; });
+    Send(6, 6);
+    Send(7, 7);
+    driver.Key(kbEsc).Key(kbEnter);  // the run's end tells the failure
+    Run();
+    ResetHost();
+    EXPECT_EQ(FileText("p.dat"), Coords("1.00", "1.00") + "\r\n" + Coords("3.00", "3.00") + "\r\n");
+    EXPECT_EQ(points, PlotOf(Path("p.dat"), TDataKind::Points)) << "the refused point is not on the map";
+    EXPECT_EQ(points.marks.size(), 2u);
+    EXPECT_EQ(FileText("l.dat"),
+              Coords("5.00", "5.00") + "\r\n" + Coords("6.00", "6.00") + "\r\n" + Coords("7.00", "7.00") + "\r\n");
+    EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{5, 5}, {6, 6}, {7, 7}}}));
+}
+
+TEST_F(LiveMapTest, APointsRunDrawsNothingForAPressWithoutAMapPosition) {
+    std::vector<std::pair<TWorldPoint, TMarkKind>> marks;
+    // w = x - 10: no map position on the line x = 10.
+    Settings.Calib.Matrix = {{{1, 0, 1}, {0, 1, 0}, {0, 0, -10}}};
+    Command(cmDigitizePoints);
+    ChooseFile("none.dat");
+    Point(12, 5);
+    Point(10, 5);
+    Point(14, 6);
+    driver.Key(kbEsc);
+    Run();
+    TLayerContents shown = Contents(Canvas()->Layer(1));
+    ASSERT_EQ(shown.marks.size(), 2u);
+    EXPECT_EQ(shown.marks[0].first, (TWorldPoint{6, 2.5}));
+    EXPECT_EQ(shown.marks[1].first, (TWorldPoint{3.5, 1.5}));
+    EXPECT_EQ(shown, PlotOf(Path("none.dat"), TDataKind::Points));
 }
