@@ -61,7 +61,7 @@ TRead ReadAll(TByteSource& source, TDataKind kind, bool yFirst) {
 
 bool SameFeature(const TDataFeature& a, const TDataFeature& b) {
     return a.FirstLine == b.FirstLine && a.LastLine == b.LastLine && a.Points == b.Points && a.Text == b.Text &&
-           a.Elevation == b.Elevation && a.DipDirection == b.DipDirection && a.Dip == b.Dip && a.Strike == b.Strike;
+        a.Elevation == b.Elevation && a.DipDirection == b.DipDirection && a.Dip == b.Dip && a.Strike == b.Strike;
 }
 }
 
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TMemoryByteSource forGuess(file);
     TKindGuess g = GuessDataKind(forGuess);
-    bool hasKinds = g.Verdict == TGuessVerdict::Sure || g.Verdict == TGuessVerdict::Ambiguous ||
-                    g.Verdict == TGuessVerdict::Mixed;
+    bool hasKinds =
+        g.Verdict == TGuessVerdict::Sure || g.Verdict == TGuessVerdict::Ambiguous || g.Verdict == TGuessVerdict::Mixed;
     Check(hasKinds == !g.Candidates.empty());
     if (hasKinds) Check(std::find(g.Candidates.begin(), g.Candidates.end(), g.Kind) != g.Candidates.end());
     if (g.Verdict == TGuessVerdict::Sure) {

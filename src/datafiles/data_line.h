@@ -30,10 +30,10 @@ enum class TLineShape {
 
 struct TDataLine {
     TLineShape Shape = TLineShape::Blank;
-    double X = 0, Y = 0;            // map coordinates of a pair
-    std::string_view Text;          // the whole kept line
-    size_t PairEnd = 0;             // the column just after the pair's second number
-    bool TrailingBlanks = false;    // a pair line that ends in blanks (a text left empty)
+    double X = 0, Y = 0;          // map coordinates of a pair
+    std::string_view Text;        // the whole kept line
+    size_t PairEnd = 0;           // the column just after the pair's second number
+    bool TrailingBlanks = false;  // a pair line that ends in blanks (a text left empty)
 };
 
 // Reads one line. The runs write X first, or Y first when the setup uses the

@@ -51,8 +51,8 @@ void Decide(const TEvidence& e, TKindGuess& g) {
             AddKind(g.Candidates, TDataKind::Contours);
             // A contour run repeats its elevation on every line; wells
             // seldom share a text.
-            bool contourLike = e.text > 0 && e.numberTexts == e.text && e.transitions > 0 &&
-                               e.sameText * 2 >= e.transitions;
+            bool contourLike =
+                e.text > 0 && e.numberTexts == e.text && e.transitions > 0 && e.sameText * 2 >= e.transitions;
             g.Kind = contourLike ? TDataKind::Contours : TDataKind::Wells;
         }
     } else if (e.pairOnly > 0) {

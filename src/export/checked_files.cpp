@@ -42,8 +42,8 @@ struct TCheckedFile {
     bool append = false;
     bool atEnd = false;
     bool failed = false;
-    uint64_t pos = 0;             // where the next read or write goes
-    uint64_t pendingAt = 0;       // where the gathered bytes go
+    uint64_t pos = 0;        // where the next read or write goes
+    uint64_t pendingAt = 0;  // where the gathered bytes go
     std::vector<char> pending;
 
     bool Drain() {
@@ -244,7 +244,12 @@ void Install() {
 
 std::string CheckedName(const std::string& path) {
     Install();
-    return std::string(prefix) + path;
+    // A relative name's folder would be the prefix without its slash, which
+    // GDAL does not take for one of ours: the name is made absolute.
+    if (!path.empty() && path[0] == '/') return std::string(prefix) + path;
+    char cwd[4096];
+    std::string here = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    return std::string(prefix) + here + "/" + path;
 }
 
 std::string PlainNames(std::string text) {

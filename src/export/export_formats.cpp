@@ -25,9 +25,9 @@ struct TOtherFormat {
     bool manyFiles;
 };
 const TOtherFormat otherFormats[] = {
-    {"FlatGeobuf", true, false, false}, {"GML", true, false, true},       {"MapInfo File", true, false, true},
-    {"GeoJSONSeq", true, false, false}, {"SQLite", true, false, false},   {"ODS", false, false, false},
-    {"XLSX", false, false, false},      {"JML", true, false, false},      {"OGR_GMT", true, false, false},
+    {"FlatGeobuf", true, false, false}, {"GML", true, false, true},     {"MapInfo File", true, false, true},
+    {"GeoJSONSeq", true, false, false}, {"SQLite", true, false, false}, {"ODS", false, false, false},
+    {"XLSX", false, false, false},      {"JML", true, false, false},    {"OGR_GMT", true, false, false},
     {"LIBKML", true, true, false},
 };
 
@@ -42,7 +42,7 @@ std::string DriverExtension(GDALDriverH driver) {
 
 bool Writes(GDALDriverH driver) {
     return driver && GDALGetMetadataItem(driver, GDAL_DCAP_VECTOR, nullptr) &&
-           GDALGetMetadataItem(driver, GDAL_DCAP_CREATE, nullptr);
+        GDALGetMetadataItem(driver, GDAL_DCAP_CREATE, nullptr);
 }
 
 std::vector<TExportFormat> Installed() {

@@ -8,14 +8,14 @@
 // as far as the installed GDAL has them. Not every format holds everything
 // a data file has; each says what it keeps, and the export follows it.
 struct TExportFormat {
-    std::string Driver;         // GDAL's name of it: "GPKG"
-    std::string Title;          // what the dialog shows: "GeoPackage"
-    std::string Extension;      // of the file GDAL chooses it by, without the dot: "gpkg"
-    bool Attributes = true;     // takes attribute fields (DXF takes none)
-    bool KeepsCrs = true;       // stores the coordinate reference system
-    bool Wgs84Only = false;     // holds longitude and latitude in WGS 84 only (KML): needs a CRS to reproject from
-    bool PointsAsXY = false;    // points as X and Y columns, lines as WKT (CSV)
-    bool ManyFiles = false;     // one file beside another with the same name (Shapefile)
+    std::string Driver;       // GDAL's name of it: "GPKG"
+    std::string Title;        // what the dialog shows: "GeoPackage"
+    std::string Extension;    // of the file GDAL chooses it by, without the dot: "gpkg"
+    bool Attributes = true;   // takes attribute fields (DXF takes none)
+    bool KeepsCrs = true;     // stores the coordinate reference system
+    bool Wgs84Only = false;   // holds longitude and latitude in WGS 84 only (KML): needs a CRS to reproject from
+    bool PointsAsXY = false;  // points as X and Y columns, lines as WKT (CSV)
+    bool ManyFiles = false;   // one file beside another with the same name (Shapefile)
 };
 
 // GeoPackage, Shapefile, GeoJSON, CSV, DXF and KML first, then the other

@@ -26,9 +26,9 @@ const std::vector<TFieldSpec>& FieldsOf(TDataKind kind) {
     static const std::vector<TFieldSpec> contours = {
         {"line", OFTInteger64}, {"elev", OFTReal}, {"elev_txt", OFTString}};
     static const std::vector<TFieldSpec> outcrops = {
-        {"line", OFTInteger64}, {"elev", OFTReal},     {"elev_txt", OFTString}, {"dipdir", OFTReal},
-        {"dipdir_txt", OFTString}, {"dip", OFTReal},   {"dip_txt", OFTString},  {"strike", OFTReal},
-        {"text", OFTString}};
+        {"line", OFTInteger64}, {"elev", OFTReal},         {"elev_txt", OFTString},
+        {"dipdir", OFTReal},    {"dipdir_txt", OFTString}, {"dip", OFTReal},
+        {"dip_txt", OFTString}, {"strike", OFTReal},       {"text", OFTString}};
     switch (kind) {
     case TDataKind::Points:
     case TDataKind::Lines:
@@ -185,8 +185,7 @@ bool TExportJob::Start() {
     layerOptions.push_back(nullptr);
     std::string layerName = r.Layer.empty() ? FileStem(r.Input) : r.Layer;
     gdal->layer = GDALDatasetCreateLayer(gdal->ds, layerName.c_str(), gdal->layerSrs,
-                                         segments ? wkbLineString : wkbPoint,
-                                         const_cast<char**>(layerOptions.data()));
+                                         segments ? wkbLineString : wkbPoint, const_cast<char**>(layerOptions.data()));
     if (!gdal->layer || !CreateFields()) {
         std::string why = messages.First();
         return Fail("Cannot create the layer " + layerName + " in " + r.Output + (why.empty() ? "" : ": " + why));
@@ -210,8 +209,7 @@ bool TExportJob::Write(const TDataFeature& f) {
     const TMapPoint& p0 = f.Points.front();
     if (segment)
         OGR_G_SetPoints(g, int(f.Points.size()), &p0.X, sizeof(TMapPoint), &p0.Y, sizeof(TMapPoint), nullptr, 0);
-    else
-        OGR_G_SetPoint_2D(g, 0, p0.X, p0.Y);
+    else OGR_G_SetPoint_2D(g, 0, p0.X, p0.Y);
     if (gdal->toLayer && OGR_G_Transform(g, gdal->toLayer) != OGRERR_NONE) {
         OGR_G_DestroyGeometry(g);
         return false;
@@ -270,8 +268,8 @@ bool TExportJob::Step(size_t maxFeatures) {
         if (!Write(feature) || CheckedWriteFailures() != writeFailures) {
             gdal->Note(messages);
             std::string why = CheckedWriteFailures() != writeFailures ? LastCheckedWriteError()
-                              : gdal->failed                           ? gdal->message
-                                                                       : messages.First();
+                : gdal->failed                                        ? gdal->message
+                                                                      : messages.First();
             return Fail("Cannot write " + request.Output + (why.empty() ? "" : ": " + why));
         }
     }
@@ -303,20 +301,19 @@ bool TExportJob::Finish() {
 
 bool TExportJob::Run() {
     if (!Start()) return false;
-    while (Step(1000)) {
-    }
+    while (Step(1000)) {}
     return report.State == TExportState::Done;
 }
 
 std::string ExportSummary(const TExportReport& r, const std::string& output) {
-    std::string t = std::to_string(r.Features) + (r.Features == 1 ? " feature" : " features") + " written to " +
-                    output + ".";
+    std::string t =
+        std::to_string(r.Features) + (r.Features == 1 ? " feature" : " features") + " written to " + output + ".";
     if (r.OnePointSegments.Count > 0)
         t += "\n" + std::to_string(r.OnePointSegments.Count) +
-             (r.OnePointSegments.Count == 1 ? " segment" : " segments") +
-             " of one point skipped (a line needs two): " + r.OnePointSegments.Text() + ".";
+            (r.OnePointSegments.Count == 1 ? " segment" : " segments") +
+            " of one point skipped (a line needs two): " + r.OnePointSegments.Text() + ".";
     if (r.Unreadable.Count > 0)
         t += "\n" + std::to_string(r.Unreadable.Count) + (r.Unreadable.Count == 1 ? " line" : " lines") +
-             " skipped that cannot be read: " + r.Unreadable.Text() + ".";
+            " skipped that cannot be read: " + r.Unreadable.Text() + ".";
     return t;
 }

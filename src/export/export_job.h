@@ -26,11 +26,11 @@ struct TExportRequest {
 };
 
 enum class TExportState {
-    Ready,     // not started
-    Running,   // Step has more to do
-    Done,      // the output is in place
-    Failed,    // nothing was left under the output's name; Problem says why
-    Cancelled, // the same, at the user's word
+    Ready,      // not started
+    Running,    // Step has more to do
+    Done,       // the output is in place
+    Failed,     // nothing was left under the output's name; Problem says why
+    Cancelled,  // the same, at the user's word
 };
 
 struct TExportReport {

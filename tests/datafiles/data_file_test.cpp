@@ -61,12 +61,12 @@ TEST(DataFileReader, PointsInBothLineEndsAndYFirst) {
 }
 
 TEST(DataFileReader, WellTextsStandAfterThePairsColumns) {
-    std::string file = Pair("1.00", "2.00") + "  Well 7, dry\r\n" +       // the usual line
-                       Pair("3.00", "4.00") + "  \r\n" +                   // Ok on an empty field
-                       Pair("5.00", "6.00") + "   indented  \r\n" +       // the text's own blank stays
-                       Pair("7.00", "8.00") + "  Brunnen Großkühl öl\r\n" + // UTF-8 kept byte for byte
-                       "-120.495000   35.75000  cut pair\r\n" +            // a Lon-Lat pair cut to 22
-                       "1 2  hand made\n";                                 // not in the columns
+    std::string file = Pair("1.00", "2.00") + "  Well 7, dry\r\n" +  // the usual line
+        Pair("3.00", "4.00") + "  \r\n" +                            // Ok on an empty field
+        Pair("5.00", "6.00") + "   indented  \r\n" +                 // the text's own blank stays
+        Pair("7.00", "8.00") + "  Brunnen Großkühl öl\r\n" +         // UTF-8 kept byte for byte
+        "-120.495000   35.75000  cut pair\r\n" +                     // a Lon-Lat pair cut to 22
+        "1 2  hand made\n";                                          // not in the columns
     TReadOut r = ReadAll(file, TDataKind::Wells);
     ASSERT_EQ(r.features.size(), 6u);
     EXPECT_EQ(r.features[0].Text, "Well 7, dry");
@@ -81,10 +81,10 @@ TEST(DataFileReader, WellTextsStandAfterThePairsColumns) {
 
 TEST(DataFileReader, OutcropFiguresByTheirColumns) {
     std::string file = Outcrop("10.00", "20.00", "250", "45", "30", "sandstone, bedded") + "\r\n" +
-                       Outcrop("11.00", "21.00", "", "360", "", "") + "\r\n" +
-                       Outcrop("12.00", "22.00", "1.2E3", "0", "123456", "six-wide dip") + "\r\n" +
-                       Outcrop("13.00", "23.00", "approx 300", "90", "5", "") + "\r\n" +
-                       Outcrop("14.00", "24.00", "123456789012345", "90", "5", "elevation too wide") + "\r\n";
+        Outcrop("11.00", "21.00", "", "360", "", "") + "\r\n" +
+        Outcrop("12.00", "22.00", "1.2E3", "0", "123456", "six-wide dip") + "\r\n" +
+        Outcrop("13.00", "23.00", "approx 300", "90", "5", "") + "\r\n" +
+        Outcrop("14.00", "24.00", "123456789012345", "90", "5", "elevation too wide") + "\r\n";
     TReadOut r = ReadAll(file, TDataKind::Outcrops);
     ASSERT_EQ(r.features.size(), 4u);
     const TDataFeature& a = r.features[0];
@@ -111,9 +111,9 @@ TEST(DataFileReader, OutcropFiguresByTheirColumns) {
 
 TEST(DataFileReader, LinesAreSegmentsEndedByEndLine) {
     std::string file = Pair("0.00", "0.00") + "\r\n" + Pair("1.00", "0.00") + "\r\nENDLINE\r\nENDLINE\r\n" +
-                       Pair("5.00", "5.00") + "\r\nENDLINE\r\n" +  // a segment of one point
-                       "garbage\r\n" + Pair("2.00", "2.00") + "\r\n" + Pair("2.00", "3.00") + "  250\r\n" +
-                       Pair("3.00", "3.00");  // the last segment lacks its ENDLINE
+        Pair("5.00", "5.00") + "\r\nENDLINE\r\n" +  // a segment of one point
+        "garbage\r\n" + Pair("2.00", "2.00") + "\r\n" + Pair("2.00", "3.00") + "  250\r\n" +
+        Pair("3.00", "3.00");  // the last segment lacks its ENDLINE
     TReadOut r = ReadAll(file, TDataKind::Lines);
     ASSERT_EQ(r.features.size(), 3u);
     EXPECT_THAT(Points(r.features[0]), ElementsAre(TMapPoint{0, 0}, TMapPoint{1, 0}));
@@ -127,10 +127,9 @@ TEST(DataFileReader, LinesAreSegmentsEndedByEndLine) {
 
 TEST(DataFileReader, ContoursEndAtEndLineAndWhereTheElevationChanges) {
     std::string file = Pair("0.00", "0.00") + "  250\r\n" + Pair("1.00", "0.00") + "  250\r\nENDLINE\r\n" +
-                       Pair("0.00", "1.00") + "  250\r\n" + Pair("1.00", "1.00") + "  250\r\n" +
-                       // a second run appended without ENDLINE
-                       Pair("0.00", "2.00") + "  300 m\r\n" + Pair("1.00", "2.00") + "  300 m\r\n" +
-                       Pair("0.00", "3.00") + "  \r\n";
+        Pair("0.00", "1.00") + "  250\r\n" + Pair("1.00", "1.00") + "  250\r\n" +
+        // a second run appended without ENDLINE
+        Pair("0.00", "2.00") + "  300 m\r\n" + Pair("1.00", "2.00") + "  300 m\r\n" + Pair("0.00", "3.00") + "  \r\n";
     TReadOut r = ReadAll(file, TDataKind::Contours);
     ASSERT_EQ(r.features.size(), 4u);
     EXPECT_EQ(r.features[0].Elevation, (TFigure{"250", 250.0}));

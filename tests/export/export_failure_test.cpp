@@ -115,8 +115,8 @@ TEST_F(ExportFailure, AFullDiskLeavesNeitherTheOutputNorItsTemporaryFiles) {
     std::string problems[2];
     int i = 0;
     for (const char* format : {"GeoJSON", "GPKG"}) {
-        TExportRequest r = Request(input, Path(std::string("out.") + FindExportFormat(format)->Extension),
-                                   TDataKind::Lines, format);
+        TExportRequest r =
+            Request(input, Path(std::string("out.") + FindExportFormat(format)->Extension), TDataKind::Lines, format);
         r.Overwrite = true;
         TExportJob job(r);
         ran[i] = job.Run();

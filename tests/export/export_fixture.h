@@ -13,8 +13,9 @@
 class ExportFolderTest : public ::testing::Test {
 protected:
     ExportFolderTest()
-        : dir(std::filesystem::temp_directory_path() / ("vornel-export-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        : dir(std::filesystem::temp_directory_path() /
+              ("vornel-export-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

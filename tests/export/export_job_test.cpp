@@ -137,9 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, EveryKindToEveryFormat, ::testing::ValuesIn(Al
 using ExportJob = ExportFolderTest;
 
 TEST_F(ExportJob, ReportsOnePointSegmentsAndUnreadableLinesByNumber) {
-    std::string input = Write("lines.dat", Pair("0", "0") + "\r\n" + Pair("1", "1") + "\r\nENDLINE\r\n" +
-                                               Pair("5", "5") + "\r\nENDLINE\r\nnot a line\r\n" + Pair("2", "2") +
-                                               "\r\n" + Pair("3", "3") + "\r\n" + Pair("9", "9") + "  250\r\n");
+    std::string input = Write("lines.dat",
+                              Pair("0", "0") + "\r\n" + Pair("1", "1") + "\r\nENDLINE\r\n" + Pair("5", "5") +
+                                  "\r\nENDLINE\r\nnot a line\r\n" + Pair("2", "2") + "\r\n" + Pair("3", "3") + "\r\n" +
+                                  Pair("9", "9") + "  250\r\n");
     TExportJob job(Request(input, Path("out.gpkg"), TDataKind::Lines, "GPKG"));
     ASSERT_TRUE(job.Run()) << job.Report().Problem;
     const TExportReport& r = job.Report();
