@@ -42,6 +42,12 @@ bool ReadCrsText(std::string_view text, int& epsg, std::string& problem) {
     return true;
 }
 
+int ReadCrsTextQuietly(std::string_view text) {
+    int epsg = 0;
+    std::string problem;
+    return ReadCrsText(text, epsg, problem) ? epsg : 0;
+}
+
 std::string CrsText(int epsg) { return epsg > 0 ? "EPSG:" + std::to_string(epsg) : std::string(); }
 
 std::string CrsName(int epsg) {

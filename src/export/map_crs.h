@@ -10,6 +10,9 @@
 // does not know as a coordinate reference system.
 bool ReadCrsText(std::string_view text, int& epsg, std::string& problem);
 
+// The code of text when it names one GDAL knows, else 0; nothing is said.
+int ReadCrsTextQuietly(std::string_view text);
+
 // "EPSG:32633", or empty for none.
 std::string CrsText(int epsg);
 

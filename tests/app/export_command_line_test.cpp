@@ -36,8 +36,7 @@ protected:
 TEST_F(ExportCommandLine, WritesTheFileAndSaysWhatItWrote) {
     Write("roads.dat", linesFile);
     EXPECT_EQ(Run({"roads.dat", "roads.gpkg", "--crs", "EPSG:32633"}), 0) << err.str();
-    EXPECT_EQ(out.str(),
-              "Kind: lines.\n2 features written to roads.gpkg.\nCRS: EPSG:32633 (WGS 84 / UTM zone 33N).\n");
+    EXPECT_EQ(out.str(), "Kind: lines.\n2 features written to roads.gpkg.\nCRS: EPSG:32633 (WGS 84 / UTM zone 33N).\n");
     EXPECT_THAT(err.str(), IsEmpty());
     TReadLayer back = ReadBack("roads.gpkg");
     EXPECT_EQ(back.name, "roads");
@@ -122,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"MixedKinds", {"mixed.dat", "a.gpkg"}, 1, "mixes the lines of different runs"},
         TBadCase{"KmlWithoutCrs", {"roads.dat", "a.kml"}, 1, "give the map's CRS to reproject from"},
         TBadCase{"MissingSetup", {"roads.dat", "a.gpkg", "--setup", "none.DEF"}, 1, "Cannot find the file none.DEF"},
-        TBadCase{"ASetupThatIsNone", {"roads.dat", "a.gpkg", "--setup", "roads.dat"}, 1,
-                 "Invalid configuration file."}),
+        TBadCase{
+            "ASetupThatIsNone", {"roads.dat", "a.gpkg", "--setup", "roads.dat"}, 1, "Invalid configuration file."}),
     TPrintedCaseName());
 
 TEST_F(ExportCommandLine, HelpDescribesTheCommand) {

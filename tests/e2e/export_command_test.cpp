@@ -21,7 +21,7 @@ protected:
     ~ExportCommand() override { std::filesystem::remove_all(dir); }
     int Run(const std::string& args) {
         std::string cmd = "cd " + TTmuxSession::Quote(dir.string()) + " && setsid " + std::string(VORNEL_BINARY_DIR) +
-                          "/vornel export " + args + " </dev/null >out.txt 2>err.txt";
+            "/vornel export " + args + " </dev/null >out.txt 2>err.txt";
         int status = std::system(cmd.c_str());
         out = Read("out.txt");
         err = Read("err.txt");
@@ -33,7 +33,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornel-export-e2e-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vornel-export-e2e-" + std::to_string(::getpid()));
     std::string out, err;
 };
 }
