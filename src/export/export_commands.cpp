@@ -72,7 +72,7 @@ void ExportToGis() {
     std::string shortName = SplitPath(dataName).Name + SplitPath(dataName).Ext;
     std::string sentence = GuessSentence(guess, shortName);
     bool kinds = guess.Verdict == TGuessVerdict::Sure || guess.Verdict == TGuessVerdict::Ambiguous ||
-                 guess.Verdict == TGuessVerdict::Mixed;
+        guess.Verdict == TGuessVerdict::Mixed;
     if (!kinds) {
         AlertBox("ERROR!", sentence, cmOK, hcMessageBox);
         return;
@@ -105,8 +105,7 @@ void ExportToGis() {
         }
         Settings.Companion.Set(ExportFormatKey, format.Driver);
         Settings.Companion.Set(ExportCrsKey, CrsText(epsg));
-        if (Exists(choices.Output) &&
-            !AlertBox("WARNING!", "File already exists. Overwrite it?", cmYes, hcMessageBox))
+        if (Exists(choices.Output) && !AlertBox("WARNING!", "File already exists. Overwrite it?", cmYes, hcMessageBox))
             continue;
         TExportRequest request;
         request.Input = dataName;

@@ -22,7 +22,7 @@ public:
         uint64_t size = job.InputSize();
         unsigned percent = size ? unsigned(job.BytesRead() * 100 / size) : 100;
         std::string t = std::to_string(percent > 100 ? 100 : percent) + "% read, " +
-                        std::to_string(job.Report().Features) + " features written";
+            std::to_string(job.Report().Features) + " features written";
         if (t == figures->text) return;
         figures->text = t;
         figures->DrawView();
@@ -35,8 +35,7 @@ private:
 
 void RunExportJob(TExportJob& job) {
     if (job.InputSize() < progressBoxBytes) {
-        while (job.Step(featuresPerPiece)) {
-        }
+        while (job.Step(featuresPerPiece)) {}
         return;
     }
     auto* box = new TProgressBox(job.Request().Input);
