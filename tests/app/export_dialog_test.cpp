@@ -94,12 +94,7 @@ TEST_F(ExportDialogTest, TheDialogShowsTheGuessAndTheExtensionFollowsTheFormat) 
 TEST_F(ExportDialogTest, OkWritesTheFileInTheCrsTypedAndKeepsTheChoices) {
     std::string done;
     ChooseDataFile("roads.dat");
-    driver.Key(GetAltCode('C'))
-        .Type("EPSG:32633")
-        .Key(kbF9)
-        .Then([&] { done = Rows(0, 24); })
-        .Key(kbEnter)
-        .Key(kbAltX);
+    driver.Key(GetAltCode('C')).Type("EPSG:32633").Key(kbF9).Then([&] { done = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
     app.Run();
     EXPECT_THAT(done, HasSubstr("Export complete"));
     EXPECT_THAT(done, HasSubstr("2 features written to"));
@@ -173,10 +168,11 @@ TEST_F(ExportDialogTest, ALargeFileShowsItsProgressAndCancelLeavesNothing) {
     std::string cancelled;
     ChooseDataFile("big.dat");
     // Esc waits in the input as the export starts: the box takes it.
-    driver.Then([&] {
-              driver.QueueKey(kbF9);
-              driver.QueueKey(kbEsc);
-          })
+    driver
+        .Then([&] {
+            driver.QueueKey(kbF9);
+            driver.QueueKey(kbEsc);
+        })
         .Then([&] { cancelled = Rows(0, 24); })
         .Key(kbEnter)
         .Key(kbAltX);
