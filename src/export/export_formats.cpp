@@ -16,8 +16,8 @@ const TExportFormat mainFormats[] = {
 };
 
 // Further file formats that take points and lines with any fields; the
-// rest of GDAL's writers want a schema of their own (S-57, Interlis, GPX)
-// or write folders of tiles.
+// rest of GDAL's writers want a schema of their own (S-57, Interlis, GPX),
+// write folders of tiles, or, as the spreadsheets do, drop the geometry.
 struct TOtherFormat {
     const char* driver;
     bool keepsCrs;
@@ -25,10 +25,9 @@ struct TOtherFormat {
     bool manyFiles;
 };
 const TOtherFormat otherFormats[] = {
-    {"FlatGeobuf", true, false, false}, {"GML", true, false, true},     {"MapInfo File", true, false, true},
-    {"GeoJSONSeq", true, false, false}, {"SQLite", true, false, false}, {"ODS", false, false, false},
-    {"XLSX", false, false, false},      {"JML", true, false, false},    {"OGR_GMT", true, false, false},
-    {"LIBKML", true, true, false},
+    {"FlatGeobuf", true, false, false}, {"GML", true, false, false},    {"MapInfo File", true, false, true},
+    {"GeoJSONSeq", true, false, false}, {"SQLite", true, false, false}, {"JML", true, false, false},
+    {"OGR_GMT", true, false, false},    {"LIBKML", true, true, false},
 };
 
 std::string DriverExtension(GDALDriverH driver) {

@@ -1,5 +1,6 @@
 #include "export/export_job.h"
 #include <cctype>
+#include <cstdint>
 #include <sys/stat.h>
 #include <vector>
 #include <gdal.h>
@@ -21,12 +22,11 @@ struct TFieldSpec {
 // figure is a number where its text is one; where it is not, the number
 // is empty and the text goes to the field beside it.
 const std::vector<TFieldSpec>& FieldsOf(TDataKind kind) {
-    static const std::vector<TFieldSpec> points = {{"line", OFTInteger64}};
-    static const std::vector<TFieldSpec> wells = {{"line", OFTInteger64}, {"text", OFTString}};
-    static const std::vector<TFieldSpec> contours = {
-        {"line", OFTInteger64}, {"elev", OFTReal}, {"elev_txt", OFTString}};
+    static const std::vector<TFieldSpec> points = {{"line", OFTInteger}};
+    static const std::vector<TFieldSpec> wells = {{"line", OFTInteger}, {"text", OFTString}};
+    static const std::vector<TFieldSpec> contours = {{"line", OFTInteger}, {"elev", OFTReal}, {"elev_txt", OFTString}};
     static const std::vector<TFieldSpec> outcrops = {
-        {"line", OFTInteger64}, {"elev", OFTReal},         {"elev_txt", OFTString},
+        {"line", OFTInteger},   {"elev", OFTReal},         {"elev_txt", OFTString},
         {"dipdir", OFTReal},    {"dipdir_txt", OFTString}, {"dip", OFTReal},
         {"dip_txt", OFTString}, {"strike", OFTReal},       {"text", OFTString}};
     switch (kind) {
@@ -169,7 +169,9 @@ bool TExportJob::Start() {
     GDALDriverH driver = GDALGetDriverByName(r.Format.Driver.c_str());
     if (!driver) return Fail("This GDAL cannot write " + r.Format.Title + ".");
     std::vector<const char*> dsOptions;
-    if (r.Format.Driver == "GML") dsOptions.push_back("XSISCHEMA=INTERNAL");
+    // A schema file beside the GML would name the temporary file it was
+    // written for; GDAL reads the GML without one.
+    if (r.Format.Driver == "GML") dsOptions.push_back("XSISCHEMA=OFF");
     dsOptions.push_back(nullptr);
     writeFailures = CheckedWriteFailures();
     gdal->ds = GDALCreate(driver, CheckedName(parts->TempName()).c_str(), 0, 0, 0, GDT_Unknown,
@@ -226,7 +228,9 @@ bool TExportJob::Write(const TDataFeature& f) {
             if (fig.Value) OGR_F_SetFieldDouble(feature, at[number], *fig.Value);
             else if (!fig.Text.empty()) OGR_F_SetFieldString(feature, at[text], ValidText(fig.Text).c_str());
         };
-        OGR_F_SetFieldInteger64(feature, at[0], GIntBig(f.FirstLine));
+        // Every format takes a 32-bit number (MapInfo no larger one): a line
+        // past the two billionth of a file is left empty.
+        if (f.FirstLine <= uint64_t(INT32_MAX)) OGR_F_SetFieldInteger(feature, at[0], int(f.FirstLine));
         switch (request.Kind) {
         case TDataKind::Points:
         case TDataKind::Lines:

@@ -181,5 +181,5 @@ TEST_F(ExportFailure, OgrinfoSeesTheLayerItsFeaturesAndItsCrs) {
     EXPECT_THAT(info, HasSubstr("Geometry: Line String"));
     EXPECT_THAT(info, HasSubstr("Feature Count: 3"));
     EXPECT_THAT(info, HasSubstr("WGS 84 / UTM zone 33N"));
-    EXPECT_THAT(info, HasSubstr("line: Integer64"));
+    EXPECT_THAT(info, HasSubstr("line: Integer ("));
 }

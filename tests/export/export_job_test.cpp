@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -199,3 +200,41 @@ TEST_F(ExportJob, ABadByteOfTheFileBecomesTheCharacterTheViewerShows) {
     ASSERT_EQ(back.features.size(), 1u);
     EXPECT_EQ(back.features[0].fields["text"].value_or(""), "café brûlΘ");
 }
+
+namespace {
+std::vector<std::string> InstalledDrivers() {
+    std::vector<std::string> names;
+    for (const TExportFormat& f : ExportFormats()) names.push_back(f.Driver);
+    return names;
+}
+class EveryInstalledFormat : public ExportFolderTest, public ::testing::WithParamInterface<std::string> {};
+}
+
+TEST_P(EveryInstalledFormat, TakesTheLinesOfARunAndReadsBackWhole) {
+    TExportFormat format = *FindExportFormat(GetParam());
+    std::string input = Write("roads.dat",
+                              Pair("100.00", "200.00") + "\r\n" + Pair("110.00", "210.00") + "\r\nENDLINE\r\n" +
+                                  Pair("120.00", "220.00") + "\r\n" + Pair("130.00", "230.00") + "\r\n");
+    std::string output = Path("roads." + format.Extension);
+    TExportJob job(Request(input, output, TDataKind::Lines, format.Driver, 4326));
+    ASSERT_TRUE(job.Run()) << job.Report().Problem;
+    EXPECT_EQ(job.Report().Features, 2u);
+    std::vector<const char*> options;
+    if (format.PointsAsXY) options = {"GEOM_POSSIBLE_NAMES=WKT"};
+    TReadLayer back = ReadBack(output, options);
+    ASSERT_TRUE(back.opened) << output;
+    ASSERT_EQ(back.features.size(), 2u);
+    // A spatial index (FlatGeobuf's) may give the features in another order.
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const TReadFeature& f : back.features) lines.push_back(f.points);
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines[1].size(), 2u);
+    EXPECT_NEAR(lines[1][1].first, 130.0, 1e-9);
+    EXPECT_NEAR(lines[1][1].second, 230.0, 1e-9);
+    for (const std::string& name : FilesIn(dir)) EXPECT_NE(name.front(), '.') << "a temporary file is left: " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, EveryInstalledFormat, ::testing::ValuesIn(InstalledDrivers()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return CaseName(info.index, info.param);
+                         });
