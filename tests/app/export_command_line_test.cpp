@@ -1,3 +1,5 @@
+// Needs the export, which a build without GDAL does not have.
+#if VORNEL_GDAL
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fstream>
@@ -132,3 +134,4 @@ TEST_F(ExportCommandLine, HelpDescribesTheCommand) {
                                "Exit status: 0 written, 1 bad input"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
+#endif

@@ -1,3 +1,5 @@
+// Needs the export, which a build without GDAL does not have.
+#if VORNEL_GDAL
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -216,3 +218,4 @@ TEST_F(ExportDialogTest, MapCrsIsCheckedAndKeptInTheCompanionFile) {
     EXPECT_EQ(Settings.Companion.Get(MapCrsKey, ""), "EPSG:32633");
     EXPECT_EQ(OfferedCrsText(Settings), "EPSG:32633");
 }
+#endif

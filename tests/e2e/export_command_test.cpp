@@ -1,3 +1,5 @@
+// Needs the export, which a build without GDAL does not have.
+#if VORNEL_GDAL
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -57,3 +59,4 @@ TEST_F(ExportCommand, RunsWithoutATerminalWithItsExitStatuses) {
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_THAT(out, HasSubstr("Exit status: 0 written, 1 bad input"));
 }
+#endif

@@ -1,3 +1,5 @@
+// Needs the export, which a build without GDAL does not have.
+#if VORNEL_GDAL
 // A lines run made with the simulated tablet in a real terminal, exported
 // from the File menu into a GeoPackage in the map's CRS set under Setup,
 // and read back by ogrinfo.
@@ -72,3 +74,4 @@ TEST_F(ExportSessionTest, ALinesRunExportedFromTheFileMenuShowsInOgrinfoInTheCho
     EXPECT_THAT(text, HasSubstr("map.crs = EPSG:32633"));
     EXPECT_THAT(text, HasSubstr("export.format = GPKG"));
 }
+#endif
