@@ -86,11 +86,11 @@ void ExportToGis() {
     choices.Crs = OfferedCrsText(Settings);
     choices.Layer = SplitPath(dataName).Name;
     for (;;) {
-        TExportDialog* d = NewExportDialog(dataName, sentence, choices);
+        TOwnedView<TExportDialog> d = NewExportDialog(dataName, sentence, choices);
         if (!d) return;
         bool ok = d->ExecuteOkCancel();
         if (ok) choices = d->Choices();
-        delete d;
+        d.reset();
         if (!ok) return;
         const TExportFormat& format = ExportFormats()[choices.Format];
         int epsg = 0;
@@ -137,19 +137,19 @@ void ExportToGis() {
 void MapCrsDialog() {
     std::string text = Settings.Companion.Get(MapCrsKey, "");
     for (;;) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 50, 10), "Map CRS", hcMapCrsDialog);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 50, 10), "Map CRS", hcMapCrsDialog);
         if (!d) return;
         std::string name = CrsName(ReadCrsTextQuietly(text));
         d->Insert(new TStaticText(TRect(3, 2, 47, 3), "The map's coordinate reference system:"));
         TRect r(16, 4, 32, 5);
-        auto* line = InsertEntryWithHistory(d, r, 20, mapCrsHistory, hcHistoryList);
+        auto* line = InsertEntryWithHistory(d.get(), r, 20, mapCrsHistory, hcHistoryList);
         line->helpCtx = hcMapCrsDialog;
         line->SetText(text);
         d->Insert(new TLabel(TRect(3, 4, 15, 5), "~E~PSG code:", line));
         d->Insert(new TStaticText(TRect(3, 5, 47, 6), name.empty() ? "blank for none" : name));
         bool ok = d->ExecuteOkCancel();
         if (ok) text = line->Text();
-        delete d;
+        d.reset();
         if (!ok) return;
         int epsg = 0;
         std::string problem;

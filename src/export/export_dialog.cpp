@@ -104,13 +104,13 @@ TExportChoices TExportDialog::Choices() const {
     return c;
 }
 
-TExportDialog* NewExportDialog(const std::string& dataName, const std::string& guessSentence,
-                               const TExportChoices& choices) {
+TOwnedView<TExportDialog> NewExportDialog(const std::string& dataName, const std::string& guessSentence,
+                                          const TExportChoices& choices) {
     if (Host().memory->LowMemory()) {
         if (AppServices()) AppServices()->OutOfMemory();
         return nullptr;
     }
-    auto* d = new TExportDialog(dataName, guessSentence, choices);
-    CentreOnDesktop(d);
+    auto d = MakeOwnedView<TExportDialog>(dataName, guessSentence, choices);
+    CentreOnDesktop(d.get());
     return d;
 }

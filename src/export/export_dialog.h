@@ -4,6 +4,7 @@
 #include <vector>
 #include "datafiles/data_kind.h"
 #include "export/export_formats.h"
+#include "toolkit/owned_view.h"
 #include "ui/entry_dialog.h"
 
 class TInputLine;
@@ -45,5 +46,5 @@ private:
 };
 
 // The dialog built (none when memory is low; the warning has been shown).
-TExportDialog* NewExportDialog(const std::string& dataName, const std::string& guessSentence,
-                               const TExportChoices& choices);
+TOwnedView<TExportDialog> NewExportDialog(const std::string& dataName, const std::string& guessSentence,
+                                          const TExportChoices& choices);

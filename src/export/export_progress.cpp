@@ -2,6 +2,7 @@
 #include <string>
 #include "toolkit/button.h"
 #include "toolkit/dialog.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/statictext.h"
 #include "toolkit/text.h"
 #include "ui/background_work.h"
@@ -38,18 +39,21 @@ void RunExportJob(TExportJob& job) {
         while (job.Step(featuresPerPiece)) {}
         return;
     }
-    auto* box = new TProgressBox(job.Request().Input);
-    CentreOnDesktop(box);
+    TOwnedView<TProgressBox> box = MakeOwnedView<TProgressBox>(job.Request().Input);
+    CentreOnDesktop(box.get());
     box->Show(job);
-    SetBackgroundWork([&job, box] {
+    TProgressBox* shown = box.get();
+    // The work goes with the box, however its run ends.
+    struct TWorkHolder {
+        ~TWorkHolder() { ClearBackgroundWork(); }
+    } holder;
+    SetBackgroundWork([&job, shown] {
         bool more = job.Step(featuresPerPiece);
-        box->Show(job);
-        if (!more) box->EndModal(cmOK);
+        shown->Show(job);
+        if (!more) shown->EndModal(cmOK);
         return more;
     });
-    uint16_t ended = ExecOnDesktop(box);
-    ClearBackgroundWork();
+    uint16_t ended = ExecOnDesktop(box.get());
     // Cancel, Esc, the close icon or the program's end before the export was done.
     if (ended != cmOK) job.Cancel();
-    delete box;
 }

@@ -24,9 +24,7 @@ protected:
 TEST_F(WithoutGdalTest, TheMenuItemsAndTheCommandLineSayTheProgramWasBuiltWithoutGdal) {
     std::string exportBox, crsBox;
     PutCommand(app, cmExportGis);
-    driver.Then([&] { exportBox = Rows(0, 24); }).Key(kbEnter).Then([&] {
-        PutCommand(app, cmMapCrs);
-    });
+    driver.Then([&] { exportBox = Rows(0, 24); }).Key(kbEnter).Then([&] { PutCommand(app, cmMapCrs); });
     driver.Then([&] { crsBox = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
     app.Run();
     EXPECT_THAT(exportBox, HasSubstr("built without GDAL"));
