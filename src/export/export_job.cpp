@@ -162,6 +162,10 @@ bool TExportJob::Start() {
         }
     }
     parts = std::make_unique<TOutputParts>(r.Output, r.Format);
+    // Replacing the data file by its own export would lose the run's file.
+    struct stat out;
+    if (::stat(r.Output.c_str(), &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
+        return Fail("The output would replace the data file itself: " + r.Output);
     if (parts->TargetExists() && !r.Overwrite) {
         report.OutputExists = true;
         return Fail("File already exists: " + r.Output);

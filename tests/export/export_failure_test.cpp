@@ -52,6 +52,17 @@ TEST_F(ExportFailure, AnExistingOutputStaysUnlessItMayBeReplaced) {
     EXPECT_THAT(FilesIn(dir), ElementsAre("out.geojson", "p.dat"));
 }
 
+TEST_F(ExportFailure, TheDataFileIsNeverReplacedByItsOwnExport) {
+    std::string input = Write("roads.csv", Pair("1", "2") + "\r\nENDLINE\r\n");
+    TExportRequest request = Request(input, input, TDataKind::Lines, "CSV");
+    request.Overwrite = true;
+    TExportJob job(request);
+    EXPECT_FALSE(job.Run());
+    EXPECT_THAT(job.Report().Problem, HasSubstr("would replace the data file itself"));
+    EXPECT_EQ(ReadFile(input), Pair("1", "2") + "\r\nENDLINE\r\n");
+    EXPECT_THAT(FilesIn(dir), ElementsAre("roads.csv"));
+}
+
 TEST_F(ExportFailure, AShapefileIsReplacedPartByPartAndLosesAnOldCrs) {
     std::string input = Write("p.dat", Pair("1", "2") + "\r\n" + Pair("3", "4") + "\r\n");
     TExportRequest first = Request(input, Path("out.shp"), TDataKind::Points, "ESRI Shapefile", 32633);
