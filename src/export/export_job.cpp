@@ -212,9 +212,9 @@ bool TExportJob::Write(const TDataFeature& f) {
     }
     OGRGeometryH g = OGR_G_CreateGeometry(segment ? wkbLineString : wkbPoint);
     if (!g) return false;
-    const TMapPoint& p0 = f.Points.front();
+    const TDataPoint& p0 = f.Points.front();
     if (segment)
-        OGR_G_SetPoints(g, int(f.Points.size()), &p0.X, sizeof(TMapPoint), &p0.Y, sizeof(TMapPoint), nullptr, 0);
+        OGR_G_SetPoints(g, int(f.Points.size()), &p0.X, sizeof(TDataPoint), &p0.Y, sizeof(TDataPoint), nullptr, 0);
     else OGR_G_SetPoint_2D(g, 0, p0.X, p0.Y);
     if (gdal->toLayer && OGR_G_Transform(g, gdal->toLayer) != OGRERR_NONE) {
         OGR_G_DestroyGeometry(g);
