@@ -1,4 +1,5 @@
 #include "export/checked_files.h"
+#include "export/gdal_session.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -219,6 +220,8 @@ char** ReadDir(void*, const char* name, int maxFiles) {
 
 void Install() {
     static std::once_flag installed;
+    // GDAL's handler of messages is in place before this first call of it.
+    UseGdal();
     std::call_once(installed, [] {
         VSIFilesystemPluginCallbacksStruct* cb = VSIAllocFilesystemPluginCallbacksStruct();
         cb->open = Open;
