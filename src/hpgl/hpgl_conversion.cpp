@@ -104,6 +104,7 @@ THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const st
         case TReplaceResult::Replaced:
             break;
         case TReplaceResult::NotCreated:
+        case TReplaceResult::ReadOnly:
             result.Outcome = THpglOutcome::CannotCreate;
             break;
         case TReplaceResult::WriteFailed:

@@ -106,15 +106,16 @@ public:
     std::string out;
 };
 
-// Whether the bytes there are agree with the header as far as they go. A
-// file too short for the whole header that already differs from it is no
-// configuration file at all, rather than one cut short.
-bool HeaderMatches(std::string_view bytes) {
+}  // namespace
+
+bool BeginsLikeConfigFile(std::string_view bytes) {
     std::string header(1, static_cast<char>(ConfigHeader.size()));
     header += ConfigHeader;
     const size_t n = std::min(bytes.size(), header.size());
     return bytes.substr(0, n) == std::string_view(header).substr(0, n);
 }
+
+namespace {
 
 void ReadPrecisionPair(TFieldReader& r, uint16_t& width, uint16_t& decimals) {
     r.InRange(width, WidthMin, WidthMax);
@@ -200,7 +201,7 @@ void ReadHpglGroup(TFieldReader& r, THpglParams& h) {
 
 TConfigDecode DecodeConfig(std::string_view bytes, TSettings& s) {
     constexpr size_t headerSize = ConfigHeader.size() + 1;
-    if (!HeaderMatches(bytes)) return TConfigDecode::WrongHeader;
+    if (!BeginsLikeConfigFile(bytes)) return TConfigDecode::WrongHeader;
     if (bytes.size() < headerSize) return TConfigDecode::Cut;
     if (bytes.size() < headerSize + ProgramVersionBytes.size()) return TConfigDecode::Cut;
     TReal48Bytes versionBytes;

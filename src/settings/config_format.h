@@ -28,6 +28,11 @@ enum class TConfigDecode {
     Cut,          // the file ends before its version's last field
 };
 
+// Whether the bytes agree with the header as far as they go. A file too
+// short for the whole header that already differs from it is no
+// configuration file at all, rather than one cut short.
+bool BeginsLikeConfigFile(std::string_view bytes);
+
 // Reads a file's bytes into s. Fields are read in file order, each only
 // when all its bytes are there: at a cut the fields before it have their
 // new values, the cut field and everything after it keep what they had,

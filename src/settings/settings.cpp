@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/config_file.h"
+
 TSettings Settings;
 
 bool NotConfigured = true;
@@ -72,4 +74,5 @@ void ResetSettingsState() {
     CommChosen = false;
     ResetChoice = rgCalibration | rgNorth;
     UpdateDisplayWidth();
+    ResetConfigFileState();
 }
