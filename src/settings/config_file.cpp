@@ -67,6 +67,17 @@ bool SaveCompanion() {
     return false;
 }
 
+// Values of the file the program cannot use are named, so that the user
+// knows the setting in use is another; they stay in the file.
+void TellUnused() {
+    if (Settings.Unused.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < Settings.Unused.size() && i < 4; ++i)
+        list += (i ? ", " : "") + Settings.Unused[i].Name + " " + Settings.Unused[i].Value;
+    if (Settings.Unused.size() > 4) list += ", ...";
+    AlertBox("WARNING!", "Not used from " + ConfigFileName + " (kept in it): " + list + ".", cmOK, hcMessageBox);
+}
+
 // A file that is there but is not taken as the setup stays the user's: no
 // save they did not ask for writes over it.
 bool ProtectWhatIsThere() {
@@ -110,6 +121,7 @@ bool LoadConfigBytes(TReadResult read, std::string_view bytes) {
         if (UserConfigName) AlertBox("WARNING!", "Invalid configuration file.", cmOK, hcMessageBox);
         return ProtectWhatIsThere();
     }
+    TellUnused();
     LoadCompanion();
     ConfigFileProtected = false;
     ConfigNotFound = false;

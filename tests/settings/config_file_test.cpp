@@ -156,6 +156,57 @@ TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields) {
     EXPECT_EQ(Settings.Calib.ScaleY, 1) << "cut in the middle";
 }
 
+// A read that failed after every byte had come is no load, though the
+// bytes decode whole.
+TEST_F(ConfigFilesTest, AReadErrorAfterAllBytesArrivedIsAFailedLoad) {
+    ConfigNotFound = true;
+    UserConfigName = true;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfigBytes(TReadResult::ReadError, SiteFile()));
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(NotConfigured);
+    EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
+    EXPECT_TRUE(LoadConfigBytes(TReadResult::Read, SiteFile()));
+    EXPECT_FALSE(NotConfigured);
+}
+
+// 38400 baud and mark parity are line settings the host gives a serial
+// device: kept and used, and the exit save writes the file back as it was.
+TEST_F(ConfigFilesTest, ARateAndParityBeyondTheDialogsButtonsSurviveALoadAndASaveByteForByte) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x00\x96", 2));  // 38400
+    bytes[289] = 'm';
+    bytes.replace(290, 2, std::string("\x05\x00", 2));  // 5 data bits
+    Write("VORNEL.DEF", bytes);
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(driver.ScriptDone()) << "nothing to tell";
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    EXPECT_EQ(Settings.Comm.Parity, 'm');
+    EXPECT_EQ(Settings.Comm.DataBits, 5);
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
+// A value the host cannot use is named with its field, not used, and
+// written back as it was.
+TEST_F(ConfigFilesTest, AValueTheHostCannotUseIsNamedAndWrittenBackUnchanged) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x39\x30", 2));  // 12345 baud
+    bytes.replace(290, 2, std::string("\x09\x00", 2));  // 9 data bits
+    Write("VORNEL.DEF", bytes);
+    std::string box;
+    ExpectBox(box);
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Not used from VORNEL.DEF (kept in it): baud rate 12345, data bits 9.")) << box;
+    EXPECT_EQ(Settings.Comm.Baud, 9600) << "the value in use is the one before";
+    EXPECT_EQ(Settings.Comm.DataBits, 8);
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
 TEST_F(ConfigFilesTest, ADefaultSaveWritesThe493BytesAndMakesTheSetupKnown) {
     EXPECT_TRUE(SaveConfig());
     EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
