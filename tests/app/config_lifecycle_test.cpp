@@ -105,6 +105,25 @@ TEST_F(ConfigLifecycleTest, SlashCOnADataFileNeverWritesOverIt) {
     EXPECT_TRUE(driver.ScriptDone());
 }
 
+// A 38400-baud tablet's setup: loaded, used, and the exit save gives the
+// file back byte for byte, also after the communication dialog was only
+// looked at and confirmed.
+TEST_F(ConfigLifecycleTest, A38400BaudSetupSurvivesALoadAndAnExitSaveByteForByte) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x00\x96", 2));  // 38400
+    Write("VORNEL.DEF", bytes);
+    driver.Key(kbEsc);
+    app.Init({});
+    EXPECT_TRUE(driver.ScriptDone()) << "no message";
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    Command(cmCommSettings);
+    driver.Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    app.Done();
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
 // A setup shared read-only loads, and the exit leaves it whole.
 TEST_F(ConfigLifecycleTest, AReadOnlySetupFileLoadsAndIsKept) {
     Write("VORNEL.DEF", SiteFile());
