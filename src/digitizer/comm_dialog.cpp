@@ -159,21 +159,21 @@ void ApplyCommChoices() {
 }
 
 void CommSettingsDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 46, 14), "Communication Parameters", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 46, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
-    PlaceDialogTop(d, 0);
+    PlaceDialogTop(d.get(), 0);
     TCommSettings& s = Settings.Comm;
     const TShown shown = ShownItems(s);
-    TRadioButtons* baud = Cluster(d, TRect(3, 3, 20, 11), BaudItems(shown, s.Baud));
+    TRadioButtons* baud = Cluster(d.get(), TRect(3, 3, 20, 11), BaudItems(shown, s.Baud));
     d->Insert(new TLabel(TRect(2, 2, 12, 3), "~B~aud Rate", baud));
-    Cluster(d, TRect(21, 3, 31, 7), ParityItems(shown, s.Parity));
+    Cluster(d.get(), TRect(21, 3, 31, 7), ParityItems(shown, s.Parity));
     d->Insert(new TStaticText(TRect(21, 2, 28, 3), "Parity"));
-    TRadioButtons* port = Cluster(d, TRect(34, 3, 43, 7), {"COM1", "COM2", "COM3", "COM4"});
+    TRadioButtons* port = Cluster(d.get(), TRect(34, 3, 43, 7), {"COM1", "COM2", "COM3", "COM4"});
     d->Insert(new TLabel(TRect(33, 2, 38, 3), "~P~ort", port));
-    Cluster(d, TRect(21, 8, 27, 11), DataBitsItems(shown, s.DataBits));
+    Cluster(d.get(), TRect(21, 8, 27, 11), DataBitsItems(shown, s.DataBits));
     d->Insert(new TStaticText(TRect(28, 8, 32, 9), "Data"));
     d->Insert(new TStaticText(TRect(28, 9, 32, 10), "Bits"));
-    Cluster(d, TRect(38, 8, 44, 10), {"~1~", "~2~"});
+    Cluster(d.get(), TRect(38, 8, 44, 10), {"~1~", "~2~"});
     d->Insert(new TStaticText(TRect(34, 8, 38, 9), "Stop"));
     d->Insert(new TStaticText(TRect(34, 9, 38, 10), "Bits"));
     TNoteLines lines;
@@ -184,7 +184,7 @@ void CommSettingsDialog() {
         .PutWord(shown.Port)
         .PutWord(shown.DataBits)
         .PutWord(shown.StopBits);
-    if (!RunSetupDialog(d, lines, 1, record)) return;
+    if (!RunSetupDialog(std::move(d), lines, 1, record)) return;
     size_t offset = 0;
     TShown chosen;
     chosen.Baud = record.GetWord(offset);

@@ -11,20 +11,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "host/descriptor_io.h"
 #include "host/file_paths.h"
 
 namespace {
 
 constexpr std::string_view temporaryStart = ".vornel-save-";
-
-bool CloseFile(int fd) {
-    // A close interrupted by a signal has still released the descriptor
-    // on Linux; only a real error counts.
-    return close(fd) == 0 || errno == EINTR;
-}
-
-// The reason a name is no regular file, from what stat found there.
-int NotRegularReason(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile; }
 
 // The file a name stands for: a symbolic link is followed, so that saving
 // replaces the file it points at and the link stays.
@@ -39,11 +31,9 @@ std::string ResolvedTarget(const std::string& path) {
 }
 
 void SyncDirectory(const std::string& dir) {
-    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    const TUniqueFd fd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is done either way; this only hurries it to the disk.
-    (void)fsync(fd);
-    close(fd);
+    if (fd) (void)fsync(fd.Get());
 }
 
 bool AllDigits(std::string_view s) {
@@ -65,32 +55,13 @@ bool ProcessRuns(long pid) { return kill(pid_t(pid), 0) == 0 || errno != ESRCH; 
 
 TReadResult ReadRegular(const std::string& path, size_t maxBytes, std::string& bytes, int& error) {
     bytes.clear();
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        error = errno;
-        return TReadResult::NotOpened;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = NotRegularReason(st);
-        return TReadResult::NotOpened;
-    }
-    // Non-blocking, so that a FIFO put in the file's place since the look
-    // above cannot hold the open or a read.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return TReadResult::NotOpened;
-    }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISREG(st.st_mode) ? errno : NotRegularReason(st);
-        close(fd);
-        return TReadResult::NotOpened;
-    }
+    TUniqueFd fd = OpenRegularFile(path, O_RDONLY, &error);
+    if (!fd) return TReadResult::NotOpened;
     bytes.resize(maxBytes);
     size_t got = 0;
     bool ok = true;
     while (got < maxBytes) {
-        const ssize_t n = read(fd, bytes.data() + got, maxBytes - got);
+        const ssize_t n = read(fd.Get(), bytes.data() + got, maxBytes - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ok = false;
@@ -100,7 +71,7 @@ TReadResult ReadRegular(const std::string& path, size_t maxBytes, std::string& b
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    if (!CloseFile(fd) && ok) {
+    if (!fd.Close() && ok) {
         ok = false;
         error = errno;
     }
@@ -161,8 +132,7 @@ void TFileReplacement::Fail(TReplaceResult result, int why) {
 }
 
 void TFileReplacement::Discard() {
-    if (fd >= 0) close(fd);
-    fd = -1;
+    fd.Reset();
     if (!temporary.empty()) unlink(temporary.c_str());
     temporary.clear();
 }
@@ -170,7 +140,7 @@ void TFileReplacement::Discard() {
 bool TFileReplacement::Begin() {
     existed = stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) {
-        Fail(TReplaceResult::NotCreated, NotRegularReason(old));
+        Fail(TReplaceResult::NotCreated, S_ISDIR(old.st_mode) ? EISDIR : NotARegularFile);
         return false;
     }
     if (existed && access(target.c_str(), W_OK) != 0) {
@@ -186,48 +156,40 @@ bool TFileReplacement::Begin() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = dir + TemporaryNameFor(host, long(getpid()), counter++);
         // Created with the usual permissions (the umask applies).
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST) break;
+        fd.Reset(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd || errno != EEXIST) break;
     }
-    if (fd < 0) {
+    if (!fd) {
         temporary.clear();
         Fail(TReplaceResult::NotCreated, errno);
         return false;
     }
     if (existed) {
-        (void)fchmod(fd, old.st_mode & 07777);
+        (void)fchmod(fd.Get(), old.st_mode & 07777);
         // Root saving another user's file leaves it that user's; anyone
         // else cannot change the owner and keeps it as it comes.
-        if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
+        if (geteuid() == 0) (void)fchown(fd.Get(), old.st_uid, old.st_gid);
     }
     return true;
 }
 
 bool TFileReplacement::Write(std::string_view bytes) {
-    if (fd < 0 || writeFailed) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // A write that takes nothing without an error is a full disk too.
-            Fail(TReplaceResult::WriteFailed, n < 0 ? errno : ENOSPC);
-            writeFailed = true;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    if (!fd || writeFailed) return false;
+    errno = 0;
+    if (WriteAll(fd.Get(), bytes)) return true;
+    // A write that takes nothing without an error is a full disk too.
+    Fail(TReplaceResult::WriteFailed, errno != 0 ? errno : ENOSPC);
+    writeFailed = true;
+    return false;
 }
 
 TReplaceResult TFileReplacement::Commit() {
-    if (fd < 0) return failure == TReplaceResult::Replaced ? TReplaceResult::NotCreated : failure;
-    if (!writeFailed && fsync(fd) != 0) {
+    if (!fd) return failure == TReplaceResult::Replaced ? TReplaceResult::NotCreated : failure;
+    if (!writeFailed && fsync(fd.Get()) != 0) {
         Fail(TReplaceResult::WriteFailed, errno);
         writeFailed = true;
     }
-    const bool closed = CloseFile(fd);
-    fd = -1;
+    const bool closed = fd.Close();
     if (!closed && !writeFailed) {
         Fail(TReplaceResult::WriteFailed, errno);
         writeFailed = true;
@@ -254,7 +216,8 @@ TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int*
     TReplaceResult result = TReplaceResult::Replaced;
     if (!replacement.Begin()) result = replacement.Failure();
     else {
-        replacement.Write(bytes);
+        // A failed write is the commit's failure too.
+        (void)replacement.Write(bytes);
         result = replacement.Commit();
     }
     if (error) *error = result == TReplaceResult::Replaced ? 0 : replacement.Error();

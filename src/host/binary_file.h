@@ -4,13 +4,15 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "host/file_holders.h"
+#include "host/regular_file.h"
+
 // Whole files that the program keeps and rewrites, such as its
 // configuration file, and files it writes whole, such as a plot.
 
 // Why a file could not be read or written: an errno value, or
-// NotARegularFile for a name that stands for a device or a FIFO.
-constexpr int NotARegularFile = -1;
-// The reason as the system words it ("Permission denied", "Is a
+// NotARegularFile (host/regular_file.h) for a name that stands for a device
+// or a FIFO. The reason as the system words it ("Permission denied", "Is a
 // directory", "No space left on device"), for the user's message.
 std::string FileErrorText(int error);
 
@@ -24,7 +26,8 @@ enum class TReadResult {
 // read: a directory, a device or a FIFO is refused without being opened,
 // so that a read never waits on one. When the file is not read whole,
 // error (if given) gets the reason.
-TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes, int* error = nullptr);
+[[nodiscard]] TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes,
+                                          int* error = nullptr);
 
 enum class TReplaceResult {
     Replaced,     // path now holds exactly the bytes, on the disk
@@ -59,12 +62,12 @@ public:
 
     // Makes the new file; false when it cannot be made or the old file may
     // not be replaced (Failure then says which, Error why).
-    bool Begin();
+    [[nodiscard]] bool Begin();
     // Adds bytes to the new file; false once a write has failed (Commit
     // then fails too).
-    bool Write(std::string_view bytes);
+    [[nodiscard]] bool Write(std::string_view bytes);
     // Flushes the new file to the disk and puts it in the old one's place.
-    TReplaceResult Commit();
+    [[nodiscard]] TReplaceResult Commit();
 
     TReplaceResult Failure() const { return failure; }
     int Error() const { return error; }
@@ -83,7 +86,7 @@ private:
     std::string target;  // the file replaced, links followed
     std::string dir;
     std::string temporary;
-    int fd = -1;
+    TUniqueFd fd;
     bool existed = false;
     struct stat old {};
     bool writeFailed = false;
@@ -93,7 +96,7 @@ private:
 
 // Gives path exactly these bytes through a TFileReplacement. error (if
 // given) gets the reason of a failure.
-TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error = nullptr);
+[[nodiscard]] TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error = nullptr);
 
 // Removes, in dir ("" for the current directory), the new files of
 // replacements of this host whose process no longer runs and that were

@@ -24,7 +24,7 @@ extern std::string ProgramDirConfigName;
 // configuration file." when the user named it (/C, Load Setup). A file
 // that may only be read loads like any other. Values the host cannot use
 // are named in a warning, and kept for the next save (TUnusedValue).
-bool LoadConfig();
+[[nodiscard]] bool LoadConfig();
 
 // The part of LoadConfig after the file's bytes were read (read says how
 // that went): decoding, the flags, the messages and the companion file.

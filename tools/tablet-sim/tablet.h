@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "host/file_holders.h"
 
 namespace tabletsim {
 
 class TTablet {
 public:
     TTablet(int format, long baud, int bitsPerByte);
-    ~TTablet();
     TTablet(const TTablet&) = delete;
     TTablet& operator=(const TTablet&) = delete;
 
@@ -52,7 +52,7 @@ private:
     int format;
     long long byteNanoseconds;
     long long nextByteAt = 0;  // monotonic nanoseconds
-    int master = -1;
+    TUniqueFd master;
     std::string slavePath;
     long x = 100, y = 100;
     const volatile bool* stop = nullptr;
