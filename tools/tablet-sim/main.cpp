@@ -44,7 +44,7 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [
                     "Positions: 0 up to what the format carries; the ascii format also takes\n"
                     "negative ones, down to -99999.\n"
                     "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
-                    "pause MS, wait-open, quit.\n";
+                    "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
 struct TOptions {
     int format = fmAscii;

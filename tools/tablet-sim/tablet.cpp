@@ -80,6 +80,13 @@ void TTablet::SendRecord(int button) {
     ++recordsSent;
 }
 
+void TTablet::SendText(const std::string& bytes) {
+    for (char c : bytes) {
+        WriteByte(uint8_t(c));
+        TakeInput();
+    }
+}
+
 bool TTablet::OtherSideOpen() {
     pollfd p{master.Get(), POLLIN, 0};
     return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
