@@ -20,8 +20,11 @@ TEST_F(SimulatedPCTest, ANegativeAsciiPositionIsReadAsOne) {
     pc.Receive(EncodeRecord(fmAscii, 1, -1234, -99999));
     std::string line;
     ASSERT_TRUE(ReadAsciiRecord(line));
-    EXPECT_EQ(AsciiNumber(AsciiField(line, 3, 6)), -1234);
-    EXPECT_EQ(AsciiNumber(AsciiField(line, 9, 6)), -99999);
+    long double x = 0, y = 0;
+    EXPECT_TRUE(AsciiNumber(AsciiField(line, 3, 6), x));
+    EXPECT_TRUE(AsciiNumber(AsciiField(line, 9, 6), y));
+    EXPECT_EQ(x, -1234);
+    EXPECT_EQ(y, -99999);
     EXPECT_EQ(MinCoordinate(fmAscii), -99999);
     for (int format : {fmLowRes, fmHighRes, fmMM, fmUIOF}) EXPECT_EQ(MinCoordinate(format), 0) << format;
 }
