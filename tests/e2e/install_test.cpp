@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPageTest,
                                                      {".SH FILES", ".SH ENVIRONMENT", "VORNEL.DEF", "VORNEL.INI",
                                                       "VORNEL.HLP", "VORNEL_COM1", "VORNEL_LPT1", "COMSPEC", "NO_COLOR",
                                                       "VORNEL_RESIDENT", "SIGTERM", "SIGHUP", "Alt-X", "F9"}},
+                                           TPageCase{"vornel", "vornel.1", "export --help", "Options:", {".SH EXPORT"}},
                                            TPageCase{
                                                "tablet-sim",
                                                "tablet-sim.1",
@@ -108,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPageTest,
                                                "usage:",
                                                {".SH SCRIPT", "wait-open", "stream", "SIGTERM", "1 and 3 press"}}),
                          [](const ::testing::TestParamInfo<TPageCase>& info) {
+                             // The program, and the command of a usage of its own ("vornel export").
                              std::string name = info.param.program;
+                             const std::string argument = info.param.usageArgument;
+                             if (argument[0] != '-') name += argument.substr(0, argument.find(' '));
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;
                          });
