@@ -76,7 +76,7 @@ double FirstPicture(const std::string& file, bool asksJoin, int width, int heigh
         bool drawn = PlotFileNamed(file);
         app.Flush();
         double after = CpuMs();
-        if (!drawn || !dynamic_cast<TMapWindow*>(app.deskTop->Current())) {
+        if (!drawn || !dynamic_cast<TMapViewWindow*>(app.deskTop->Current())) {
             std::fprintf(stderr, "%s was not drawn\n", file.c_str());
             return -1;
         }

@@ -3,7 +3,7 @@
 #include "datafiles/byte_source.h"
 #include "datafiles/data_line.h"
 
-TWorldPoint WorldPoint(const TMapPoint& p) { return {p.X, p.Y}; }
+TWorldPoint WorldPoint(const TDataPoint& p) { return {p.X, p.Y}; }
 
 TMarkKind FeatureMark(TDataKind kind, const std::optional<double>& strike) {
     return kind == TDataKind::Outcrops && strike ? TMarkKind::tick : TMarkKind::dot;
@@ -13,11 +13,11 @@ double StrikeBearing(const std::optional<double>& strike) { return strike ? *str
 
 void AddFeature(TCanvasLayer& layer, TDataKind kind, const TDataFeature& feature) {
     if (KindHasSegments(kind)) {
-        for (const TMapPoint& p : feature.Points) layer.StrokeTo(WorldPoint(p));
+        for (const TDataPoint& p : feature.Points) layer.StrokeTo(WorldPoint(p));
         layer.EndStroke();
         return;
     }
-    for (const TMapPoint& p : feature.Points)
+    for (const TDataPoint& p : feature.Points)
         layer.AddMark(WorldPoint(p), FeatureMark(kind, feature.Strike), StrikeBearing(feature.Strike));
 }
 

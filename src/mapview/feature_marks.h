@@ -10,7 +10,7 @@
 // points, broken where a segment ends; outcrops as a short tick along the
 // strike (a dot where the dip direction is not a number).
 
-TWorldPoint WorldPoint(const TMapPoint& p);
+TWorldPoint WorldPoint(const TDataPoint& p);
 TMarkKind FeatureMark(TDataKind kind, const std::optional<double>& strike);
 // The strike, in degrees clockwise from map north, as a bearing in radians.
 double StrikeBearing(const std::optional<double>& strike);
@@ -22,7 +22,7 @@ void AddFeature(TCanvasLayer& layer, TDataKind kind, const TDataFeature& feature
 // when its file is plotted, so that the live map and the plot agree.
 struct TRunLineFeature {
     enum TWhat { nothing, point, segmentEnd } what = nothing;
-    TMapPoint at;
+    TDataPoint at;
     std::optional<double> strike;
 };
 TRunLineFeature ReadRunLine(std::string_view line, TDataKind kind, bool yFirst);

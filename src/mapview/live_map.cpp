@@ -8,6 +8,7 @@
 #include "mapview/map_window.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
+#include "toolkit/owned_view.h"
 #include "ui/app_services.h"
 
 namespace {
@@ -29,9 +30,9 @@ TLiveMapState& Live() {
     return state;
 }
 
-class TLiveMapWindow : public TMapWindow {
+class TLiveMapWindow : public TMapViewWindow {
 public:
-    explicit TLiveMapWindow(const TRect& bounds) : TMapWindow(bounds, "Map") {
+    explicit TLiveMapWindow(const TRect& bounds) : TMapViewWindow(bounds, "Map") {
         Canvas()->AddLayer(Live().control);
         Canvas()->AddLayer(Live().run);
     }
@@ -54,7 +55,7 @@ void ShowControlPoints(const std::vector<TWorldPoint>& points) {
     live.control->Clear();
     DrawControlPoints(*live.control, points);
     live.run->visible = live.space == TMapSpace::map;
-    if (TMapWindow* w = LiveMap()) {
+    if (TMapViewWindow* w = LiveMap()) {
         w->Canvas()->SetXScale(XScale(points));
         w->Canvas()->ShowAll();
     }
@@ -86,10 +87,10 @@ bool PuckPosition(TWorldPoint& at) {
 
 }
 
-TMapWindow* LiveMap() { return Live().window; }
+TMapViewWindow* LiveMap() { return Live().window; }
 TMapSpace LiveMapSpace() { return Live().space; }
 
-TMapWindow* ShowLiveMap() {
+TMapViewWindow* ShowLiveMap() {
     TLiveMapState& live = Live();
     TDesktop* desk = AppServices() ? AppServices()->Desktop() : nullptr;
     if (!desk) return nullptr;
@@ -98,9 +99,10 @@ TMapWindow* ShowLiveMap() {
             AppServices()->OutOfMemory();
             return nullptr;
         }
-        live.window = new TLiveMapWindow(MapWindowBounds(*desk));
-        live.window->Canvas()->SetXScale(
-            XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
+        auto window = MakeOwnedView<TLiveMapWindow>(MapWindowBounds(*desk));
+        window->Canvas()->SetXScale(XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
+        // The desktop keeps it until it is closed.
+        live.window = window.release();
         desk->Insert(live.window);
     }
     live.window->Select();
@@ -118,7 +120,7 @@ void SetLiveMapPrompt(const TView* prompt) {
 
 void UpdateLiveMap() {
     TLiveMapState& live = Live();
-    TMapWindow* w = live.window;
+    TMapViewWindow* w = live.window;
     if (!w) return;
     if (live.prompt && w->owner && !(w->owner->size == live.placedFor)) SetLiveMapPrompt(live.prompt);
     TWorldPoint at;
@@ -146,7 +148,7 @@ void MapRunStarts(TDataKind kind) {
     TLiveMapState& live = Live();
     live.runKind = kind;
     live.run->Clear();
-    if (TMapWindow* w = LiveMap()) w->Canvas()->ShowAll();
+    if (TMapViewWindow* w = LiveMap()) w->Canvas()->ShowAll();
 }
 
 void MapRunLine(std::string_view line) {
@@ -176,7 +178,7 @@ void MapRunLine(std::string_view line) {
 }
 
 bool PassToLiveMap(TEvent& event) {
-    TMapWindow* w = LiveMap();
+    TMapViewWindow* w = LiveMap();
     if (!w) return false;
     if (event.what == evKeyDown) {
         char c = char(event.keyDown.CharCode());

@@ -5,7 +5,7 @@
 #include "toolkit/canvas_layer.h"
 #include "toolkit/event.h"
 
-class TMapWindow;
+class TMapViewWindow;
 class TView;
 
 // The Map window that draws what is digitized as it happens: the control
@@ -19,9 +19,9 @@ enum class TMapSpace { map, tablet };
 
 // The live Map window in front, opened when it is closed; none (after the
 // out-of-memory notice) when memory is too low to open it.
-TMapWindow* ShowLiveMap();
+TMapViewWindow* ShowLiveMap();
 // The live Map window, or none while it is closed.
-TMapWindow* LiveMap();
+TMapViewWindow* LiveMap();
 TMapSpace LiveMapSpace();
 
 // Once a pass of the event loop: the cross follows the puck while the

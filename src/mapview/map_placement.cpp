@@ -55,7 +55,7 @@ TRect MapBoundsBeside(const TRect& desktop, const TRect& prompt, const std::vect
 }
 
 void PlaceLiveMapBeside(const TView* prompt) {
-    TMapWindow* map = LiveMap();
+    TMapViewWindow* map = LiveMap();
     if (!map || !map->owner) return;
     std::vector<TRect> notes;
     TView* topNote = nullptr;

@@ -5,9 +5,10 @@
 #include <numbers>
 #include "ui/commands.h"
 
-TMapWindow::TMapWindow(const TRect& bounds, const std::string& title) : TWindow(bounds, title, wnNoNumber) {
+TMapViewWindow::TMapViewWindow(const TRect& bounds, const std::string& title) : TWindow(bounds, title, wnNoNumber) {
+    // Tile and Cascade arrange the file viewers, as they always have; a map
+    // keeps the place it was given.
     helpCtx = hcMapWindow;
-    options |= ofTileable;
     TRect r = GetExtent();
     r.Grow(-1, -1);
     canvas = new TCanvasView(r);

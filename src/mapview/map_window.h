@@ -6,9 +6,9 @@
 // A desktop window that draws digitized data on a canvas filling its
 // frame. Its keys are the canvas's: '+' and '-' zoom, the arrows pan, Home
 // shows everything; F1 gives the Map window's help, F3 closes it.
-class TMapWindow : public TWindow {
+class TMapViewWindow : public TWindow {
 public:
-    TMapWindow(const TRect& bounds, const std::string& title);
+    TMapViewWindow(const TRect& bounds, const std::string& title);
     TCanvasView* Canvas() const { return canvas; }
     size_t plotted = 0;  // the files plotted in it
 

@@ -9,6 +9,7 @@
 #include "mapview/map_window.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -74,8 +75,8 @@ bool ReadLayer(TByteSource& source, TDataKind kind, TCanvasLayer& layer, TLineNu
 
 // A plot's window in front takes the file; the live map keeps to the
 // calibration and the run.
-TMapWindow* PlotWindowInFront(TDesktop* desk) {
-    auto* map = dynamic_cast<TMapWindow*>(desk->Current());
+TMapViewWindow* PlotWindowInFront(TDesktop* desk) {
+    auto* map = dynamic_cast<TMapViewWindow*>(desk->Current());
     return map && map != LiveMap() ? map : nullptr;
 }
 }
@@ -102,7 +103,7 @@ bool PlotFileNamed(const std::string& name) {
     std::optional<TDataKind> kind = KindToPlot(guess, name);
     if (!kind) return false;
     if (!source.Rewind()) return Cannot("Cannot read file " + name);
-    TMapWindow* map = PlotWindowInFront(desk);
+    TMapViewWindow* map = PlotWindowInFront(desk);
     auto layer = std::make_shared<TCanvasLayer>(PlotColour(map ? map->plotted : 0));
     TLineNumbers unreadable;
     if (!ReadLayer(source, *kind, *layer, unreadable, name)) return false;
@@ -112,8 +113,10 @@ bool PlotFileNamed(const std::string& name) {
             OutOfMemory();
             return false;
         }
-        map = new TMapWindow(MapWindowBounds(*desk), name);
-        map->Canvas()->SetXScale(LongitudeScale(Settings.Calib.LonLat, layer->Bounds().Centre().y));
+        auto window = MakeOwnedView<TMapViewWindow>(MapWindowBounds(*desk), name);
+        window->Canvas()->SetXScale(LongitudeScale(Settings.Calib.LonLat, layer->Bounds().Centre().y));
+        // The desktop keeps it until it is closed.
+        map = window.release();
         desk->Insert(map);
     }
     ++map->plotted;

@@ -52,7 +52,7 @@ TEST_F(LiveMapTest, TheStatusLineNamesTheMapsKeys) {
 }
 
 TEST_F(LiveMapTest, ASecondWindowMapBringsTheSameWindowToTheFrontAndF3ClosesIt) {
-    TMapWindow* first = nullptr;
+    TMapViewWindow* first = nullptr;
     Command(cmMapWindow);
     driver.Then([&] {
         first = LiveMap();

@@ -19,10 +19,10 @@ protected:
         driver.Then([this] { Command(cmPlotFile); });
         ChooseFile(name);
     }
-    std::vector<TMapWindow*> MapWindows() const {
-        std::vector<TMapWindow*> maps;
+    std::vector<TMapViewWindow*> MapWindows() const {
+        std::vector<TMapViewWindow*> maps;
         for (TView* v : app.deskTop->Children())
-            if (auto* m = dynamic_cast<TMapWindow*>(v)) maps.push_back(m);
+            if (auto* m = dynamic_cast<TMapViewWindow*>(v)) maps.push_back(m);
         return maps;
     }
     static Strokes StrokesOf(const TCanvasLayer& layer) {
