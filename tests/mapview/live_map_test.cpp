@@ -385,3 +385,19 @@ TEST_F(LiveMapTest, APointsRunDrawsNothingForAPressWithoutAMapPosition) {
     EXPECT_EQ(shown.marks[1].first, (TWorldPoint{3.5, 1.5}));
     EXPECT_EQ(shown, PlotOf(Path("none.dat"), TDataKind::Points));
 }
+
+TEST_F(LiveMapTest, TheWindowMenuItemHasItsHintAndF1GivesItsHelp) {
+    std::string menu, help;
+    driver.Key(GetAltCode('W'))
+        .Key(kbDown)
+        .Key(kbDown)
+        .Then([&] { menu = Screen(); })
+        .Key(kbF1)
+        .Then([&] { help = Screen(); })
+        .Key(kbEsc)
+        .Key(kbEsc);
+    Run();
+    EXPECT_THAT(menu, HasSubstr(" Map ")) << menu;
+    EXPECT_THAT(menu, HasSubstr("Show what is digitized on a map.")) << "the item's hint";
+    EXPECT_THAT(help, HasSubstr("Opens the Map window, which draws what is digitized")) << help;
+}
