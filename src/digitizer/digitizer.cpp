@@ -1,4 +1,5 @@
 #include "digitizer/digitizer.h"
+#include "calibration/sound_positions.h"
 #include "digitizer/ascii_fields.h"
 #include "digitizer/number_format.h"
 #include "digitizer/serial_driver.h"
@@ -59,7 +60,7 @@ void TDigitizer::UpdatePosition() {
 }
 
 bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeProjective(digPoints, mapPoints);
+    return ComputeSoundProjective(digPoints, mapPoints);
 }
 
 void TDigitizer::Poll() {
@@ -93,7 +94,7 @@ void TAxisDigitizer::UpdatePosition() {
 }
 
 bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeAxis(digPoints, mapPoints);
+    return ComputeSoundAxis(digPoints, mapPoints);
 }
 
 TDigitizer* CreateDigitizer(const TRect& bounds) {

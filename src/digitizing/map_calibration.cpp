@@ -6,6 +6,7 @@
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
 #include "toolkit/statictext.h"
@@ -141,6 +142,7 @@ void CalibrateMap() {
         }
         Settings.Precision.Decimals = Settings.Calib.LonLat ? 6 : 2;
         digitizer->UpdatePosition();
+        SaveKnownSetup();
         CalibrateNorth();
         return;
     }

@@ -97,3 +97,5 @@ bool SaveConfig() {
     }
     return false;
 }
+
+bool SaveKnownSetup() { return !NotConfigured && SaveConfig(); }

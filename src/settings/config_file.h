@@ -27,6 +27,11 @@ bool LoadConfig();
 // shows "Cannot save defaults to file ", and the old file stays as it was.
 bool SaveConfig();
 
+// Writes the setup as the exit save does, once the digitizer setup is known
+// (NotConfigured false): an accepted calibration is kept on the disk at
+// once, so a crash or a power cut does not take it. True when written.
+bool SaveKnownSetup();
+
 // The companion file (settings/companion.h) is read with the setup file
 // after a whole load, and written after it by every save; its longest text.
 constexpr size_t CompanionFileMax = 1 << 20;

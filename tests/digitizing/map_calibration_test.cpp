@@ -1,6 +1,10 @@
 #include <ostream>
+#include <gmock/gmock.h>
+#include "settings/config_format.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class MapCalibrationTest : public TabletRunTest {
@@ -213,6 +217,50 @@ TEST_F(MapCalibrationTest, TheSameMapValuesForAllFourPointsAreRefusedLikeALine) 
     driver.Then([&] { error = Screen(); }).Key(kbEnter).Key(kbEsc);
     Run();
     EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+}
+
+// The map corners typed in a crossed order: an exact fit through them
+// exists, but its vanishing line runs through the map, so the calibration
+// could not give the map between the points sound positions.
+TEST_F(MapCalibrationTest, ACrossedOrderIsRefusedLikeALineAndAllFourPointsAreAskedAgain) {
+    std::string error, restart;
+    bool unchanged = false;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "0", "0");
+    KnownPoint(1000, 0, "10", "0");
+    KnownPoint(0, 1000, "10", "10");
+    KnownPoint(1000, 1000, "0", "10");
+    driver
+        .Then([&] {
+            error = Screen();
+            unchanged = Settings.Calib == TCalibration{};
+        })
+        .Key(kbEnter);
+    driver.Then([&] { restart = Screen(); }).Key(kbEsc);
+    Run();
+    EXPECT_THAT(error, HasSubstr("Three or more points lie on a straight line."));
+    EXPECT_TRUE(unchanged) << "the refused fit left the one in force";
+    EXPECT_THAT(restart, HasSubstr("Digitize first known point...")) << "all four points again";
+}
+
+// Read before the program ends, so that it is the save of the calibration
+// and not the exit save.
+TEST_F(MapCalibrationTest, AnAcceptedCalibrationIsOnTheDiskBeforeNorthIsAskedFor) {
+    TSettings onDisk;
+    TConfigDecode decoded = TConfigDecode::WrongHeader;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "500", "200");
+    KnownPoint(1000, 0, "900", "200");
+    KnownPoint(0, 1000, "500", "600");
+    KnownPoint(1000, 1000, "900", "600");
+    driver.Then([&] { decoded = DecodeConfig(FileText(ConfigFileName), onDisk); });
+    NoNorth();
+    Run();
+    ASSERT_EQ(decoded, TConfigDecode::Complete);
+    EXPECT_EQ(onDisk.Calib.Matrix, Settings.Calib.Matrix);
+    EXPECT_NE(onDisk.Calib.Matrix, TCalibration{}.Matrix);
 }
 
 TEST_F(MapCalibrationTest, CancellingTheFirstPromptKeepsTheTransformButNotTheCoordinateType) {
