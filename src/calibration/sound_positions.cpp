@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/fit_frames.h"
+
 long double WeightAt(const TMatrix3& m, long double x, long double y) { return x * m[0][2] + y * m[1][2] + m[2][2]; }
 
-std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vector<TTabletPosition>& positions) {
+std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vector<TPlanePoint>& positions) {
     std::vector<size_t> unsound, positive, negative;
     for (size_t i = 0; i < positions.size(); ++i) {
-        const TTabletPosition& p = positions[i];
+        const TPlanePoint& p = positions[i];
         const long double w = WeightAt(m, p.X, p.Y);
-        const long double u = (p.X * m[0][0] + p.Y * m[1][0] + m[2][0]) / w;
-        const long double v = (p.X * m[0][1] + p.Y * m[1][1] + m[2][1]) / w;
-        if (w == 0 || !std::isfinite(w) || !std::isfinite(u) || !std::isfinite(v)) unsound.push_back(i);
+        long double mapX = 0, mapY = 0;
+        if (w == 0 || !std::isfinite(w) || !ApplyProjective(m, p.X, p.Y, mapX, mapY)) unsound.push_back(i);
         else (w > 0 ? positive : negative).push_back(i);
     }
     // The side of the vanishing line that most points are on is taken as
@@ -34,8 +35,13 @@ TFourPointFit FitFourPoints(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix, 
     if (!AllFinite(dig) || !AllFinite(map)) return TFourPointFit::NotFinite;
     TMatrix3 fitted;
     if (!ComputeProjective(dig, map, fitted)) return TFourPointFit::OnALine;
-    std::vector<TTabletPosition> tablet;
+    std::vector<TPlanePoint> tablet, mapped;
     for (const TCalPoint& p : dig) tablet.push_back({p.X, p.Y});
+    for (const TCalPoint& p : map) mapped.push_back({p.X, p.Y});
+    // The exact fit's own test looks at map points 1 to 3 only: with the
+    // fourth on a line through two of them, every position would come out
+    // on one line of the map.
+    if (Collapses(IntoFrames(fitted, FrameOf(tablet), FrameOf(mapped)))) return TFourPointFit::OnALine;
     std::vector<size_t> off = PositionsWithoutSoundMap(fitted, tablet);
     if (!off.empty()) {
         if (unsound) *unsound = std::move(off);

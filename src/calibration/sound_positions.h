@@ -12,8 +12,8 @@
 // off towards infinity while those beyond it come out mirrored. Every fit
 // is checked by these rules before it is stored.
 
-// A position on the tablet, in raw counts.
-struct TTabletPosition {
+// A position in the plane: on the tablet in raw counts, or on the map.
+struct TPlanePoint {
     long double X = 0, Y = 0;
 };
 
@@ -24,7 +24,7 @@ long double WeightAt(const TMatrix3& m, long double x, long double y);
 // where w is 0 or the map position is not finite, and those on the side of
 // the vanishing line that holds fewer of the positions (on a tie, the side
 // without the first position). Empty when every position is sound.
-std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vector<TTabletPosition>& positions);
+std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vector<TPlanePoint>& positions);
 
 // True when X and Y of all four points are finite numbers.
 bool AllFinite(const TCalPoints& points);
@@ -34,7 +34,8 @@ bool AllFinite(const TCalPoints& points);
 enum class TFourPointFit {
     Fitted,           // matrix holds the fit
     NotFinite,        // a tablet or map value is not a finite number
-    OnALine,          // three points on a line (the exact fit's own test)
+    OnALine,          // three points on a line: the exact fit's own test, or a
+                      // result that puts every position on one line of the map
     NoSoundPosition,  // w does not have one sign at the four tablet points
 };
 // Fits as ComputeProjective does, to the last bit, then checks the result
@@ -42,8 +43,7 @@ enum class TFourPointFit {
 // Fitted; W := 1 is set in the eight points as ComputeProjective does (not
 // for NotFinite). For NoSoundPosition, unsound (when given) receives the
 // indices (0..3) of the points without a sound position.
-TFourPointFit FitFourPoints(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix,
-                            std::vector<size_t>* unsound = nullptr);
+TFourPointFit FitFourPoints(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix, std::vector<size_t>* unsound = nullptr);
 
 // The map calibration's fit into Settings.Calib.Matrix: true when it is
 // Fitted; otherwise no stored field has changed.

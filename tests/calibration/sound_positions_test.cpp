@@ -60,7 +60,7 @@ TEST_F(SoundPositionsTest, ACrossedOrderIsRefusedAndNamesThePointsBeyondTheVanis
     EXPECT_EQ(matrix, Marker());
     ASSERT_THAT(unsound, ::testing::Not(IsEmpty()));
     // The points named are those whose w has the sign of fewer points.
-    std::vector<TTabletPosition> tablet;
+    std::vector<TPlanePoint> tablet;
     for (const TCalPoint& p : dig) tablet.push_back({p.X, p.Y});
     EXPECT_EQ(PositionsWithoutSoundMap(exact, tablet), unsound);
     int positive = 0;
