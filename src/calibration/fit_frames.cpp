@@ -42,7 +42,9 @@ TMatrix3 Multiply(const TMatrix3& a, const TMatrix3& b) {
 namespace {
 
 // (x', y', 1) = (x, y, 1) * Into(frame), and its inverse.
-TMatrix3 Into(const TFitFrame& f) { return {{{f.Scale, 0, 0}, {0, f.Scale, 0}, {-f.Scale * f.CX, -f.Scale * f.CY, 1}}}; }
+TMatrix3 Into(const TFitFrame& f) {
+    return {{{f.Scale, 0, 0}, {0, f.Scale, 0}, {-f.Scale * f.CX, -f.Scale * f.CY, 1}}};
+}
 TMatrix3 OutOf(const TFitFrame& f) { return {{{1 / f.Scale, 0, 0}, {0, 1 / f.Scale, 0}, {f.CX, f.CY, 1}}}; }
 
 }  // namespace

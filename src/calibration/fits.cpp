@@ -36,8 +36,8 @@ bool SamePlace(const TControlPoints& points, const std::vector<size_t>& used, bo
         for (size_t b = a + 1; b < used.size(); ++b) {
             const TControlPoint& p = points[used[a]];
             const TControlPoint& q = points[used[b]];
-            const bool same = onTablet ? p.TabletX == q.TabletX && p.TabletY == q.TabletY
-                                       : p.MapX == q.MapX && p.MapY == q.MapY;
+            const bool same =
+                onTablet ? p.TabletX == q.TabletX && p.TabletY == q.TabletY : p.MapX == q.MapX && p.MapY == q.MapY;
             if (same) {
                 pair = {used[a], used[b]};
                 return true;
@@ -93,8 +93,8 @@ TFit FitAxis(TFit fit, const TControlPoints& points, const std::vector<size_t>& 
         const size_t other = dx * dx + dy * dy < CalEpsilon ? used[1] : used[2];
         return Refused(fit, TFitFault::SameTabletPosition, {used[0], other});
     }
-    for (long double term : {fit.Calib.CosA, fit.Calib.SinA, fit.Calib.ScaleX, fit.Calib.ScaleY, fit.Calib.OffsetX,
-                             fit.Calib.OffsetY})
+    for (long double term :
+         {fit.Calib.CosA, fit.Calib.SinA, fit.Calib.ScaleX, fit.Calib.ScaleY, fit.Calib.OffsetX, fit.Calib.OffsetY})
         if (!std::isfinite(term)) return Refused(fit, TFitFault::Collapsed);
     fit.Leverage.clear();
     return fit;

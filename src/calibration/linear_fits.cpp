@@ -12,7 +12,8 @@ std::vector<long double> PointLeverages(const TDenseMatrix& jacobian) {
     std::vector<long double> leverage(jacobian.Rows() / 2, 0.0L);
     for (size_t i = 0; i < leverage.size(); ++i) {
         long double sum = 0;
-        for (size_t k = 0; k < rank; ++k) sum += svd.U(2 * i, k) * svd.U(2 * i, k) + svd.U(2 * i + 1, k) * svd.U(2 * i + 1, k);
+        for (size_t k = 0; k < rank; ++k)
+            sum += svd.U(2 * i, k) * svd.U(2 * i, k) + svd.U(2 * i + 1, k) * svd.U(2 * i + 1, k);
         leverage[i] = sum / 2;
     }
     return leverage;

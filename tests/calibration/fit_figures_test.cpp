@@ -16,9 +16,13 @@ void ExpectFigures(const TPointFigures& f, double dx, double dy, double length, 
     EXPECT_NEAR(double(f.DY), dy, kTight);
     EXPECT_NEAR(double(f.Length), length, kTight);
     ASSERT_EQ(f.Standardised.has_value(), standardised.has_value());
-    if (standardised) EXPECT_NEAR(double(*f.Standardised), *standardised, 1e-9);
+    if (standardised) {
+        EXPECT_NEAR(double(*f.Standardised), *standardised, 1e-9);
+    }
     ASSERT_EQ(f.LeaveOneOut.has_value(), leaveOneOut.has_value());
-    if (leaveOneOut) EXPECT_NEAR(double(*f.LeaveOneOut), *leaveOneOut, 1e-9);
+    if (leaveOneOut) {
+        EXPECT_NEAR(double(*f.LeaveOneOut), *leaveOneOut, 1e-9);
+    }
 }
 
 }  // namespace
@@ -34,11 +38,8 @@ void ExpectFigures(const TPointFigures& f, double dx, double dy, double length, 
 // sqrt(0.8)) = sqrt(5); leave-one-out r / (1 - h): corners 0.2 / 0.3, the
 // centre 0.8 / 0.8 = 1, its full error.
 TEST(FitFiguresTest, AnAffineCaseWorkedOutByHand) {
-    const TControlPoints points = {{0, 0, 500, 200},
-                                   {2000, 0, 700, 200},
-                                   {0, 2000, 500, 400},
-                                   {2000, 2000, 700, 400},
-                                   {1000, 1000, 600, 301}};
+    const TControlPoints points = {
+        {0, 0, 500, 200}, {2000, 0, 700, 200}, {0, 2000, 500, 400}, {2000, 2000, 700, 400}, {1000, 1000, 600, 301}};
     const TFitFigures f = JudgeFit(fkAffine, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
     EXPECT_THAT(f.Fit.Leverage, ::testing::Pointwise(::testing::DoubleNear(1e-15), {0.7, 0.7, 0.7, 0.7, 0.2}));
@@ -79,8 +80,8 @@ namespace {
 // Six points of a projective map, the fifth typed 5 map units off.
 TControlPoints SixWithOneMoved() {
     const TMatrix3 m = {{{0.5L, -0.1L, 2e-6L}, {0.1L, 0.5L, 1e-6L}, {500000, 4000000, 1}}};
-    const long double tablet[6][2] = {{1000, 1000}, {15000, 1200}, {900, 14000}, {15500, 14800}, {8000, 3000},
-                                      {7000, 9000}};
+    const long double tablet[6][2] = {{1000, 1000},   {15000, 1200}, {900, 14000},
+                                      {15500, 14800}, {8000, 3000},  {7000, 9000}};
     TControlPoints points;
     for (const auto& t : tablet) {
         const long double w = t[0] * m[0][2] + t[1] * m[1][2] + m[2][2];
@@ -101,7 +102,9 @@ TEST(FitFiguresTest, OfSixPointsTheOneMovedBy5StandsOutAndItsLeaveOneOutResidual
     ASSERT_EQ(f.Worst, 4u);
     for (size_t i = 0; i < 6; ++i) {
         ASSERT_TRUE(f.Points[i].Standardised) << i;
-        if (i != 4) EXPECT_LT(*f.Points[i].Standardised, *f.Points[4].Standardised) << i;
+        if (i != 4) {
+            EXPECT_LT(*f.Points[i].Standardised, *f.Points[4].Standardised) << i;
+        }
     }
     ASSERT_TRUE(f.Points[4].LeaveOneOut);
     EXPECT_NEAR(double(*f.Points[4].LeaveOneOut), 5, 1e-6) << "the other five fit exactly";
@@ -129,8 +132,8 @@ TEST(FitFiguresTest, FourProjectivePointsShowTheAffineMisfitAndCannotTellWhichIs
 }
 
 TEST(FitFiguresTest, AnExactFitHasNoWorstPointAndStandardisedResidualsOfNothing) {
-    TControlPoints points = {{0, 0, 0, 0}, {1000, 0, 100, 0}, {0, 1000, 0, 100}, {1000, 1000, 100, 100},
-                             {500, 300, 50, 30}};
+    TControlPoints points = {
+        {0, 0, 0, 0}, {1000, 0, 100, 0}, {0, 1000, 0, 100}, {1000, 1000, 100, 100}, {500, 300, 50, 30}};
     const TFitFigures f = JudgeFit(fkProjective, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
     EXPECT_LE(f.Rms, 1e-12L);
@@ -148,8 +151,8 @@ TEST(FitFiguresTest, ALeaveOneOutFitThatIsRefusedShowsNoFigure) {
 }
 
 TEST(FitFiguresTest, APointNotInUseIsCheckedAgainstTheFitAndHasNoStandardisedResidual) {
-    TControlPoints points = {{0, 0, 0, 0}, {1000, 0, 100, 0}, {0, 1000, 0, 100}, {1000, 1000, 100, 100},
-                             {500, 500, 53, 54, false}};
+    TControlPoints points = {
+        {0, 0, 0, 0}, {1000, 0, 100, 0}, {0, 1000, 0, 100}, {1000, 1000, 100, 100}, {500, 500, 53, 54, false}};
     const TFitFigures f = JudgeFit(fkAffine, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
     EXPECT_EQ(f.InUse, 4u);
