@@ -3,6 +3,7 @@
 #include "host/binary_file.h"
 #include "host/file_paths.h"
 #include "settings/config_format.h"
+#include "settings/gcp_file.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -23,12 +24,7 @@ void SendNotConfigured() {
 
 // The companion file is never a reason to refuse the setup: a missing one
 // leaves nothing beyond the setup file, damaged lines are named and skipped.
-void LoadCompanion() {
-    const std::string name = CompanionFileName(ConfigFileName);
-    std::string text;
-    Settings.Companion = TCompanion();
-    if (ReadRegularFile(name, CompanionFileMax, text) == TReadResult::NotOpened) return;
-    const std::vector<int> damaged = Settings.Companion.Parse(text);
+void NoteDamagedLines(const std::string& name, const std::vector<int>& damaged) {
     if (damaged.empty()) return;
     std::string numbers;
     for (size_t i = 0; i < damaged.size() && i < 5; ++i) numbers += (i ? ", " : "") + std::to_string(damaged[i]);
@@ -36,11 +32,49 @@ void LoadCompanion() {
     AlertBox("WARNING!", "Lines not read in " + name + ": " + numbers, cmOK, hcMessageBox);
 }
 
+void LoadCompanion() {
+    const std::string name = CompanionFileName(ConfigFileName);
+    std::string text;
+    Settings.Companion = TCompanion();
+    if (ReadRegularFile(name, CompanionFileMax, text) == TReadResult::NotOpened) return;
+    NoteDamagedLines(name, Settings.Companion.Parse(text));
+}
+
+// The control points count only for the calibration they were taken for:
+// a file whose matrix is not the setup's is not used, and the user is told,
+// so that the points on the screen and the calibration in force never
+// disagree in silence.
+void LoadControlPoints() {
+    const std::string name = GcpFileName(ConfigFileName);
+    std::string text;
+    Settings.ControlPoints.clear();
+    if (ReadRegularFile(name, GcpFileMax, text) == TReadResult::NotOpened) return;
+    const TGcpContents contents = ParseGcp(text);
+    if (contents.Matrix != Settings.Calib.Matrix) {
+        AlertBox("WARNING!", "Control points not used: " + name + " does not belong to this calibration.", cmOK,
+                 hcMessageBox);
+        return;
+    }
+    Settings.ControlPoints = contents.Points;
+    NoteDamagedLines(name, contents.Damaged);
+}
+
 // A setup that never used anything beyond the setup file gets no companion.
 bool SaveCompanion() {
     const std::string name = CompanionFileName(ConfigFileName);
     if (Settings.Companion.Empty() && !PathExists(name)) return true;
     if (ReplaceFile(name, Settings.Companion.Text()) == TReplaceResult::Replaced) return true;
+    AlertBox("ERROR!", "Cannot save defaults to file " + name, cmOK, hcMessageBox);
+    return false;
+}
+
+// Points are never replaced by none: without points of its own the setup
+// leaves a file of that name as it is.
+bool SaveControlPoints() {
+    if (Settings.ControlPoints.empty()) return true;
+    const std::string name = GcpFileName(ConfigFileName);
+    if (ReplaceFile(name, GcpText(Settings.Calib.Matrix, Settings.ControlPoints)) == TReplaceResult::Replaced)
+        return true;
     AlertBox("ERROR!", "Cannot save defaults to file " + name, cmOK, hcMessageBox);
     return false;
 }
@@ -77,6 +111,7 @@ bool LoadConfig() {
         return false;
     }
     LoadCompanion();
+    LoadControlPoints();
     ConfigNotFound = false;
     NotConfigured = false;
     return true;
@@ -87,7 +122,12 @@ bool SaveConfig() {
     switch (ReplaceFile(ConfigFileName, EncodeConfig(Settings))) {
     case TReplaceResult::Replaced:
         NotConfigured = false;
-        return SaveCompanion();
+        {
+            // Each file is written whatever became of the other.
+            const bool companion = SaveCompanion();
+            const bool points = SaveControlPoints();
+            return companion && points;
+        }
     case TReplaceResult::NotCreated:
     case TReplaceResult::WriteFailed:
         // A full disk must not pass for a save: a successful save shows

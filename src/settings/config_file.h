@@ -32,8 +32,9 @@ bool SaveConfig();
 // once, so a crash or a power cut does not take it. True when written.
 bool SaveKnownSetup();
 
-// The companion file (settings/companion.h) is read with the setup file
-// after a whole load, and written after it by every save; its longest text.
+// The companion file (settings/companion.h) and the control point file
+// (settings/gcp_file.h) are read with the setup file after a whole load,
+// and written after it by every save; the companion's longest text.
 constexpr size_t CompanionFileMax = 1 << 20;
 
 // The warning shown by a save whose HPGL output file name is too long for

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "settings/companion.h"
+#include "settings/control_points.h"
 
 // Everything the program remembers between runs, in one global record, with
 // the run-time flags that say whether the digitizer setup is known.
@@ -121,6 +122,10 @@ struct TSettings {
     // rgCalibration
     TCalibration Calib;
     long double LastRawX = 0, LastRawY = 0;  // raw tablet position of the latest reading
+    // The known points of the last map calibration, kept in the control
+    // point file beside the setup file; a reset of the group takes them out
+    // of use but keeps them for the next calibration to offer.
+    TControlPoints ControlPoints;
     // rgNorth
     TNorthCalibration North;
     // rgComm
