@@ -1,5 +1,6 @@
 #include "calibration/fit_figures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calibration/angles.h"
@@ -41,6 +42,19 @@ long double MapSpread(const TControlPoints& points) {
     for (const TControlPoint& p : points)
         if (p.InUse) map.push_back({p.MapX, p.MapY});
     return std::sqrt(2.0L) / FrameOf(map).Scale;
+}
+
+// The residual e of a point against the part of it the fit leaves free:
+// sqrt(e^T (I - H)^-1 e) with H the point's block of the hat matrix, which
+// is |e| / sqrt(1 - h) where the fit treats X and Y alike. A single point
+// that is wrong has the largest of these figures, however the points lie.
+// None where the fit leaves the point no freedom.
+std::optional<long double> WeightedResidual(const TPlanePoint& e, const TLeverage& h) {
+    const long double a = 1 - h.XX, b = -h.XY, c = 1 - h.YY;
+    const long double det = a * c - b * b;
+    if (a <= CalEpsilon || c <= CalEpsilon || det <= CalEpsilon * CalEpsilon) return std::nullopt;
+    const long double q = (c * e.X * e.X - 2 * b * e.X * e.Y + a * e.Y * e.Y) / det;
+    return std::sqrt(std::max(q, 0.0L));
 }
 
 void MarkWorst(TFitFigures& f) {
@@ -85,20 +99,20 @@ TFitFigures JudgeFit(TFitKind kind, const TControlPoints& points, bool lonLat) {
 
     // The statistics in the fit's own units, where the leverages hold.
     long double sumOfSquares = 0, shownSquares = 0;
-    std::vector<long double> lengths(points.size(), 0.0L);
+    std::vector<TPlanePoint> residuals(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const TControlPoint& p = points[i];
         TPointFigures& figures = f.Points[i];
         long double dx = 0, dy = 0;
         figures.HasResidual = Difference(p.InUse ? judged : f.Fit, p, dx, dy);
         if (!figures.HasResidual) continue;
-        lengths[i] = std::hypot(dx, dy);
+        residuals[i] = {dx, dy};
         const TPlanePoint d = Shown(dx, dy, p.MapY, lonLat);
         figures.DX = d.X;
         figures.DY = d.Y;
         figures.Length = std::hypot(d.X, d.Y);
         if (p.InUse) {
-            sumOfSquares += lengths[i] * lengths[i];
+            sumOfSquares += dx * dx + dy * dy;
             shownSquares += figures.Length * figures.Length;
         } else {
             figures.LeaveOneOut = figures.Length;
@@ -114,10 +128,12 @@ TFitFigures JudgeFit(TFitKind kind, const TControlPoints& points, bool lonLat) {
         TPointFigures& figures = f.Points[i];
         figures.LeaveOneOut = LeaveOneOut(kind, points, i, lonLat);
         if (!figures.HasResidual || judged.Leverage.empty()) continue;
-        const long double free = 1 - judged.Leverage[i];
-        if (free <= CalEpsilon) continue;
-        figures.Standardised = exact ? 0 : lengths[i] / (rms * std::sqrt(free));
+        const std::optional<long double> weighted = WeightedResidual(residuals[i], judged.Leverage[i]);
+        if (!weighted) continue;
+        figures.Standardised = exact ? 0 : *weighted / rms;
     }
+    f.Exact = exact;
+    f.OnePointsWorth = !exact && 2 * f.InUse == FitTerms(judged.Kind) + 2;
     if (!exact) MarkWorst(f);
     return f;
 }

@@ -18,10 +18,11 @@ struct TPointFigures {
     long double DX = 0, DY = 0, Length = 0;
     // For a point in use: its residual divided by the RMS and by
     // sqrt(1 - h), h its leverage, which makes the figure fair to corner
-    // points that a fit without them would extrapolate. Computed in the
-    // fit's own units; 0 where the fit is exact; none where h is 1 (the fit
-    // passes through the point whatever its coordinates) or for the axis
-    // transform.
+    // points that a fit without them would extrapolate (for the projective
+    // fit, whose leverage is a 2 x 2 block, sqrt(e^T (I - H)^-1 e) / RMS).
+    // Computed in the fit's own units; 0 where the fit is exact; none where
+    // the fit passes through the point whatever its coordinates, or for
+    // the axis transform.
     std::optional<long double> Standardised;
     // Where a fit of all the other points in use puts the point, as the
     // distance from its map coordinates: the error to expect at a place
@@ -43,6 +44,13 @@ struct TFitFigures {
     // The point in use that stands out by its standardised residual; none
     // where the fit is exact or no point stands out from the others.
     std::optional<size_t> Worst;
+    // The points in use check the fit by just one point's worth (two
+    // coordinates more than its terms): any one of them could be the wrong
+    // one, since the others alone fit exactly, and every standardised
+    // residual comes out the same. A point more tells which.
+    bool OnePointsWorth = false;
+    // The residuals of the points in use are nothing but rounding.
+    bool Exact = false;
     bool Metres = false;  // the distances are metres: longitude-latitude
 };
 

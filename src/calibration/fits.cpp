@@ -17,6 +17,20 @@ size_t FitMinimumPoints(TFitKind kind) {
     return 4;
 }
 
+size_t FitTerms(TFitKind kind) {
+    switch (kind) {
+    case fkProjective:
+        return 8;
+    case fkAffine:
+        return 6;
+    case fkSimilarity:
+        return 4;
+    case fkAxis:
+        return 5;
+    }
+    return 8;
+}
+
 namespace {
 
 bool Finite(const TControlPoint& p) {
@@ -79,7 +93,7 @@ TFit FitFour(TFit fit, const TControlPoints& points, const std::vector<size_t>& 
         return Refused(fit, TFitFault::NoSoundPosition, Mapped(unsound, used));
     }
     // Exact through all four: each point's map coordinates are its own.
-    for (size_t i : used) fit.Leverage[i] = 1;
+    for (size_t i : used) fit.Leverage[i] = {1, 0, 1};
     return fit;
 }
 
@@ -105,7 +119,7 @@ TFit FitAxis(TFit fit, const TControlPoints& points, const std::vector<size_t>& 
 TFit FitControlPoints(TFitKind kind, const TControlPoints& points) {
     TFit fit;
     fit.Kind = kind;
-    fit.Leverage.assign(points.size(), 0.0L);
+    fit.Leverage.assign(points.size(), TLeverage{});
     if (points.size() > MaxControlPoints) return Refused(fit, TFitFault::TooManyPoints);
     std::vector<size_t> notFinite, used;
     for (size_t i = 0; i < points.size(); ++i) {

@@ -18,8 +18,10 @@ enum TFitKind : uint8_t {
     fkAxis = 3,        // the axis transform of older setups, from the first three points in use
 };
 
-// The fewest points in use that a kind takes.
+// The fewest points in use that a kind takes, and the number of its terms
+// (the axis transform's five).
 size_t FitMinimumPoints(TFitKind kind);
+size_t FitTerms(TFitKind kind);
 
 // Why a fit was refused; Points of the fit names the points concerned
 // where that is given below.
@@ -38,6 +40,18 @@ enum class TFitFault : uint8_t {
     NoSoundPosition,     // Points: those beyond the fit's vanishing line (see sound_positions.h)
 };
 
+// A point's leverage on a fit: the 2 x 2 block of the hat matrix that
+// maps the point's own map X and Y onto where the fit puts it. Its mean
+// diagonal is the share of its own position that the fit gives back to
+// it, between 0 and 1 (1 where the fit passes through the point whatever
+// its map coordinates). Fits that treat X and Y alike have XY = 0 and
+// XX = YY.
+struct TLeverage {
+    long double XX = 0, XY = 0, YY = 0;
+    long double Mean() const { return (XX + YY) / 2; }
+    bool operator==(const TLeverage&) const = default;
+};
+
 struct TFit {
     TFitKind Kind = fkProjective;
     TFitFault Fault = TFitFault::None;
@@ -45,11 +59,9 @@ struct TFit {
     // Kind ckProjective with the matrix, or, for fkAxis, ckAxis with the
     // axis terms; the other fields as they are by default.
     TCalibration Calib;
-    // Each point's leverage on the fit: the share of its own position that
-    // the fit gives back to it, between 0 and 1 (1 where the fit passes
-    // through it whatever its map coordinates). One per point fitted, 0
-    // for those not in use; none for the axis transform.
-    std::vector<long double> Leverage;
+    // Each point's leverage on the fit: one per point fitted, 0 for those
+    // not in use; none for the axis transform.
+    std::vector<TLeverage> Leverage;
     bool Fitted() const { return Fault == TFitFault::None; }
 };
 

@@ -11,9 +11,9 @@
 
 struct TFrameFit {
     TFitFault Fault = TFitFault::None;
-    std::vector<size_t> Points;         // indices into the positions given
-    TMatrix3 Matrix{};                  // between the frames
-    std::vector<long double> Leverage;  // one per position
+    std::vector<size_t> Points;       // indices into the positions given
+    TMatrix3 Matrix{};                // between the frames
+    std::vector<TLeverage> Leverage;  // one per position
 };
 
 // Ordinary least squares of X' = a x' + b y' + c, Y' = d x' + e y' + f.
@@ -28,6 +28,6 @@ TFrameFit FitSimilarityInFrames(const std::vector<TPlanePoint>& tablet, const st
 TFrameFit FitProjectiveInFrames(const std::vector<TPlanePoint>& tablet, const std::vector<TPlanePoint>& map);
 
 // The leverage of each point from the Jacobian of a fit's map residuals at
-// its solution (two rows a point, X then Y): the mean of the two diagonal
-// entries of the point's block of the hat matrix J (J^T J)^+ J^T.
-std::vector<long double> PointLeverages(const TDenseMatrix& jacobian);
+// its solution (two rows a point, X then Y): the point's block of the hat
+// matrix J (J^T J)^+ J^T.
+std::vector<TLeverage> PointLeverages(const TDenseMatrix& jacobian);

@@ -6,15 +6,19 @@
 #include "calibration/frame_fits.h"
 #include "calibration/svd.h"
 
-std::vector<long double> PointLeverages(const TDenseMatrix& jacobian) {
+std::vector<TLeverage> PointLeverages(const TDenseMatrix& jacobian) {
+    // The hat matrix is U U^T over the columns of U that count.
     const TSvd svd = Svd(jacobian);
     const size_t rank = SvdRank(svd);
-    std::vector<long double> leverage(jacobian.Rows() / 2, 0.0L);
+    std::vector<TLeverage> leverage(jacobian.Rows() / 2);
     for (size_t i = 0; i < leverage.size(); ++i) {
-        long double sum = 0;
-        for (size_t k = 0; k < rank; ++k)
-            sum += svd.U(2 * i, k) * svd.U(2 * i, k) + svd.U(2 * i + 1, k) * svd.U(2 * i + 1, k);
-        leverage[i] = sum / 2;
+        TLeverage& h = leverage[i];
+        for (size_t k = 0; k < rank; ++k) {
+            const long double x = svd.U(2 * i, k), y = svd.U(2 * i + 1, k);
+            h.XX += x * x;
+            h.XY += x * y;
+            h.YY += y * y;
+        }
     }
     return leverage;
 }
@@ -39,9 +43,10 @@ TFrameFit FitAffineInFrames(const std::vector<TPlanePoint>& tablet, const std::v
     }
     const std::vector<long double> u = SvdSolve(svd, xs), v = SvdSolve(svd, ys);
     fit.Matrix = {{{u[0], v[0], 0}, {u[1], v[1], 0}, {u[2], v[2], 1}}};
-    fit.Leverage.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        fit.Leverage[i] = svd.U(i, 0) * svd.U(i, 0) + svd.U(i, 1) * svd.U(i, 1) + svd.U(i, 2) * svd.U(i, 2);
+    for (size_t i = 0; i < n; ++i) {
+        const long double h = svd.U(i, 0) * svd.U(i, 0) + svd.U(i, 1) * svd.U(i, 1) + svd.U(i, 2) * svd.U(i, 2);
+        fit.Leverage.push_back({h, 0, h});
+    }
     return fit;
 }
 
@@ -67,6 +72,9 @@ TFrameFit FitSimilarityInFrames(const std::vector<TPlanePoint>& tablet, const st
     }
     fit.Matrix = {{{a, b, 0}, {-b, a, 0}, {c / n, d / n, 1}}};
     // The hat matrix's block for a point is h times the unit matrix.
-    for (const TPlanePoint& t : tablet) fit.Leverage.push_back(1 / n + (t.X * t.X + t.Y * t.Y) / spread);
+    for (const TPlanePoint& t : tablet) {
+        const long double h = 1 / n + (t.X * t.X + t.Y * t.Y) / spread;
+        fit.Leverage.push_back({h, 0, h});
+    }
     return fit;
 }

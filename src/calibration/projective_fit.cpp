@@ -13,9 +13,9 @@ namespace {
 
 constexpr int maxIterations = 200;
 constexpr long double firstDamping = 1e-3L, mostDamping = 1e20L;
-// An improvement this small, relative to the sum of squares, ends the
-// refinement: it is below what the type can tell.
-constexpr long double leastGain = 1e-24L;
+// A step this small against the terms ends the refinement: it is below
+// what the type can tell.
+constexpr long double leastStep = 1e-18L;
 
 // The eight terms with w's constant term held at 1: u = x p0 + y p1 + p2,
 // v = x p3 + y p4 + p5, w = x p6 + y p7 + 1.
@@ -134,12 +134,16 @@ TFrameFit FitProjectiveInFrames(const std::vector<TPlanePoint>& tablet, const st
             damping *= 10;
             continue;
         }
-        const long double gain = cost - SumOfSquares(tried);
+        long double stepSize = 0, size = 0;
+        for (size_t c = 0; c < 8; ++c) {
+            stepSize += step[c] * step[c];
+            size += p[c] * p[c];
+        }
         p = next;
         cost = SumOfSquares(tried);
         Residuals(p, tablet, map, r, &jacobian);
         damping /= 10;
-        if (gain <= leastGain * cost) break;
+        if (stepSize <= leastStep * leastStep * size) break;
     }
     fit.Matrix = MatrixOf(p);
     fit.Leverage = PointLeverages(jacobian);

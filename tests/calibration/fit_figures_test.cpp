@@ -8,6 +8,17 @@ namespace {
 
 constexpr double kTight = 1e-12;
 
+// The mean leverage of each point; X and Y alike in these fits.
+std::vector<double> Means(const TFit& fit) {
+    std::vector<double> means;
+    for (const TLeverage& h : fit.Leverage) {
+        EXPECT_EQ(h.XX, h.YY);
+        EXPECT_EQ(h.XY, 0);
+        means.push_back(double(h.Mean()));
+    }
+    return means;
+}
+
 void ExpectFigures(const TPointFigures& f, double dx, double dy, double length, std::optional<double> standardised,
                    std::optional<double> leaveOneOut, const char* point) {
     SCOPED_TRACE(point);
@@ -42,7 +53,7 @@ TEST(FitFiguresTest, AnAffineCaseWorkedOutByHand) {
         {0, 0, 500, 200}, {2000, 0, 700, 200}, {0, 2000, 500, 400}, {2000, 2000, 700, 400}, {1000, 1000, 600, 301}};
     const TFitFigures f = JudgeFit(fkAffine, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
-    EXPECT_THAT(f.Fit.Leverage, ::testing::Pointwise(::testing::DoubleNear(1e-15), {0.7, 0.7, 0.7, 0.7, 0.2}));
+    EXPECT_THAT(Means(f.Fit), ::testing::Pointwise(::testing::DoubleNear(1e-15), {0.7, 0.7, 0.7, 0.7, 0.2}));
     EXPECT_EQ(f.InUse, 5u);
     EXPECT_FALSE(f.AffineMisfit);
     EXPECT_NEAR(double(f.Rms), 0.4, kTight);
@@ -65,7 +76,7 @@ TEST(FitFiguresTest, ASimilarityCaseWorkedOutByHand) {
     const TControlPoints points = {{1000, 0, 104, 0}, {-1000, 0, -100, 0}, {0, 1000, 0, 100}, {0, -1000, 0, -100}};
     const TFitFigures f = JudgeFit(fkSimilarity, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
-    EXPECT_THAT(f.Fit.Leverage, ::testing::Pointwise(::testing::DoubleNear(1e-15), {0.5, 0.5, 0.5, 0.5}));
+    EXPECT_THAT(Means(f.Fit), ::testing::Pointwise(::testing::DoubleNear(1e-15), {0.5, 0.5, 0.5, 0.5}));
     EXPECT_NEAR(double(f.Rms), std::sqrt(2.0), kTight);
     ASSERT_TRUE(f.Points[0].LeaveOneOut);
     ExpectFigures(f.Points[0], -2, 0, 2, 2, 4, "point 1");
@@ -110,8 +121,25 @@ TEST(FitFiguresTest, OfSixPointsTheOneMovedBy5StandsOutAndItsLeaveOneOutResidual
     EXPECT_NEAR(double(*f.Points[4].LeaveOneOut), 5, 1e-6) << "the other five fit exactly";
     EXPECT_LT(f.Points[4].Length, 5) << "the fit with the point in it gives way to it";
     long double leverage = 0;
-    for (long double h : f.Fit.Leverage) leverage += h;
+    for (const TLeverage& h : f.Fit.Leverage) leverage += h.Mean();
     EXPECT_NEAR(double(leverage), 4, 1e-12) << "eight terms, two coordinates a point";
+}
+
+// Five points check a projective fit by one point's worth: without any one
+// of them the other four fit exactly, so none can be told from the others.
+TEST(FitFiguresTest, OfFiveProjectivePointsNoneCanBeMarkedAndTheWeightedResidualsAreAlike) {
+    TControlPoints points = SixWithOneMoved();
+    points.pop_back();
+    const TFitFigures f = JudgeFit(fkProjective, points, false);
+    ASSERT_TRUE(f.Fit.Fitted());
+    EXPECT_TRUE(f.OnePointsWorth);
+    EXPECT_FALSE(f.Worst);
+    for (const TPointFigures& p : f.Points) {
+        ASSERT_TRUE(p.Standardised);
+        // Alike to the rounding of map coordinates in the millions.
+        EXPECT_NEAR(double(*p.Standardised), double(*f.Points[0].Standardised), 1e-7);
+    }
+    EXPECT_FALSE(JudgeFit(fkProjective, SixWithOneMoved(), false).OnePointsWorth);
 }
 
 TEST(FitFiguresTest, FourProjectivePointsShowTheAffineMisfitAndCannotTellWhichIsWrong) {
@@ -129,6 +157,7 @@ TEST(FitFiguresTest, FourProjectivePointsShowTheAffineMisfitAndCannotTellWhichIs
         EXPECT_FALSE(p.LeaveOneOut) << "three points fix no projective fit";
     }
     EXPECT_FALSE(f.Worst);
+    EXPECT_TRUE(f.OnePointsWorth);
 }
 
 TEST(FitFiguresTest, AnExactFitHasNoWorstPointAndStandardisedResidualsOfNothing) {
@@ -137,6 +166,7 @@ TEST(FitFiguresTest, AnExactFitHasNoWorstPointAndStandardisedResidualsOfNothing)
     const TFitFigures f = JudgeFit(fkProjective, points, false);
     ASSERT_TRUE(f.Fit.Fitted());
     EXPECT_LE(f.Rms, 1e-12L);
+    EXPECT_TRUE(f.Exact);
     EXPECT_FALSE(f.Worst);
     for (const TPointFigures& p : f.Points) EXPECT_EQ(p.Standardised, 0);
 }

@@ -107,7 +107,7 @@ TEST(FitsTest, FourPointsAndTheProjectiveKindGiveTheExactFitToTheLastBit) {
     const TFit fit = FitControlPoints(fkProjective, points);
     ASSERT_TRUE(fit.Fitted());
     EXPECT_EQ(fit.Calib.Matrix, exact);
-    EXPECT_THAT(fit.Leverage, ElementsAre(1, 1, 1, 1)) << "exact through each";
+    for (const TLeverage& h : fit.Leverage) EXPECT_EQ(h, (TLeverage{1, 0, 1})) << "exact through each";
 }
 
 TEST(FitsTest, OnlyThePointsInUseAreFittedAndTheKindsTakeTheirFewestPoints) {
@@ -119,7 +119,7 @@ TEST(FitsTest, OnlyThePointsInUseAreFittedAndTheKindsTakeTheirFewestPoints) {
     EXPECT_EQ(FitMinimumPoints(fkSimilarity), 2u);
     const TFit fit = FitControlPoints(fkProjective, points);
     ASSERT_TRUE(fit.Fitted());
-    EXPECT_EQ(fit.Leverage[4], 0);
+    EXPECT_EQ(fit.Leverage[4], TLeverage{});
     points[0].InUse = points[1].InUse = false;
     EXPECT_EQ(FitControlPoints(fkProjective, points).Fault, TFitFault::TooFewPoints);
     EXPECT_EQ(FitControlPoints(fkAffine, points).Fault, TFitFault::TooFewPoints);

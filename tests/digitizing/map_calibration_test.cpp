@@ -17,6 +17,9 @@ protected:
     }
     // Steps: the "Calibrate" dialog accepted with X-Y coordinates.
     void XY() { driver.Key(kbF9); }
+    // Steps: the fit in the "Calibration" window that follows the fourth
+    // point is accepted.
+    void AcceptFit() { driver.Key(kbF9); }
     // Steps: the north calibration that follows is cancelled.
     void NoNorth() { driver.Key(kbEsc); }
     // Steps: what the coordinate display shows for a record at raw (x, y).
@@ -39,6 +42,7 @@ TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPrompts
     KnownPoint(9000, 1500, "900", "200");
     KnownPoint(1500, 8000, "500", "600");
     KnownPoint(8000, 9000, "900", "600");
+    AcceptFit();
     driver.Then([&] { north = Screen(); });
     NoNorth();
     DisplayAt(9000, 1500, atCorner);
@@ -65,6 +69,7 @@ TEST_F(MapCalibrationTest, ALongitudeLatitudeCalibrationShowsSixDecimalsAndSaysL
     KnownPoint(1000, 0, "-104.5", "40.25");
     KnownPoint(0, 1000, "-105.5", "41.25");
     KnownPoint(1000, 1000, "-104.5", "41.25");
+    AcceptFit();
     NoNorth();
     DisplayAt(500, 500, shown);
     Run();
@@ -91,6 +96,7 @@ TEST_F(MapCalibrationTest, CancellingAtTheThirdPointAsksForTheSecondAgainWithIts
     driver.Then([&] { again = Screen(); }).Key(kbF9);
     KnownPoint(1000, 1000, "1000", "1000");
     KnownPoint(0, 1000, "0", "1000");
+    AcceptFit();
     NoNorth();
     DisplayAt(1000, 0, atNewSecond);
     DisplayAt(500, 0, atOldSecond);
@@ -195,6 +201,7 @@ TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPointWithTheTextsT
     driver.Key(kbF9);
     Point(100, 100);
     driver.Key(kbF9);
+    AcceptFit();
     NoNorth();
     DisplayAt(50, 50, shown);
     Run();
@@ -255,6 +262,7 @@ TEST_F(MapCalibrationTest, AnAcceptedCalibrationIsOnTheDiskBeforeNorthIsAskedFor
     KnownPoint(1000, 0, "900", "200");
     KnownPoint(0, 1000, "500", "600");
     KnownPoint(1000, 1000, "900", "600");
+    AcceptFit();
     driver.Then([&] { decoded = DecodeConfig(FileText(ConfigFileName), onDisk); });
     NoNorth();
     Run();

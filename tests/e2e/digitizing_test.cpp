@@ -97,6 +97,9 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
         s.Keys(std::to_string(int(map[k][0])) + " Enter " + std::to_string(int(map[k][1])) + " F9");
     }
     if (HasFatalFailure()) return;
+    // Four points fit exactly; the window shows their affine misfit.
+    Expect(s, "RMS of the affine misfit");
+    s.Keys("F9");
     // North: a line up and a little to the right on the tablet.
     const std::array<double, 4> northLine = {2000, 2000, 2600, 7000};
     Expect(s, "Digitize SOUTH end of north-striking line...");

@@ -61,25 +61,22 @@ class DamagedLineTest : public ::testing::TestWithParam<DamagedCase> {};
 }  // namespace
 
 TEST_P(DamagedLineTest, IsNamedAndSkippedAndTheRestIsRead) {
-    const std::string text = "matrix = 1 0 0 0 1 0 0 0 1\n1 0 0 0 0 1\n" + std::string(GetParam().line) +
-        "\n3 100 100 10 10 0\n";
+    const std::string text =
+        "matrix = 1 0 0 0 1 0 0 0 1\n1 0 0 0 0 1\n" + std::string(GetParam().line) + "\n3 100 100 10 10 0\n";
     const TGcpContents back = ParseGcp(text);
     EXPECT_THAT(back.Damaged, ElementsAre(3));
     ASSERT_TRUE(back.Matrix);
     EXPECT_THAT(back.Points, ElementsAre(TControlPoint{0, 0, 0, 0, true}, TControlPoint{100, 100, 10, 10, false}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DamagedLineTest,
-                         ::testing::Values(DamagedCase{"FiveFields", "2 1 2 3 4"},
-                                           DamagedCase{"SevenFields", "2 1 2 3 4 1 1"},
-                                           DamagedCase{"FlagNeitherZeroNorOne", "2 1 2 3 4 2"},
-                                           DamagedCase{"Comma", "2 1,5 2 3 4 1"},
-                                           DamagedCase{"NotANumber", "2 nan 2 3 4 1"},
-                                           DamagedCase{"PastTheRange", "2 1e99999 2 3 4 1"},
-                                           DamagedCase{"NoNumber", "x 1 2 3 4 1"},
-                                           DamagedCase{"SecondMatrix", "matrix = 2 0 0 0 2 0 0 0 1"},
-                                           DamagedCase{"Text", "these are my points"}),
-                         TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DamagedLineTest,
+    ::testing::Values(DamagedCase{"FiveFields", "2 1 2 3 4"}, DamagedCase{"SevenFields", "2 1 2 3 4 1 1"},
+                      DamagedCase{"FlagNeitherZeroNorOne", "2 1 2 3 4 2"}, DamagedCase{"Comma", "2 1,5 2 3 4 1"},
+                      DamagedCase{"NotANumber", "2 nan 2 3 4 1"}, DamagedCase{"PastTheRange", "2 1e99999 2 3 4 1"},
+                      DamagedCase{"NoNumber", "x 1 2 3 4 1"}, DamagedCase{"SecondMatrix", "matrix = 2 0 0 0 2 0 0 0 1"},
+                      DamagedCase{"Text", "these are my points"}),
+    TPrintedCaseName());
 
 TEST(GcpFileTest, AMatrixThatCannotBeReadLeavesNoneAndPointsPastTwentyAreNotTaken) {
     std::string text = "matrix = 1 0 0 0 1 0 0 0\n";
