@@ -6,6 +6,7 @@
 #include "app/pattern_background.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "app/tablet_notice.h"
 #include "app/time_view.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/north_calibration.h"
@@ -116,9 +117,8 @@ void TDigitizerApp::InsertMemoryView() {
 
 void TDigitizerApp::ShowAbout(uint32_t ticks) {
     if (!deskTop) return;
-    TAboutDialog* d = NewAboutDialog(ticks);
-    deskTop->ExecView(d);
-    delete d;
+    TOwnedView<TAboutDialog> d = NewAboutDialog(ticks);
+    deskTop->ExecView(d.get());
 }
 
 // Help works everywhere, also inside dialogs, prompts and open menus: every
@@ -257,6 +257,7 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }
@@ -280,8 +281,10 @@ bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Settin
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 
+// A tablet that went away shows so in the coordinates' place; once it is
+// back, F9 opens it again at once.
 void TDigitizerApp::ToggleCoords() {
-    if (CoordsOff) ShowCoords();
+    if (CoordsOff || (CoordView && CoordView->Gone())) ShowCoords();
     else HideCoords();
 }
 
@@ -289,7 +292,8 @@ void TDigitizerApp::MakeCoordView() {
     TRect r = GetExtent();
     r.a.x = r.b.x - DisplayWidth;
     r.b.y = r.a.y + 1;
-    CoordView = CreateDigitizer(r);
+    // The application keeps the display while the coordinates show.
+    CoordView = CreateDigitizer(r).release();
     if (CoordView) CoordView->growMode = gfGrowLoX | gfGrowHiX;
 }
 
@@ -305,6 +309,8 @@ bool TDigitizerApp::ShowCoords() {
     if (CoordView) {
         CoordsOff = false;
         Insert(CoordView);
+        TabletNotice = new TTabletNotice();
+        Insert(TabletNotice);
         shown = true;
     }
     Unlock();
@@ -315,6 +321,10 @@ bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();
+    if (TabletNotice) {
+        Destroy(TabletNotice);
+        TabletNotice = nullptr;
+    }
     if (!CoordsOff && CoordView) Remove(CoordView);
     if (CoordView) {
         delete CoordView;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include "digitizer/port_layer.h"
+#include "host/file_holders.h"
 
 // The port layer on Linux: a virtual UART for each of COM1..COM4, bridged
 // to a serial device (/dev/ttyS0..3, or the device the environment variable
@@ -42,6 +43,9 @@ public:
     uint32_t BiosTickCount() override;
     void WaitForInterrupt() override;
     void WakeForeground() override;
+    // The bytes dropped with the receiver's queue full, and the device's
+    // own overrun count where it keeps one.
+    TLineLosses LineLosses(uint16_t base) override;
 
     // The device path of COM1..COM4 (index 0..3).
     static std::string DevicePath(int index);
@@ -63,5 +67,5 @@ private:
     uint8_t picMask = 0xB8;
     bool held = false;            // the foreground turned interrupts off
     bool handlerRunning = false;  // a receiver thread is inside the handler
-    int wakeFd = -1;              // signalled after bytes were delivered
+    TUniqueFd wakeFd;             // signalled after bytes were delivered
 };

@@ -32,10 +32,10 @@ void OutOfMemoryIfLow() {
 // The "Calibrate" dialog: X-Y or longitude-latitude. False when cancelled
 // or not built.
 bool ChooseCoordinateType() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 9), "Calibrate", hcCalibrateDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 9), "Calibrate", hcCalibrateDialog);
     if (!d) return false;
-    TNoteWindow* note = ShowBottomNote({"  You will be asked to digitize four known points on your map.  "});
-    PlaceDialogTop(d, dialogRowsDown);
+    TOwnedView<TNoteWindow> note = ShowBottomNote({"  You will be asked to digitize four known points on your map.  "});
+    PlaceDialogTop(d.get(), dialogRowsDown);
     auto* choice = new TRadioButtons(TRect(7, 3, 33, 5), {"~X~-Y Coordinates", "~L~on-Lat Coordinates"});
     choice->helpCtx = d->helpCtx;
     d->Insert(choice);
@@ -48,8 +48,6 @@ bool ChooseCoordinateType() {
         Settings.CoordTypeChoice = uint16_t(data[0] | data[1] << 8);
         Settings.Calib.LonLat = Settings.CoordTypeChoice == 1;
     }
-    CloseNote(note);
-    delete d;
     return ok;
 }
 

@@ -35,17 +35,17 @@ std::string FieldText(long double value) {
 TEntryEnd EnterMapCoordinates(const std::string& caption, TKnownPointText& texts, uint16_t helpCtx,
                               const std::function<bool()>& check) {
     for (;;) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 50, 11), "Map Coordinates", helpCtx);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 50, 11), "Map Coordinates", helpCtx);
         if (!d) return TEntryEnd::NotCreated;
         bool lonLat = Settings.Calib.LonLat;
         d->Insert(new TStaticText(TRect(15, 2, 35, 3), caption));
-        TEntryInputLine* x = AddCoordinateField(d, 4, lonLat ? "   Enter Longitude:" : "Enter X coordinate:");
-        TEntryInputLine* y = AddCoordinateField(d, 6, lonLat ? "    Enter Latitude:" : "Enter Y coordinate:");
+        TEntryInputLine* x = AddCoordinateField(d.get(), 4, lonLat ? "   Enter Longitude:" : "Enter X coordinate:");
+        TEntryInputLine* y = AddCoordinateField(d.get(), 6, lonLat ? "    Enter Latitude:" : "Enter Y coordinate:");
         x->SetText(texts.X);
         y->SetText(texts.Y);
         bool ok = d->ExecuteOkCancel();
         if (ok) texts = {x->Text(), y->Text()};
-        delete d;
+        d.reset();
         if (!ok) return TEntryEnd::Cancelled;
         if (check()) return TEntryEnd::Valid;
     }
@@ -72,7 +72,7 @@ bool TakeControlPoint(const std::string& promptText, const std::string& caption,
         if (end != cmOK) return false;
         TControlPoint taken{Settings.LastRawX, Settings.LastRawY, 0, 0, true};
         const TEntryEnd entry = EnterMapCoordinates(caption, texts, hcPointCoordinatesDialog,
-                                                  [&] { return MapCoordinatesFrom(texts, taken.MapX, taken.MapY); });
+                                                    [&] { return MapCoordinatesFrom(texts, taken.MapX, taken.MapY); });
         if (entry == TEntryEnd::NotCreated) return false;
         if (entry == TEntryEnd::Valid) {
             point = taken;

@@ -5,6 +5,7 @@
 #include "digitizing/point_entry.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -81,20 +82,23 @@ bool ReviewCalibration(const TControlPoints& points) {
     const bool axis = entered.Kind == ckAxis;
     TCalibrationReview review(points, axis ? fkAxis : FitKindNamed(Settings.Companion.Get(FitChoiceKey)),
                               entered.LonLat);
-    auto* window = new TCalibrationWindow(review, axis, [&] { ShowFitLive(review, entered); });
-    CentreOnDesktop(window);
-    desk->Insert(window);
+    // On the desktop for the whole review, so that it stays in sight while
+    // a prompt or a dialog for a point runs over it.
+    TOwnedView<TCalibrationWindow> window =
+        MakeOwnedView<TCalibrationWindow>(review, axis, [&] { ShowFitLive(review, entered); });
+    CentreOnDesktop(window.get());
+    desk->Insert(window.get());
     ShowFitLive(review, entered);
     uint16_t end;
     for (;;) {
-        end = desk->ExecView(window);
+        end = desk->ExecView(window.get());
         if (end == cmAddPoint) AddPoint(review, *window);
         else if (end == cmRedoPoint) RedoPoint(review, window->Highlighted());
         else break;
         window->Refresh();
         ShowFitLive(review, entered);
     }
-    desk->Destroy(window);
+    window.reset();
     if (end != cmOK) return false;
     Accept(review, entered);
     return true;

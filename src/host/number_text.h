@@ -11,7 +11,7 @@
 // and an optional exponent (E or e, optional sign, digits). True when the
 // text is such a number; false (and Value 0) for an empty text, anything
 // after the number (a trailing blank included) or a value out of range.
-bool TextToReal(std::string_view Text, long double& Value);
+[[nodiscard]] bool TextToReal(std::string_view Text, long double& Value);
 
 // The shortest text that TextToReal reads back as exactly the same value
 // ("500", "12.5", "1e-05"), for files that keep numbers to the last bit.

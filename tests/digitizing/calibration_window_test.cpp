@@ -311,8 +311,11 @@ TEST_F(CalibrationWindowTest, F1ExplainsTheFiguresAndTheDialogsOfMorePointsShowT
 // The saved points are offered: each is pressed again where the map now
 // lies, its map coordinates filled in.
 TEST_F(CalibrationWindowTest, ALaterCalibrationOffersToReuseTheSavedPoints) {
-    Settings.ControlPoints = {{1000, 1000, 500, 200},   {9000, 1000, 900, 200}, {1000, 9000, 500, 600},
-                              {9000, 9000, 900, 600, false}, {5000, 3000, 700, 300}};
+    Settings.ControlPoints = {{1000, 1000, 500, 200},
+                              {9000, 1000, 900, 200},
+                              {1000, 9000, 500, 600},
+                              {9000, 9000, 900, 600, false},
+                              {5000, 3000, 700, 300}};
     std::string question, first, fifth, window;
     Command(cmCalibrateMap);
     driver.Key(kbF9).Then([&] { question = Screen(); }).Key(kbEnter);

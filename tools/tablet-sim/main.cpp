@@ -29,7 +29,7 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [
                     "chosen record format on it at the pace of the chosen line. Without a\n"
                     "script it is driven from the keyboard.\n"
                     "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
-                    "pause MS, wait-open, quit.\n";
+                    "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
 struct TOptions {
     int format = fmAscii;
