@@ -129,21 +129,24 @@ TFrameFit FitProjectiveInFrames(const std::vector<TPlanePoint>& tablet, const st
         }
         const std::vector<long double> step = SvdSolve(Svd(system), rhs);
         TTerms next = p;
-        for (size_t c = 0; c < 8; ++c) next[c] += step[c];
-        if (!Residuals(next, tablet, map, tried, nullptr) || !(SumOfSquares(tried) < cost)) {
-            damping *= 10;
-            continue;
-        }
         long double stepSize = 0, size = 0;
         for (size_t c = 0; c < 8; ++c) {
+            next[c] += step[c];
             stepSize += step[c] * step[c];
             size += p[c] * p[c];
         }
-        p = next;
-        cost = SumOfSquares(tried);
-        Residuals(p, tablet, map, r, &jacobian);
-        damping /= 10;
-        if (stepSize <= leastStep * leastStep * size) break;
+        // Once the steps are below what the type tells, the fit is there;
+        // more damping would only shrink them further.
+        const bool last = stepSize <= leastStep * leastStep * size;
+        if (Residuals(next, tablet, map, tried, nullptr) && SumOfSquares(tried) < cost) {
+            p = next;
+            cost = SumOfSquares(tried);
+            Residuals(p, tablet, map, r, &jacobian);
+            damping /= 10;
+        } else {
+            damping *= 10;
+        }
+        if (last) break;
     }
     fit.Matrix = MatrixOf(p);
     fit.Leverage = PointLeverages(jacobian);

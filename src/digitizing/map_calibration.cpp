@@ -99,6 +99,8 @@ void RetakeSavedPoints(const TControlPoints& saved, TControlPoints& points) {
         if (TakeControlPoint("Digitize known point " + n + " of " + std::to_string(saved.size()) + "...",
                              "Known point " + n + ":", texts, point))
             points.push_back(point);
+        // A tablet gone leaves nothing to press the rest with.
+        else if (!AppServices() || !AppServices()->CoordsShown()) return;
     }
 }
 }
