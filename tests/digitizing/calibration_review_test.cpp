@@ -11,8 +11,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const TControlPoints kSquare = {{1000, 1000, 500, 200}, {9000, 1000, 900, 200}, {1000, 9000, 500, 600},
-                                {9000, 9000, 900, 600}};
+const TControlPoints kSquare = {
+    {1000, 1000, 500, 200}, {9000, 1000, 900, 200}, {1000, 9000, 500, 600}, {9000, 9000, 900, 600}};
 
 TControlPoints With(TControlPoints points, const TControlPoint& more) {
     points.push_back(more);

@@ -167,3 +167,21 @@ TEST(ControlPointResetTest, AResetOfTheCalibrationTakesThePointsOutOfUseAndKeeps
     EXPECT_FALSE(Settings.Companion.Get("calibration.fit")) << "the fit chosen goes with the calibration";
     ResetSettingsState();
 }
+
+// Load Setup names another setup: the points are those beside it.
+TEST_F(ConfigFilesTest, LoadingAnotherSetupTakesThePointsBesideIt) {
+    Settings.Calib.Matrix = kMatrix;
+    Settings.ControlPoints = kPoints;
+    ConfigFileName = "site.DEF";
+    ASSERT_TRUE(SaveConfig());
+    ConfigFileName = "other.DEF";
+    Settings.ControlPoints = {{1, 2, 3, 4}};
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("other.GCP"), GcpText(kMatrix, {{1, 2, 3, 4}}));
+    ConfigFileName = "site.DEF";
+    ASSERT_TRUE(LoadConfig());
+    EXPECT_EQ(Settings.ControlPoints, kPoints);
+    fs::remove("site.GCP");
+    ASSERT_TRUE(LoadConfig());
+    EXPECT_THAT(Settings.ControlPoints, IsEmpty()) << "a setup without its point file has none";
+}
