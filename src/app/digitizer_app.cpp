@@ -15,6 +15,7 @@
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
+#include "export/export_commands.h"
 #include "files/file_viewer.h"
 #include "files/help_topics.h"
 #include "files/help_window.h"
@@ -28,6 +29,7 @@
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
+#include "ui/background_work.h"
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include <iostream>
@@ -175,6 +177,12 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmConvertHpgl:
         ConvertToHpgl();
         return true;
+    case cmExportGis:
+        ExportToGis();
+        return true;
+    case cmMapCrs:
+        MapCrsDialog();
+        return true;
     case cmCommSettings:
         CommSettingsDialog();
         return true;
@@ -257,6 +265,7 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    RunBackgroundWork();
     if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
@@ -277,7 +286,9 @@ void TDigitizerApp::PollTablet() {
 
 // A whole record arrived after this pass counted its bytes: read it
 // without sleeping, so the ring buffer cannot fill.
-bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Settings.Format); }
+bool TDigitizerApp::IdleWorkPending() {
+    return (CoordView && RecordWaiting(Settings.Format)) || BackgroundWorkPending();
+}
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 
