@@ -29,13 +29,7 @@ TEST_F(CalibrationSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOfferedAg
         TTmuxSession s(Command());
         StartSetUp(s);
         if (HasFatalFailure()) return;
-        s.Keys("M-s");
-        Expect(s, "Save Setup...");
-        s.Keys("c");
-        Expect(s, "Calibrate Map...");
-        s.Keys("m");
-        Expect(s, "Coordinate Type");
-        s.Keys("F9");
+        StartMapCalibration(s);
         // The map is X = 500 + (x - 1000) / 20, Y = 200 + (y - 1000) / 20;
         // the fourth point's X typed 10 too high.
         const char* names[] = {"first", "second", "third", "fourth"};
@@ -99,13 +93,7 @@ TEST_F(CalibrationSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOfferedAg
     Expect(s, "A quick and easy digitizing program");
     s.Keys("Space");
     Expect(s, "F9 Coords on/off");
-    s.Keys("M-s");
-    Expect(s, "Save Setup...");
-    s.Keys("c");
-    Expect(s, "Calibrate Map...");
-    s.Keys("m");
-    Expect(s, "Coordinate Type");
-    s.Keys("F9");
+    StartMapCalibration(s);
     Expect(s, "Reuse the 6 saved control points?");
     s.Keys("Enter");
     Expect(s, "Digitize first known point...");

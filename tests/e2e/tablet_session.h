@@ -152,6 +152,16 @@ protected:
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
     }
+    // Opens Setup > Calibrate > Calibrate Map... and takes X-Y coordinates.
+    void StartMapCalibration(TTmuxSession& s) {
+        s.Keys("M-s");
+        Expect(s, "Save Setup...");
+        s.Keys("c");
+        Expect(s, "Calibrate Map...");
+        s.Keys("m");
+        Expect(s, "Coordinate Type");
+        s.Keys("F9");
+    }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
         s.Keys("M-d");
