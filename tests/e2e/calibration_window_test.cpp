@@ -9,7 +9,7 @@ using namespace tablet_session;
 
 namespace {
 
-class CalibrationSessionTest : public TTabletSessionTest {
+class CalibrationWindowSessionTest : public TTabletSessionTest {
 protected:
     // A point at the tablet and its map coordinates in the dialog.
     void Take(TTmuxSession& s, TScriptedTablet& tablet, long x, long y, const std::string& mx, const std::string& my) {
@@ -22,7 +22,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CalibrationSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOfferedAgainAfterARestart) {
+TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOfferedAgainAfterARestart) {
     TScriptedTablet tablet(dir / "tablet", dir / "tablet.log");
     ASSERT_TRUE(tablet.Ready());
     {
