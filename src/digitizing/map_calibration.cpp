@@ -125,9 +125,9 @@ void CalibrateMap() {
     }
     const TControlPoints saved = Settings.ControlPoints;
     const bool reuse = ReuseSavedPoints(saved);
-    if (reuse)
-        for (size_t k = 0; k < saved.size() && k < Settings.KnownPoints.size(); ++k)
-            Settings.KnownPoints[k] = TextsOf(saved[k]);
+    // A saved point's map coordinates become its dialog's texts when the
+    // dialog first opens, as texts typed there would.
+    std::array<bool, 4> offered{};
     PointCounter = 0;
     for (;;) {
         uint16_t end = RunPrompt(50, "Calibrate...", hcCalibratePrompt, pointPrompts[PointCounter]);
@@ -140,6 +140,10 @@ void CalibrateMap() {
         int k = PointCounter;
         DigPoints[size_t(k - 1)].X = Settings.LastRawX;
         DigPoints[size_t(k - 1)].Y = Settings.LastRawY;
+        if (reuse && size_t(k) <= saved.size() && !offered[size_t(k - 1)]) {
+            Settings.KnownPoints[size_t(k - 1)] = TextsOf(saved[size_t(k - 1)]);
+            offered[size_t(k - 1)] = true;
+        }
         TEntryEnd entry = EnterMapCoordinates(pointNames[k - 1], Settings.KnownPoints[size_t(k - 1)], hcCalibrateDialog,
                                               CheckMapEntry);
         if (entry == TEntryEnd::NotCreated) return;

@@ -366,3 +366,19 @@ TEST_F(CalibrationWindowTest, AnAxisSetupKeepsItsKindUntilAnotherFitIsChosen) {
     EXPECT_NE(dynamic_cast<TDigitizer*>(app.CoordDisplay()), nullptr);
     EXPECT_EQ(dynamic_cast<TAxisDigitizer*>(app.CoordDisplay()), nullptr) << "a digitizer of the projective kind";
 }
+
+TEST_F(CalibrationWindowTest, ReusedPointsGiveTheirTextsOnlyToTheDialogsThatOpen) {
+    Settings.ControlPoints = {
+        {1000, 1000, 501, 201}, {9000, 1000, 901, 201}, {1000, 9000, 501, 601}, {9000, 9000, 901, 601}};
+    const auto before = Settings.KnownPoints;
+    Command(cmCalibrateMap);
+    driver.Key(kbF9).Key(kbEnter);
+    Point(1000, 1000);
+    driver.Key(kbF9);
+    // Back at the second point's prompt: Esc twice ends the calibration.
+    driver.Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    Run();
+    EXPECT_EQ(Settings.KnownPoints[0], (TKnownPointText{"501", "201"})) << "its dialog opened with them";
+    EXPECT_EQ(Settings.KnownPoints[1], before[1]) << "no dialog opened for it";
+    EXPECT_EQ(Settings.KnownPoints[3], before[3]);
+}
