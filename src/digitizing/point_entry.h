@@ -28,7 +28,7 @@ bool MapCoordinatesFrom(const TKnownPointText& texts, long double& x, long doubl
 // read back exactly, or as many decimals as the field's room allows.
 TKnownPointText TextsOf(const TControlPoint& point);
 
-// A control point past the designed four, or one digitized again: the
+// A control point past the first four, or one digitized again: the
 // prompt with promptText until a press, then the map coordinates under
 // caption, offered with texts (which take what was typed). Cancelling the
 // dialog asks for the press again. False, with point unchanged, when the

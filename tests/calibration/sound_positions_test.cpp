@@ -135,7 +135,7 @@ TEST_F(SoundPositionsTest, AnAxisTransformWhoseTermsOverflowIsRefused) {
     const TCalPoints dig = Points({{{0, 0}, {1, 0}, {0, 1}, {1, 1}}});
     const TCalPoints map = Points({{{-1.1e4932L, 0}, {1.1e4932L, 0}, {0, 1}, {1, 1}}});
     TCalibration fitted;
-    ASSERT_TRUE(ComputeAxis(dig, map, fitted)) << "the designed test passes it";
+    ASSERT_TRUE(ComputeAxis(dig, map, fitted)) << "the axis transform's own test passes it";
     EXPECT_FALSE(std::isfinite(fitted.ScaleX));
     const TCalibration before = Settings.Calib;
     EXPECT_FALSE(ComputeSoundAxis(dig, map));

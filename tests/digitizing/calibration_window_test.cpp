@@ -17,7 +17,7 @@ long double MapY(long y) { return 200 + (y - 1000) / 20.0L; }
 
 class CalibrationWindowTest : public TabletRunTest {
 protected:
-    // Steps: a known point of the designed four, digitized and typed.
+    // Steps: one of the first four known points, digitized and typed.
     void KnownPoint(long rx, long ry, const std::string& mx, const std::string& my) {
         Point(rx, ry);
         driver.Type(mx).Key(kbEnter).Type(my).Key(kbF9);
@@ -340,7 +340,7 @@ TEST_F(CalibrationWindowTest, ALaterCalibrationOffersToReuseTheSavedPoints) {
     EXPECT_TRUE(Settings.ControlPoints[3].InUse) << "every point pressed again is in use";
 }
 
-TEST_F(CalibrationWindowTest, WithoutSavedPointsOrWhenTheOfferIsDeclinedTheFourArePressedAsDesigned) {
+TEST_F(CalibrationWindowTest, WithoutSavedPointsOrWhenTheOfferIsDeclinedTheFourArePressedAfresh) {
     Settings.ControlPoints = {{1, 2, 3, 4}};
     std::string declined;
     Command(cmCalibrateMap);
