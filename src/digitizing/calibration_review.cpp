@@ -202,7 +202,7 @@ std::string TCalibrationReview::Verdict() const {
     if (figures.Worst)
         return "Point " + std::to_string(*figures.Worst + 1) +
             " (marked *) disagrees most with the others. Redo it, or drop it if it cannot be found again.";
-    if (figures.InUse == FitMinimumPoints(kind))
+    if (kind != fkAxis && figures.InUse == FitMinimumPoints(kind))
         return "The fit passes through its " + std::to_string(figures.InUse) +
             " points whatever their coordinates: add points to check it.";
     if (figures.Exact) return "Every point is where the fit puts it.";

@@ -131,6 +131,9 @@ TEST(CalibrationReviewTest, TheVerdictFollowsTheFigures) {
               "The fit passes through its 2 points whatever their coordinates: add points to check it.");
     EXPECT_EQ(TCalibrationReview(With(kSquare, {5000, 3000, 700, 300}), fkProjective, false).Verdict(),
               "Every point is where the fit puts it.");
+    // The axis transform does not pass through its third point.
+    EXPECT_THAT(TCalibrationReview({kSquare[0], kSquare[1], kSquare[2]}, fkAxis, false).Verdict(),
+                ::testing::Not(HasSubstr("passes through")));
     const TCalibrationReview refused({kSquare[0], kSquare[0], kSquare[2]}, fkAffine, false);
     EXPECT_THAT(refused.Verdict(), HasSubstr("Points 1 and 2 were digitized at the same place"));
     EXPECT_THAT(refused.Verdict(), HasSubstr("Ok is refused until then."));
