@@ -18,8 +18,11 @@ struct TLiveMapState {
     std::shared_ptr<TCanvasLayer> control = std::make_shared<TCanvasLayer>(mapControlColour);
     std::shared_ptr<TCanvasLayer> run = std::make_shared<TCanvasLayer>(mapRunColour);
     TMapSpace space = TMapSpace::map;
-    std::vector<TWorldPoint> inUse;  // control points of the calibration in use
     TDataKind runKind = TDataKind::Lines;
+    // The control layer shows the setup's control points, as they were
+    // then; a calibration under way or under review shows its own.
+    bool showingSetup = true;
+    TControlPoints setupShown;
     TLiveMapWindow* window = nullptr;
     const TView* prompt = nullptr;  // the prompt it stands beside
     TPoint placedFor;               // the desktop's size then
@@ -49,16 +52,25 @@ double XScale(const std::vector<TWorldPoint>& points) {
     return LongitudeScale(Settings.Calib.LonLat, box.Centre().y);
 }
 
-// Shows these control points in the live space; the view fits them again.
-void ShowControlPoints(const std::vector<TWorldPoint>& points) {
+// Shows these control points in the live space, those left out as dots;
+// the view fits them again.
+void ShowControlPoints(const std::vector<TWorldPoint>& points, const std::vector<TWorldPoint>& leftOut = {}) {
     TLiveMapState& live = Live();
     live.control->Clear();
     DrawControlPoints(*live.control, points);
+    for (TWorldPoint p : leftOut) live.control->AddMark(p, TMarkKind::dot);
     live.run->visible = live.space == TMapSpace::map;
     if (TMapViewWindow* w = LiveMap()) {
         w->Canvas()->SetXScale(XScale(points));
         w->Canvas()->ShowAll();
     }
+}
+
+std::vector<TWorldPoint> MapPositions(const TControlPoints& points, bool inUse) {
+    std::vector<TWorldPoint> positions;
+    for (const TControlPoint& p : points)
+        if (p.InUse == inUse) positions.push_back({double(p.MapX), double(p.MapY)});
+    return positions;
 }
 
 // The puck's place in the live space; false when it has none.
@@ -100,7 +112,8 @@ TMapViewWindow* ShowLiveMap() {
             return nullptr;
         }
         auto window = MakeOwnedView<TLiveMapWindow>(MapWindowBounds(*desk));
-        window->Canvas()->SetXScale(XScale(live.space == TMapSpace::map ? live.inUse : std::vector<TWorldPoint>{}));
+        window->Canvas()->SetXScale(XScale(live.space == TMapSpace::map ? MapPositions(Settings.ControlPoints, true)
+                                                                        : std::vector<TWorldPoint>{}));
         // The desktop keeps it until it is closed.
         live.window = window.release();
         desk->Insert(live.window);
@@ -120,6 +133,8 @@ void SetLiveMapPrompt(const TView* prompt) {
 
 void UpdateLiveMap() {
     TLiveMapState& live = Live();
+    // A setup loaded or reset, a calibration accepted: the map follows.
+    if (live.showingSetup && Settings.ControlPoints != live.setupShown) MapShowControlPointsInUse();
     TMapViewWindow* w = live.window;
     if (!w) return;
     if (live.prompt && w->owner && !(w->owner->size == live.placedFor)) SetLiveMapPrompt(live.prompt);
@@ -131,17 +146,20 @@ void UpdateLiveMap() {
 
 void MapShowCalibrationPoints(const std::vector<TWorldPoint>& tabletPoints) {
     Live().space = TMapSpace::tablet;
+    Live().showingSetup = false;
     ShowControlPoints(tabletPoints);
 }
 
-void MapUseControlPoints(const std::vector<TWorldPoint>& mapPoints) {
-    Live().inUse = mapPoints;
-    MapShowControlPointsInUse();
+void MapShowControlPoints(const TControlPoints& points) {
+    Live().space = TMapSpace::map;
+    Live().showingSetup = false;
+    ShowControlPoints(MapPositions(points, true), MapPositions(points, false));
 }
 
 void MapShowControlPointsInUse() {
-    Live().space = TMapSpace::map;
-    ShowControlPoints(Live().inUse);
+    MapShowControlPoints(Settings.ControlPoints);
+    Live().showingSetup = true;
+    Live().setupShown = Settings.ControlPoints;
 }
 
 void MapRunStarts(TDataKind kind) {
@@ -200,6 +218,7 @@ void ResetLiveMap() {
     live.run->Clear();
     live.run->visible = true;
     live.space = TMapSpace::map;
-    live.inUse.clear();
     live.runKind = TDataKind::Lines;
+    live.showingSetup = true;
+    live.setupShown.clear();
 }

@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 #include "datafiles/data_kind.h"
+#include "settings/control_points.h"
 #include "toolkit/canvas_layer.h"
 #include "toolkit/event.h"
 
@@ -36,11 +37,11 @@ void SetLiveMapPrompt(const TView* prompt);
 // A map calibration takes its points: the map shows them in tablet
 // counts, with the puck.
 void MapShowCalibrationPoints(const std::vector<TWorldPoint>& tabletPoints);
-// A calibration came into use with these control points, in map
-// coordinates; the map shows them.
-void MapUseControlPoints(const std::vector<TWorldPoint>& mapPoints);
-// Back to map coordinates and the control points in use, after a map
-// calibration, completed or not.
+// Control points in map coordinates (those of a calibration under review):
+// a ring at each one in use and their outline, a dot at each one left out.
+void MapShowControlPoints(const TControlPoints& points);
+// Back to map coordinates and the control points of the calibration in
+// use (the setup's), after a map calibration, completed or not.
 void MapShowControlPointsInUse();
 
 // A digitizing run begins: the map forgets the features of the run before

@@ -107,22 +107,9 @@ TEST_F(MapWindowSessionTest, AnLTracedInALinesRunShowsOnTheMapWithThePuckAndPlot
     if (HasFatalFailure()) return;
 
     // Calibrate: the tablet's 1000..9000 is the map's 0..1000.
-    s.Keys("M-s");
-    Expect(s, "Calibrate");
-    s.Keys("c");
-    Expect(s, "Calibrate Map...");
-    s.Keys("m");
-    Expect(s, "Coordinate Type");
-    s.Keys("F9");
-    const long raw[4][2] = {{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}};
-    const char* map[4] = {"0 Enter 0", "1000 Enter 0", "1000 Enter 1000", "0 Enter 1000"};
-    for (int k = 0; k < 4; ++k) {
-        Expect(s, "known point...");
-        SpacedPress(tablet, raw[k][0], raw[k][1]);
-        Expect(s, "Map Coordinates");
-        s.Keys(std::string(map[k]) + " F9");
-        ExpectGone(s, "Map Coordinates");
-    }
+    CalibrateMap(s, tablet, {{{1000, 1000}, {9000, 1000}, {9000, 9000}, {1000, 9000}}},
+                 {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}});
+    if (HasFatalFailure()) return;
     Expect(s, "Digitize SOUTH end of north-striking line...");
     s.Keys("Escape");
     ExpectGone(s, "Digitize SOUTH end of north-striking line...");

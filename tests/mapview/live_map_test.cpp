@@ -162,8 +162,8 @@ TEST_F(LiveMapTest, OnALargerScreenTheMapLeavesTheNoteInSight) {
 }
 
 TEST_F(LiveMapTest, ACalibrationShowsItsPointsInTabletCountsThenTheControlPointsOnTheMap) {
-    TMapSpace during = TMapSpace::map;
-    std::vector<TWorldPoint> afterTwo;
+    TMapSpace during = TMapSpace::map, inReview = TMapSpace::tablet;
+    std::vector<TWorldPoint> afterTwo, reviewed;
     Command(cmCalibrateMap);
     driver.Key(kbF9);
     KnownPoint(1000, 1000, "0", "0");
@@ -174,23 +174,32 @@ TEST_F(LiveMapTest, ACalibrationShowsItsPointsInTabletCountsThenTheControlPoints
     });
     KnownPoint(9000, 9000, "400", "400");
     KnownPoint(1000, 9000, "0", "400");
+    // The "Calibration" window: the points under review, in map coordinates.
+    driver.Then([&] {
+        inReview = LiveMapSpace();
+        reviewed = ControlPoints();
+    });
+    driver.Key(kbF9);
     driver.Key(kbEsc);  // no north
     Run();
     EXPECT_EQ(during, TMapSpace::tablet);
     EXPECT_THAT(afterTwo, ::testing::ElementsAre(TWorldPoint{1000, 1000}, TWorldPoint{9000, 1000}));
+    const std::vector<TWorldPoint> onTheMap = {{0, 0}, {400, 0}, {400, 400}, {0, 400}};
+    EXPECT_EQ(inReview, TMapSpace::map);
+    EXPECT_THAT(reviewed, ::testing::ElementsAreArray(onTheMap));
     EXPECT_EQ(LiveMapSpace(), TMapSpace::map);
-    EXPECT_THAT(
-        ControlPoints(),
-        ::testing::ElementsAre(TWorldPoint{0, 0}, TWorldPoint{400, 0}, TWorldPoint{400, 400}, TWorldPoint{0, 400}));
+    EXPECT_EQ(Settings.ControlPoints.size(), 4u) << "accepted";
+    EXPECT_THAT(ControlPoints(), ::testing::ElementsAreArray(onTheMap));
     EXPECT_EQ(Canvas()->Layer(0).StrokeCount(), 1u) << "and their outline";
 }
 
 TEST_F(LiveMapTest, ACalibrationLeftUnfinishedShowsTheControlPointsInUseAgain) {
     std::vector<TWorldPoint> inUse = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    MapUseControlPoints(inUse);
+    for (TWorldPoint p : inUse) Settings.ControlPoints.push_back({0, 0, p.x, p.y});
     std::vector<TWorldPoint> during;
     Command(cmCalibrateMap);
     driver.Key(kbF9);
+    driver.Key(GetAltCode('N'));  // the saved points are not pressed again
     KnownPoint(1000, 1000, "0", "0");
     driver.Then([&] { during = ControlPoints(); });
     driver.Key(kbEsc).Key(kbEsc);  // back to the first point, then out
@@ -384,6 +393,24 @@ TEST_F(LiveMapTest, APointsRunDrawsNothingForAPressWithoutAMapPosition) {
     EXPECT_EQ(shown.marks[0].first, (TWorldPoint{6, 2.5}));
     EXPECT_EQ(shown.marks[1].first, (TWorldPoint{3.5, 1.5}));
     EXPECT_EQ(shown, PlotOf(Path("none.dat"), TDataKind::Points));
+}
+
+TEST_F(LiveMapTest, TheSetupsControlPointsShowWhenTheMapOpensAndFollowALoadOrAReset) {
+    Settings.ControlPoints = {{0, 0, 5, 5}, {0, 0, 50, 5}, {0, 0, 50, 50, false}};
+    std::vector<TWorldPoint> atOpen, afterChange;
+    size_t leftOutMarks = 0;
+    Command(cmMapWindow);
+    driver.Then([&] {
+        atOpen = ControlPoints();
+        leftOutMarks = size_t(std::count_if(Canvas()->Layer(0).Marks().begin(), Canvas()->Layer(0).Marks().end(),
+                                            [](const TMark& m) { return m.kind == TMarkKind::dot; }));
+        Settings.ControlPoints.clear();
+    });
+    driver.Idle().Then([&] { afterChange = ControlPoints(); });
+    Run();
+    EXPECT_THAT(atOpen, ::testing::ElementsAre(TWorldPoint{5, 5}, TWorldPoint{50, 5}, TWorldPoint{50, 50}));
+    EXPECT_EQ(leftOutMarks, 1u) << "the point left out of the fit is a dot, not a ring";
+    EXPECT_TRUE(afterChange.empty());
 }
 
 TEST_F(LiveMapTest, TheWindowMenuItemHasItsHintAndF1GivesItsHelp) {
