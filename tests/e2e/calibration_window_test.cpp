@@ -101,7 +101,11 @@ TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOff
     Expect(s, "Map Coordinates");
     const std::string offered = s.Capture();
     EXPECT_NE(offered.find("Enter X coordinate:    500"), std::string::npos) << offered;
-    s.Keys("Escape Escape");
+    // The dialog, then the prompt: a pause between, so that a slow build
+    // (under the sanitizers) takes the second Esc as the prompt's.
+    s.Keys("Escape");
+    ExpectGone(s, "Map Coordinates");
+    s.Keys("Escape");
     ExpectGone(s, "Digitize first known point...");
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
