@@ -67,6 +67,8 @@ std::string HintText(uint16_t ctx) {
         {0x0560, "Cascade multiple file viewer windows onto desktop."},
         {0x1110, "Set serial port communications parameters."},
         {0x1120, "Specify ASCII or binary data format."},
+        {0x3111, "Choose the serial device the tablet is connected to."},
+        {0x3121, "Choose the USB tablet's input device."},
         {0x1130, "Calibrate digitizer to map coordinates."},
         {0x1140, "Calibrate digitizer to geophysical log."},
         {0x1150, "Calibrate digitizer to map north for outcrops."},

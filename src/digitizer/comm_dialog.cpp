@@ -1,6 +1,12 @@
 #include "digitizer/comm_dialog.h"
 #include <array>
+#include <functional>
+#include <optional>
+#include "digitizer/device_dialogs.h"
+#include "digitizer/input_choice.h"
+#include "digitizer/port_binding.h"
 #include "settings/settings.h"
+#include "toolkit/button.h"
 #include "toolkit/cluster.h"
 #include "toolkit/label.h"
 #include "toolkit/statictext.h"
@@ -16,6 +22,42 @@ constexpr std::array<char, 3> parities = {'n', 'e', 'o'};
 constexpr std::array<uint16_t, 2> dataBits = {8, 7};
 constexpr std::array<uint16_t, 2> stopBits = {1, 2};
 constexpr uint16_t ports = 4;
+
+// The devices chosen with the dialog's device button. They take effect
+// only when the dialog itself ends with OK, so that Cancel changes nothing.
+struct TPendingDevices {
+    std::array<std::optional<std::string>, ports> bindings;
+    std::optional<TInputDeviceChoice> input;
+
+    // The input device while the tablet is one, else the device of the port
+    // the dialog shows chosen.
+    void Choose(uint16_t portChoice) {
+        if (InputDeviceChosen()) {
+            TInputDeviceChoice choice = input.value_or(CurrentInputDeviceChoice());
+            if (InputDeviceDialog(choice)) input = choice;
+            return;
+        }
+        int port = int(ChoiceInRange(portChoice, ports));
+        std::string path = bindings[size_t(port)].value_or(PortBinding(port));
+        if (PortDeviceDialog(port, path)) bindings[size_t(port)] = path;
+    }
+    void Apply() const {
+        for (int i = 0; i < int(ports); ++i)
+            if (bindings[size_t(i)]) SetPortBinding(i, *bindings[size_t(i)]);
+        if (input) StoreInputDeviceChoice(*input);
+    }
+};
+
+// A button that runs its action where a plain one sends its command.
+class TActionButton : public TButton {
+public:
+    TActionButton(const TRect& bounds, const std::string& title, uint16_t command, std::function<void()> action)
+        : TButton(bounds, title, command, bfNormal), action(std::move(action)) {}
+    void Press() override { action(); }
+
+private:
+    std::function<void()> action;
+};
 
 TRadioButtons* Cluster(TEntryDialog* d, const TRect& r, std::vector<std::string> items) {
     auto* c = new TRadioButtons(r, std::move(items));
@@ -47,7 +89,7 @@ void ApplyCommChoices() {
 }
 
 void CommSettingsDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 14), "Communication Parameters", hcCommDialog);
+    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 15), "Communication Parameters", hcCommDialog);
     if (!d) return;
     PlaceDialogTop(d, 0);
     TRadioButtons* baud = Cluster(d, TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
@@ -62,10 +104,15 @@ void CommSettingsDialog() {
     Cluster(d, TRect(27, 8, 34, 10), {"~1~", "~2~"});
     d->Insert(new TStaticText(TRect(22, 8, 27, 9), "Stop"));
     d->Insert(new TStaticText(TRect(22, 9, 27, 10), "Bits"));
+    // Which device the port stands for, or the USB tablet's input device.
+    TPendingDevices pending;
+    d->Insert(new TActionButton(TRect(13, 10, 27, 12), "De~v~ice...", cmPortDevice,
+                                [&pending, port] { pending.Choose(port->value); }));
     TNoteLines lines;
     lines[0] = "  Set parameters to match those of your digitizer.  ";
     TDataRecord record = ChoicesRecord(Settings.Comm.Choices);
     if (!RunSetupDialog(d, lines, 1, record)) return;
+    pending.Apply();
     size_t offset = 0;
     TCommChoices& c = Settings.Comm.Choices;
     c.BaudChoice = record.GetWord(offset);

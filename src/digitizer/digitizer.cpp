@@ -1,5 +1,8 @@
 #include "digitizer/digitizer.h"
 #include "digitizer/ascii_fields.h"
+#include "digitizer/input_choice.h"
+#include "digitizer/input_device.h"
+#include "digitizer/port_binding.h"
 #include "digitizer/number_format.h"
 #include "digitizer/serial_driver.h"
 #include "settings/settings.h"
@@ -17,7 +20,12 @@ void ResetDigitizerState() {
     CurrentPrompt = nullptr;
 }
 
-TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds) {
+TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds), inputDevice(ActiveFormat() == dfInputDevice) {
+    TabletOpenProblem.clear();
+    if (inputDevice) {
+        opened = TabletInput.Open(InputDevicePath());
+        return;
+    }
     const TCommSettings& c = Settings.Comm;
     opened = SerialOpen(c.Port, c.Baud, c.Parity, c.DataBits, c.StopBits);
 }
@@ -26,19 +34,24 @@ TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds) {
 // command bytes go out and the last known position is shown at once.
 void TDigitizer::Prepare() {
     int format = Settings.Format;
-    if (format == dfAscii) {
+    if (inputDevice) {
+        TabletInput.Drain();
+    } else if (format == dfAscii) {
         AsciiLine.clear();
         ReadAsciiRecord(AsciiLine);
     } else {
         BinaryReading = TDigitizerReading{};
         ReadBinaryRecord(format, BinaryReading);
     }
-    for (uint8_t b : FormatCommandBytes(format)) SerialSendByte(b);
+    if (!inputDevice)
+        for (uint8_t b : FormatCommandBytes(format)) SerialSendByte(b);
     UpdatePosition();
 }
 
 TDigitizer::~TDigitizer() {
-    if (opened) SerialClose();
+    if (!opened) return;
+    if (inputDevice) TabletInput.Close();
+    else SerialClose();
 }
 
 void TDigitizer::Draw() {
@@ -65,7 +78,13 @@ bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
 void TDigitizer::Poll() {
     int format = Settings.Format;
     bool pressed = false;
-    if (format == dfAscii) {
+    if (inputDevice) {
+        TInputReading reading;
+        if (!TabletInput.Next(reading)) return;
+        Settings.LastRawX = reading.X;
+        Settings.LastRawY = reading.Y;
+        pressed = reading.Pressed;
+    } else if (format == dfAscii) {
         if (!ReadAsciiRecord(AsciiLine)) return;
         const TAsciiLayout& a = Settings.Ascii;
         Settings.LastRawX = AsciiNumber(AsciiField(AsciiLine, a.Start[0], a.Length[0]));
@@ -114,4 +133,12 @@ TDigitizer* CreateDigitizer(const TRect& bounds) {
     }
     d->Prepare();
     return d;
+}
+
+bool TabletGone() { return SerialDeviceGone() || (TabletInput.IsOpen() && TabletInput.Gone()); }
+
+size_t TabletUnread() {
+    if (!TabletInput.IsOpen()) return SerialDriver.ReceiveCount;
+    TabletInput.ReadingWaiting();
+    return TabletInput.Waiting();
 }

@@ -26,6 +26,7 @@ public:
 
 private:
     bool opened = false;
+    bool inputDevice = false;  // read through the input layer, not the serial port
 };
 
 // Maps with the axis transform and shows the map Y before the map X.
@@ -50,3 +51,10 @@ extern TDigitizerReading BinaryReading;
 extern TView* CurrentPrompt;
 
 void ResetDigitizerState();
+
+// The open tablet has gone away, serial or input device: what it sent
+// before may still wait to be read.
+bool TabletGone();
+// The units waiting to be read: the serial port's bytes, or the input
+// device's readings (what has come is read first).
+size_t TabletUnread();

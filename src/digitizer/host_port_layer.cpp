@@ -1,17 +1,17 @@
 #include "digitizer/host_port_layer.h"
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include "digitizer/line_settings.h"
+#include "digitizer/port_binding.h"
+#include "host/device_open.h"
 #include "host/host.h"
 #include "host/wait_set.h"
 
@@ -43,11 +43,6 @@ bool HungUp(int fd) {
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-bool IsTerminalDevice(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && isatty(fd);
-}
-
 bool Writable(int fd) {
     pollfd p{fd, POLLOUT, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLOUT | POLLHUP | POLLERR | POLLNVAL));
@@ -62,6 +57,7 @@ struct THostPortLayer::TComPort {
     std::atomic<bool> Stop{false};
     std::thread Thread;
     // The rest changes under the layer's mutex.
+    TOpenedDevice Device;  // the device with its locks
     int Fd = -1;
     bool Alive = false;
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
@@ -100,12 +96,7 @@ THostPortLayer::~THostPortLayer() {
     }
 }
 
-std::string THostPortLayer::DevicePath(int index) {
-    std::string name = "VORNEL_COM" + std::to_string(index + 1);
-    const char* path = std::getenv(name.c_str());
-    if (path && *path) return path;
-    return "/dev/ttyS" + std::to_string(index);
-}
+std::string THostPortLayer::DevicePath(int index) { return PortDevicePath(index); }
 
 THostPortLayer::TComPort* THostPortLayer::PortAt(uint16_t address, uint16_t& offset) {
     for (auto& port : ports) {
@@ -286,21 +277,18 @@ uint16_t THostPortLayer::BiosComBase(int index) {
         if (port.Fd >= 0 && port.Alive && !HungUp(port.Fd)) return port.Base;
     }
     Close(port);
-    int fd = open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
-    // Only a terminal device speaks to a tablet: a serial port, a USB
-    // adapter or a pseudo-terminal. A file's bytes would read as records
-    // and the command bytes would be written into it.
+    TOpenedDevice device = OpenSerialDevice(DevicePath(index));
+    TabletOpenProblem = device.Message;
+    if (device.Fd < 0) return 0;
+    int fd = device.Fd;
     termios t{};
-    if (!IsTerminalDevice(fd) || tcgetattr(fd, &t) != 0) {
-        close(fd);
-        return 0;
-    }
+    tcgetattr(fd, &t);
     SetRawLine(t);
     tcsetattr(fd, TCSANOW, &t);
     tcflush(fd, TCIFLUSH);
     {
         std::lock_guard lock(mutex);
+        port.Device = device;
         port.Fd = fd;
         port.Alive = true;
         port.Queue.clear();
@@ -319,7 +307,7 @@ void THostPortLayer::Close(TComPort& port) {
     if (port.Thread.joinable()) port.Thread.join();
     Drain(port.KickFd);
     std::lock_guard lock(mutex);
-    if (port.Fd >= 0) close(port.Fd);
+    CloseSerialDevice(port.Device);
     port.Fd = -1;
     port.Alive = false;
     port.Queue.clear();

@@ -3,6 +3,7 @@
 #include "calibration/transform.h"
 #include "host/number_text.h"
 #include "digitizer/digitizer.h"
+#include "digitizer/port_binding.h"
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
@@ -106,7 +107,7 @@ void CalibrateMap() {
     }
     if (!ChooseCoordinateType()) return;
     if (!app || !app->ShowCoords()) {
-        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
         OutOfMemoryIfLow();
         return;
     }
@@ -131,7 +132,7 @@ void CalibrateMap() {
         if (PointCounter < 4) continue;
         TDigitizer* digitizer = OpenDigitizer();
         if (!digitizer) {
-            AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+            AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
             return;
         }
         if (!digitizer->Calibrate(DigPoints, MapPoints)) {

@@ -1,6 +1,7 @@
 #include "digitizing/prompt.h"
 #include <algorithm>
 #include "digitizer/digitizer.h"
+#include "digitizer/input_choice.h"
 #include "digitizer/records.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/placement.h"
@@ -126,7 +127,7 @@ void TDigitizePrompt::HandleEvent(TEvent& event) {
         return;
     }
     // The tablet gone: once every whole record it sent has been taken.
-    if (event.what == evNothing && (state & sfModal) && SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
+    if (event.what == evNothing && (state & sfModal) && TabletGone() && !RecordWaiting(ActiveFormat())) {
         EndModal(cmTabletLost);
         return;
     }

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"Communication",
                                                        cmCommSettings,
                                                        {},
-                                                       {20, 2, 40, 14},
+                                                       {20, 2, 40, 15},
                                                        "╔═[■]══ Communication Parameters ══════╗\n"
                                                        "║                                      ║\n"
                                                        "║  Baud Rate   Parity      Port        ║\n"
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                                        "║                                      ║\n"
                                                        "║      (•) 8  Data    Stop  (•) 1      ║\n"
                                                        "║      ( ) 7  Bits    Bits  ( ) 2      ║\n"
-                                                       "║                                      ║\n"
+                                                       "║              Device...  ▄            ║\n"
+                                                       "║              ▀▀▀▀▀▀▀▀▀▀▀▀            ║\n"
                                                        "║           Ok    ▄     Cancel  ▄      ║\n"
                                                        "║        ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀      ║\n"
                                                        "╚══════════════════════════════════════╝",
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"DataFormat",
                                                        cmDataFormat,
                                                        {},
-                                                       {23, 4, 34, 11},
+                                                       {23, 4, 34, 12},
                                                        "╔═[■]═════ Data Format ══════════╗\n"
                                                        "║                                ║\n"
                                                        "║     (•) ASCII                  ║\n"
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                                        "║     ( ) High Res Binary        ║\n"
                                                        "║     ( ) MM Format Binary       ║\n"
                                                        "║     ( ) UIOF Format Binary     ║\n"
+                                                       "║     ( ) Input device (USB)     ║\n"
                                                        "║                                ║\n"
                                                        "║        Ok    ▄     Cancel  ▄   ║\n"
                                                        "║     ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀   ║\n"
@@ -307,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"PrecisionOn42Rows", cmPrecision, {}, "Output Precision", 42, 5},
                       PlacementCase{"PrecisionOn43Rows", cmPrecision, {}, "Output Precision", 43, 17},
                       PlacementCase{"CommunicationOn42Rows", cmCommSettings, {}, "Communication Parameters", 42, 2},
-                      PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 18},
+                      PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 17},
                       PlacementCase{"DataFormatOn42Rows", cmDataFormat, {}, "Data Format", 42, 4},
-                      PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 16},
+                      PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 15},
                       PlacementCase{"AsciiFormatOn42Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 42, 2},
                       PlacementCase{"AsciiFormatOn43Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 43, 15}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });

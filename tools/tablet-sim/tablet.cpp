@@ -5,7 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <libevdev/libevdev-uinput.h>
+#include <libevdev/libevdev.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include "tablet-sim/encoders.h"
@@ -30,6 +33,89 @@ TTablet::TTablet(int format, long baud, int bitsPerByte)
 
 TTablet::~TTablet() {
     if (master >= 0) close(master);
+    if (fifo >= 0) close(fifo);
+    if (!fifoPath.empty()) unlink(fifoPath.c_str());
+    if (uinput) libevdev_uinput_destroy(uinput);
+    if (uinputDevice) libevdev_free(uinputDevice);
+}
+
+void TTablet::SetRecordRate(long perSecond) { recordNanoseconds = 1000000000LL / std::max(1L, perSecond); }
+
+bool TTablet::OpenFifo(const std::string& path, std::string& error) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISFIFO(st.st_mode)) {
+            error = path + " exists and is not a FIFO";
+            return false;
+        }
+    } else if (mkfifo(path.c_str(), 0600) != 0) {
+        error = "cannot make " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    fifoPath = slavePath = path;
+    return true;
+}
+
+bool TTablet::OpenUinput(std::string& error) {
+    uinputDevice = libevdev_new();
+    libevdev_set_name(uinputDevice, "Vornel tablet-sim");
+    libevdev_enable_event_type(uinputDevice, EV_ABS);
+    input_absinfo axis{};
+    axis.maximum = EvdevMax;
+    axis.resolution = 100;
+    libevdev_enable_event_code(uinputDevice, EV_ABS, ABS_X, &axis);
+    libevdev_enable_event_code(uinputDevice, EV_ABS, ABS_Y, &axis);
+    libevdev_enable_event_type(uinputDevice, EV_KEY);
+    libevdev_enable_event_code(uinputDevice, EV_KEY, BTN_TOOL_PEN, nullptr);
+    for (int b = 1; b <= EvdevMaxButton; ++b)
+        libevdev_enable_event_code(uinputDevice, EV_KEY, EvdevButtonCode(b), nullptr);
+    int rc = libevdev_uinput_create_from_device(uinputDevice, LIBEVDEV_UINPUT_OPEN_MANAGED, &uinput);
+    if (rc != 0) {
+        error = std::string("cannot make a virtual tablet through /dev/uinput: ") + std::strerror(-rc);
+        return false;
+    }
+    const char* node = libevdev_uinput_get_devnode(uinput);
+    slavePath = node ? node : "";
+    return true;
+}
+
+// The FIFO's writing end, opened once the program has the reading end;
+// one whose reader has gone is closed, to be opened again later.
+bool TTablet::FifoWriter() {
+    if (fifo >= 0) {
+        pollfd p{fifo, POLLOUT, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) {
+            close(fifo);
+            fifo = -1;
+        }
+    }
+    if (fifo < 0) fifo = open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return fifo >= 0;
+}
+
+void TTablet::WriteEvents(const std::vector<input_event>& events) {
+    long long now = NowNanoseconds();
+    if (nextByteAt < now) nextByteAt = now;
+    SleepUntil(nextByteAt);
+    nextByteAt += recordNanoseconds;
+    if (uinput) {
+        for (const input_event& e : events) libevdev_uinput_write_event(uinput, e.type, e.code, e.value);
+        return;
+    }
+    std::vector<uint8_t> bytes = TEvdevEncoder::Bytes(events);
+    int fd = fifoPath.empty() ? master : (FifoWriter() ? fifo : -1);
+    size_t done = 0;
+    for (int tries = 0; fd >= 0 && done < bytes.size() && tries < 20; ++tries) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 50);
+    }
+    bytesDropped += bytes.size() - done;
 }
 
 bool TTablet::Open(std::string& error) {
@@ -79,6 +165,11 @@ void TTablet::WriteByte(uint8_t b) {
 }
 
 void TTablet::SendRecord(int button) {
+    if (format == fmEvdev) {
+        WriteEvents(evdev.Record(std::clamp(button, 0, MaxButton(format)), x, y));
+        ++recordsSent;
+        return;
+    }
     for (uint8_t b : EncodeRecord(format, std::clamp(button, 0, MaxButton(format)), x, y)) {
         WriteByte(b);
         TakeInput();
@@ -87,11 +178,14 @@ void TTablet::SendRecord(int button) {
 }
 
 bool TTablet::OtherSideOpen() {
+    if (uinput) return true;
+    if (!fifoPath.empty()) return FifoWriter();
     pollfd p{master, POLLIN, 0};
     return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
 }
 
 void TTablet::TakeInput() {
+    if (master < 0) return;
     uint8_t buffer[256];
     for (;;) {
         ssize_t n = read(master, buffer, sizeof buffer);
