@@ -51,6 +51,10 @@ std::vector<TStatusDef> StatusDefinitions() {
 bool IsRunContext(uint16_t ctx) { return ctx >= 0x2200 && ctx <= 0x230E; }
 
 std::string HintText(uint16_t ctx) {
+    // The device choosers tell what they are for, beside the setup dialogs
+    // that show no hint.
+    if (ctx == hcPortDeviceDialog) return "Choose the serial device the tablet is connected to.";
+    if (ctx == hcInputDeviceDialog) return "Choose the USB tablet's input device.";
     if (ctx > 0x3100) ctx = 0x2000;
     struct THint {
         uint16_t ctx;
@@ -67,8 +71,6 @@ std::string HintText(uint16_t ctx) {
         {0x0560, "Cascade multiple file viewer windows onto desktop."},
         {0x1110, "Set serial port communications parameters."},
         {0x1120, "Specify ASCII or binary data format."},
-        {0x3111, "Choose the serial device the tablet is connected to."},
-        {0x3121, "Choose the USB tablet's input device."},
         {0x1130, "Calibrate digitizer to map coordinates."},
         {0x1140, "Calibrate digitizer to geophysical log."},
         {0x1150, "Calibrate digitizer to map north for outcrops."},

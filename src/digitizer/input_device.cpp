@@ -16,13 +16,9 @@ namespace {
 // Records read at one go: a pass takes them all the same, a few at a time.
 constexpr size_t ChunkEvents = 64;
 
-std::string NoPositionText(const std::string& path) {
-    return path + " reports no absolute position: it is no tablet.";
-}
+std::string NoPositionText(const std::string& path) { return path + " reports no absolute position: it is no tablet."; }
 
-std::string NotInputText(const std::string& path) {
-    return path + " is neither an input device nor a tablet's link.";
-}
+std::string NotInputText(const std::string& path) { return path + " is neither an input device nor a tablet's link."; }
 
 // A link the simulated tablet writes to: a pseudo-terminal or a FIFO.
 bool IsLink(int fd) {

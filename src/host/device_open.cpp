@@ -111,8 +111,8 @@ std::string OpenProblemText(const std::string& path, int error, const std::strin
     case TOpenProblem::NoPermission: {
         std::string group = GroupOf(path);
         if (group.empty()) return "No permission to open " + path + ".";
-        return "No permission to open " + path + ", which belongs to group " + group + ". Join it with sudo usermod -aG " +
-            group + " $USER and log in again.";
+        return "No permission to open " + path + ", which belongs to group " + group +
+            ". Join it with sudo usermod -aG " + group + " $USER and log in again.";
     }
     case TOpenProblem::Busy:
         return path + " is in use by " + (holder.empty() ? "another program" : holder) + ".";
