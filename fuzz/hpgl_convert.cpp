@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 #include "hpgl/hpgl_conversion.h"
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 #include "hpgl/plot_params.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
-#include "hpgl/byte_source.h"
+#include "datafiles/byte_source.h"
 #include "hpgl/hpgl_plotter.h"
 #include "hpgl/plot_params.h"
 

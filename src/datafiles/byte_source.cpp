@@ -1,4 +1,4 @@
-#include "hpgl/byte_source.h"
+#include "datafiles/byte_source.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
