@@ -6,10 +6,7 @@
 #include <optional>
 #include <vector>
 #include "digitizer/input_events.h"
-
-void PrintTo(const TInputReading& r, std::ostream* os) {
-    *os << "(" << r.X << ", " << r.Y << (r.Pressed ? ", pressed)" : ")");
-}
+#include "input_reading_print.h"
 
 namespace {
 using ::testing::ElementsAreArray;
@@ -66,17 +63,12 @@ const std::vector<TStreamCase> Streams = {
      {Abs(ABS_X, 100), Abs(ABS_Y, 400), Report(), Key(BTN_TOOL_PEN, 1), Report(), Key(BTN_TOUCH, 1), Abs(ABS_X, 110),
       Report(), Abs(ABS_Y, 390), Abs(ABS_PRESSURE, 300), Report(), Key(BTN_TOUCH, 0), Report(), Key(BTN_TOOL_PEN, 0),
       Report()},
-     {{100, 100, false},
-      {100, 100, false},
-      {110, 100, true},
-      {110, 110, true},
-      {110, 110, false},
-      {110, 110, false}},
+     {{100, 100, false}, {100, 100, false}, {110, 100, true}, {110, 110, true}, {110, 110, false}, {110, 110, false}},
      std::nullopt},
     {"PuckWithFourButtons",
-     {Abs(ABS_X, 5), Abs(ABS_Y, 500), Report(), Key(BTN_0, 1), Report(), Key(BTN_0, 0), Key(BTN_1, 1), Report(),
-      Key(BTN_2, 1), Report(), Key(BTN_1, 0), Report(), Key(BTN_2, 0), Report(), Key(BTN_3, 1), Report(),
-      Key(BTN_3, 2), Report(), Key(BTN_3, 0), Report()},
+     {Abs(ABS_X, 5), Abs(ABS_Y, 500), Report(),      Key(BTN_0, 1), Report(),      Key(BTN_0, 0), Key(BTN_1, 1),
+      Report(),      Key(BTN_2, 1),   Report(),      Key(BTN_1, 0), Report(),      Key(BTN_2, 0), Report(),
+      Key(BTN_3, 1), Report(),        Key(BTN_3, 2), Report(),      Key(BTN_3, 0), Report()},
      {{5, 0, false},
       {5, 0, true},
       {5, 0, true},
@@ -93,8 +85,8 @@ const std::vector<TStreamCase> Streams = {
      {{0, 500, true}, {0, 500, true}, {0, 500, true}},
      std::nullopt},
     {"WhatIsNoPositionNorButtonIsSkipped",
-     {Abs(ABS_X, 300), Abs(ABS_Y, 200), Event(EV_MSC, MSC_SCAN, 0x90001), Event(EV_REL, REL_X, 5),
-      Event(0x1F, 0, 1), Key(KEY_A, 1), Key(BTN_TOOL_RUBBER, 1), Key(0xFFFF, 1), Abs(ABS_MAX, 1), Abs(0xFFFF, 9),
+     {Abs(ABS_X, 300), Abs(ABS_Y, 200), Event(EV_MSC, MSC_SCAN, 0x90001), Event(EV_REL, REL_X, 5), Event(0x1F, 0, 1),
+      Key(KEY_A, 1), Key(BTN_TOOL_RUBBER, 1), Key(0xFFFF, 1), Abs(ABS_MAX, 1), Abs(0xFFFF, 9),
       Event(EV_SYN, SYN_CONFIG, 0), Report()},
      {{300, 300, false}},
      std::nullopt},

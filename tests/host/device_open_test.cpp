@@ -94,8 +94,7 @@ protected:
         pid_t p = fork();
         if (p == 0) {
             close(pipeFds[0]);
-            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-                _exit(2);
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
             TOpenedDevice d = OpenSerialDevice(path);
             std::string text = char('0' + int(d.Problem)) + d.Message;
             ssize_t ignored = write(pipeFds[1], text.data(), text.size());
@@ -192,8 +191,9 @@ TEST_F(DeviceOpen, AnOrdinaryUserWithoutPermissionIsToldWhichGroupToJoin) {
     std::string message = MessageAsOrdinaryUser(slave, problem);
     if (geteuid() != 0) name = (getgrgid(getegid()) ? getgrgid(getegid())->gr_name : std::to_string(getegid()));
     EXPECT_EQ(problem, TOpenProblem::NoPermission);
-    EXPECT_EQ(message, "No permission to open " + slave + ", which belongs to group " + name +
-                           ". Join it with sudo usermod -aG " + name + " $USER and log in again.");
+    EXPECT_EQ(message,
+              "No permission to open " + slave + ", which belongs to group " + name +
+                  ". Join it with sudo usermod -aG " + name + " $USER and log in again.");
 }
 
 TEST_F(DeviceOpen, ADeviceHeldInExclusiveModeIsBusyForOthers) {

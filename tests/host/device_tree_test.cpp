@@ -58,7 +58,8 @@ TEST_F(DeviceTree, SerialDevicesComeStableNamesFirstAndRealPortsOnly) {
 
 TEST_F(DeviceTree, AStableNameOutsideTheTreeShowsWhereItLeads) {
     Link("dev/serial/by-id/usb-Prolific-if00-port0", "/dev/pts/7");
-    EXPECT_THAT(FindSerialDevices(), ElementsAre(TFoundDevice{At("dev/serial/by-id/usb-Prolific-if00-port0"), "/dev/pts/7"}));
+    EXPECT_THAT(FindSerialDevices(),
+                ElementsAre(TFoundDevice{At("dev/serial/by-id/usb-Prolific-if00-port0"), "/dev/pts/7"}));
 }
 
 TEST_F(DeviceTree, AMachineWithoutSerialDevicesOffersNone) {
