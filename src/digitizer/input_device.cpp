@@ -119,6 +119,10 @@ bool TInputDevice::Open(const std::string& path) {
     }
     reader.Clear();
     reader.SetRanges(info.X, info.Y);
+    // A device of the kernel's knows where the pen was last: the first
+    // reading need not wait for both axes to move.
+    TInputState state;
+    if (evdev && ReadState(state)) reader.StartFrom(state);
     gone = false;
     TWaitSet::Instance().Add(device.Fd);
     return true;

@@ -9,6 +9,7 @@ void TInputEventReader::SetRanges(TAxisRange x, TAxisRange y) {
 
 void TInputEventReader::Clear() {
     x = y = 0;
+    knownX = knownY = false;
     buttons.reset();
     dropping = false;
     partialLength = 0;
@@ -43,7 +44,26 @@ void TInputEventReader::Push(const TInputReading& reading) {
     ++count;
 }
 
-void TInputEventReader::Report() { Push({x, GrownUp(y), buttons.any()}); }
+// Before the tablet has said where the pen is there is no position to give.
+void TInputEventReader::Report() {
+    if (knownX && knownY) Push({x, GrownUp(y), buttons.any()});
+}
+
+void TInputEventReader::ApplyState(const TInputState& state) {
+    if (rangeX.Holds(state.X)) {
+        x = state.X;
+        knownX = true;
+    }
+    if (rangeY.Holds(state.Y)) {
+        y = state.Y;
+        knownY = true;
+    }
+    buttons.reset();
+    for (size_t code = 0; code < state.Keys.size(); ++code)
+        if (state.Keys[code] && IsButton(uint16_t(code))) buttons.set(code);
+}
+
+void TInputEventReader::StartFrom(const TInputState& state) { ApplyState(state); }
 
 void TInputEventReader::Take(const input_event& e) {
     if (e.type == EV_SYN && e.code == SYN_DROPPED) {
@@ -55,11 +75,7 @@ void TInputEventReader::Take(const input_event& e) {
         dropping = false;
         TInputState state;
         if (ReadState && ReadState(state)) {
-            if (rangeX.Holds(state.X)) x = state.X;
-            if (rangeY.Holds(state.Y)) y = state.Y;
-            buttons.reset();
-            for (size_t code = 0; code < state.Keys.size(); ++code)
-                if (state.Keys[code] && IsButton(uint16_t(code))) buttons.set(code);
+            ApplyState(state);
             Report();
         } else {
             buttons.reset();
@@ -71,8 +87,14 @@ void TInputEventReader::Take(const input_event& e) {
         if (e.code == SYN_REPORT) Report();
         break;
     case EV_ABS:
-        if (e.code == ABS_X && rangeX.Holds(e.value)) x = e.value;
-        if (e.code == ABS_Y && rangeY.Holds(e.value)) y = e.value;
+        if (e.code == ABS_X && rangeX.Holds(e.value)) {
+            x = e.value;
+            knownX = true;
+        }
+        if (e.code == ABS_Y && rangeY.Holds(e.value)) {
+            y = e.value;
+            knownY = true;
+        }
         break;
     case EV_KEY:
         if (e.code < buttons.size() && IsButton(e.code)) buttons.set(e.code, e.value != 0);

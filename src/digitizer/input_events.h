@@ -38,7 +38,8 @@ struct TInputState {
     std::bitset<KEY_CNT> Keys;
 };
 
-// Turns input events into readings: one at each SYN_REPORT. Records come
+// Turns input events into readings: one at each SYN_REPORT once X and Y
+// have both been given (by events or the device's state). Records come
 // as bytes and may be cut anywhere: a record's first bytes wait for the
 // rest. Events of types and codes it does not use are skipped, and so is
 // an axis value outside the axis's range. After a SYN_DROPPED the events up
@@ -64,15 +65,19 @@ public:
     unsigned long Lost() const { return lost; }
     // Forgets readings, a record cut short and the state.
     void Clear();
+    // Takes the device's state as where the pen is now, without a reading.
+    void StartFrom(const TInputState& state);
 
 private:
     void Report();
+    void ApplyState(const TInputState& state);
     void Push(const TInputReading& reading);
     int32_t GrownUp(int32_t y) const;
     static bool IsButton(uint16_t code);
 
     TAxisRange rangeX, rangeY;
     int32_t x = 0, y = 0;
+    bool knownX = false, knownY = false;
     std::bitset<KEY_CNT> buttons;
     bool dropping = false;
     std::array<uint8_t, sizeof(input_event)> partial{};

@@ -17,7 +17,7 @@
 #include "../../tools/tablet-sim/evdev_encoder.h"
 #include "digitizer/input_choice.h"
 #include "digitizer/input_device.h"
-#include "input_reading_print.h"
+#include "input_event_steps.h"
 #include "digitizer/port_binding.h"
 #include "settings/settings.h"
 
@@ -26,14 +26,6 @@ using ::testing::HasSubstr;
 
 
 namespace {
-input_event Event(uint16_t type, uint16_t code, int32_t value) {
-    input_event e{};
-    e.type = type;
-    e.code = code;
-    e.value = value;
-    return e;
-}
-input_event Report() { return Event(EV_SYN, SYN_REPORT, 0); }
 
 class InputDeviceTest : public ::testing::Test {
 protected:

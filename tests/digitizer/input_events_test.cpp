@@ -6,22 +6,11 @@
 #include <optional>
 #include <vector>
 #include "digitizer/input_events.h"
-#include "input_reading_print.h"
+#include "input_event_steps.h"
 
 namespace {
 using ::testing::ElementsAreArray;
 
-input_event Event(uint16_t type, uint16_t code, int32_t value) {
-    input_event e{};
-    e.type = type;
-    e.code = code;
-    e.value = value;
-    return e;
-}
-input_event Abs(uint16_t code, int32_t value) { return Event(EV_ABS, code, value); }
-input_event Key(uint16_t code, int32_t value) { return Event(EV_KEY, code, value); }
-input_event Report() { return Event(EV_SYN, SYN_REPORT, 0); }
-input_event Dropped() { return Event(EV_SYN, SYN_DROPPED, 0); }
 
 std::vector<uint8_t> Bytes(const std::vector<input_event>& events) {
     const auto* p = reinterpret_cast<const uint8_t*>(events.data());
@@ -80,9 +69,14 @@ const std::vector<TStreamCase> Streams = {
       {5, 0, false}},
      std::nullopt},
     {"MouseButtonsAndStylusButtonsPress",
-     {Key(BTN_LEFT, 1), Report(), Key(BTN_LEFT, 0), Key(BTN_STYLUS2, 1), Report(), Key(BTN_STYLUS2, 0),
+     {Abs(ABS_X, 0), Abs(ABS_Y, 0), Key(BTN_LEFT, 1), Report(), Key(BTN_LEFT, 0), Key(BTN_STYLUS2, 1), Report(), Key(BTN_STYLUS2, 0),
       Key(BTN_TRIGGER_HAPPY3, 1), Report()},
      {{0, 500, true}, {0, 500, true}, {0, 500, true}},
+     std::nullopt},
+    {"NoReadingBeforeBothAxesAreKnown",
+     {Key(BTN_TOUCH, 1), Report(), Abs(ABS_X, 20), Report(), Abs(ABS_X, 1001), Abs(ABS_Y, 9999), Report(),
+      Abs(ABS_Y, 30), Report()},
+     {{20, 470, true}},
      std::nullopt},
     {"WhatIsNoPositionNorButtonIsSkipped",
      {Abs(ABS_X, 300), Abs(ABS_Y, 200), Event(EV_MSC, MSC_SCAN, 0x90001), Event(EV_REL, REL_X, 5), Event(0x1F, 0, 1),
@@ -148,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Recorded, InputEventStream, ::testing::ValuesIn(Streams
 TEST(InputEventReader, AStreamCutShortKeepsItsLastBytesForTheRest) {
     TInputEventReader reader;
     reader.SetRanges(rangeX, rangeY);
-    std::vector<uint8_t> bytes = Bytes({Abs(ABS_X, 1), Report(), Abs(ABS_X, 2), Report()});
+    std::vector<uint8_t> bytes = Bytes({Abs(ABS_X, 1), Abs(ABS_Y, 0), Report(), Abs(ABS_X, 2), Report()});
     size_t cut = bytes.size() - 5;
     reader.Feed(bytes.data(), cut);
     EXPECT_THAT(All(reader), ElementsAreArray({TInputReading{1, 500, false}}));
@@ -159,6 +153,7 @@ TEST(InputEventReader, AStreamCutShortKeepsItsLastBytesForTheRest) {
 TEST(InputEventReader, ReadingsBeyondWhatItKeepsAreCountedLost) {
     TInputEventReader reader;
     reader.SetRanges(rangeX, rangeY);
+    reader.Take(Abs(ABS_Y, 0));
     for (size_t i = 0; i < TInputEventReader::Capacity + 5; ++i) {
         reader.Take(Abs(ABS_X, int32_t(i % 1000)));
         reader.Take(Report());
@@ -172,10 +167,21 @@ TEST(InputEventReader, ReadingsBeyondWhatItKeepsAreCountedLost) {
 
 TEST(InputEventReader, WithoutARangeYStillGrowsUpTheTablet) {
     TInputEventReader reader;
-    for (const input_event& e : {Abs(ABS_Y, 100), Report(), Abs(ABS_Y, 40), Report()}) reader.Take(e);
+    for (const input_event& e : {Abs(ABS_X, 0), Abs(ABS_Y, 100), Report(), Abs(ABS_Y, 40), Report()}) reader.Take(e);
     std::vector<TInputReading> r = All(reader);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_GT(r[1].Y, r[0].Y) << "a pen moving up the tablet";
 }
 
+}  // namespace
+
+namespace {
+TEST(InputEventReader, TheDevicesStateAtTheStartIsWhereThePenIs) {
+    TInputEventReader reader;
+    reader.SetRanges(rangeX, rangeY);
+    reader.StartFrom(StateWith(300, 200, {BTN_STYLUS}));
+    EXPECT_EQ(reader.Waiting(), 0u) << "no reading of its own";
+    reader.Take(Report());
+    EXPECT_THAT(All(reader), ElementsAreArray({TInputReading{300, 300, true}}));
+}
 }  // namespace

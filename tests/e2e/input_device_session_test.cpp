@@ -14,11 +14,7 @@ TEST_F(InputDeviceSessionTest, ALinesRunFromTheInputDeviceWritesMapCoordinates) 
     TScriptedTablet tablet(dir / "tablet", dir / "tablet.log", "evdev", "--fifo");
     ASSERT_TRUE(tablet.Ready());
     TTmuxSession s(Command("VORNEL_INPUT"));
-    Expect(s, "A quick and easy digitizing program");
-    s.Keys("Space");
-    Expect(s, "The program has not been configured for your");
-    s.Keys("Enter");
-    Expect(s, "F9 Coords on/off");
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     // Data Format: the input device; its dialog accepted as it is, since
     // VORNEL_INPUT names the link.
     s.Keys("M-s");
@@ -34,22 +30,9 @@ TEST_F(InputDeviceSessionTest, ALinesRunFromTheInputDeviceWritesMapCoordinates) 
     if (HasFatalFailure()) return;
 
     // Tablet counts 1000..9000 on each axis are the map's 0..800.
-    const long raw[4][2] = {{1000, 1000}, {9000, 1000}, {1000, 9000}, {9000, 9000}};
-    const int map[4][2] = {{0, 0}, {800, 0}, {0, 800}, {800, 800}};
-    s.Keys("M-s");
-    Expect(s, "Save Setup...");
-    s.Keys("c");
-    Expect(s, "Calibrate Map...");
-    s.Keys("m");
-    Expect(s, "Coordinate Type");
-    s.Keys("F9");
-    const char* names[] = {"first", "second", "third", "fourth"};
-    for (int k = 0; k < 4; ++k) {
-        Expect(s, std::string("Digitize ") + names[k] + " known point...");
-        SpacedPress(tablet, raw[k][0], raw[k][1]);
-        Expect(s, "Map Coordinates");
-        s.Keys(std::to_string(map[k][0]) + " Enter " + std::to_string(map[k][1]) + " F9");
-    }
+    const std::array<std::array<double, 2>, 4> raw = {{{1000, 1000}, {9000, 1000}, {1000, 9000}, {9000, 9000}}};
+    const std::array<std::array<double, 2>, 4> map = {{{0, 0}, {800, 0}, {0, 800}, {800, 800}}};
+    CalibrateMap(s, tablet, raw, map);
     Expect(s, "Digitize SOUTH end of north-striking line...");
     s.Keys("Escape");
     ExpectGone(s, "north-striking line");

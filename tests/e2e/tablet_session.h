@@ -3,6 +3,7 @@
 // folder of the test's own: the tablet driven by script, the screen read
 // back, the files written read line by line.
 #include <gtest/gtest.h>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -157,6 +158,25 @@ protected:
         for (int waited = 0; waited < 10000 && !fs::exists(dir / "site.DEF"); waited += 50) TTmuxSession::Pause(50);
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
+    }
+    // Calibrate Map in X-Y: each known point pressed at its raw place on
+    // the tablet, then its map coordinates typed.
+    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<double, 2>, 4>& raw,
+                      const std::array<std::array<double, 2>, 4>& map) {
+        s.Keys("M-s");
+        Expect(s, "Save Setup...");
+        s.Keys("c");
+        Expect(s, "Calibrate Map...");
+        s.Keys("m");
+        Expect(s, "Coordinate Type");
+        s.Keys("F9");
+        const char* names[] = {"first", "second", "third", "fourth"};
+        for (int k = 0; k < 4; ++k) {
+            Expect(s, std::string("Digitize ") + names[k] + " known point...");
+            SpacedPress(tablet, long(raw[k][0]), long(raw[k][1]));
+            Expect(s, "Map Coordinates");
+            s.Keys(std::to_string(int(map[k][0])) + " Enter " + std::to_string(int(map[k][1])) + " F9");
+        }
     }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {
