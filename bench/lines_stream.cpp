@@ -112,7 +112,8 @@ void Run(int format, uint16_t rate, int seconds) {
         } else {
             pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
             long count = long(seconds) * rate;
-            if (format != inputEvents) count = long(seconds) * baud / 10 / long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
+            if (format != inputEvents)
+                count = long(seconds) * baud / 10 / long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             double before = CpuSeconds(pid);
             // The tablet stays on the line a while after its last record, so
             // that no byte is still on its way when its end closes.
@@ -131,8 +132,8 @@ void Run(int format, uint16_t rate, int seconds) {
     }
     if (tablet) pclose(tablet);
     std::string shownPace = std::to_string(rate) + (format == inputEvents ? " records/s" : " baud");
-    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us |\n", formatTitles[format], shownPace.c_str(), records,
-                lines, cpu, 100 * cpu / seconds, lines > 0 ? 1e6 * cpu / double(lines) : 0.0);
+    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us |\n", formatTitles[format], shownPace.c_str(),
+                records, lines, cpu, 100 * cpu / seconds, lines > 0 ? 1e6 * cpu / double(lines) : 0.0);
     std::fflush(stdout);
     fs::remove_all(dir);
 }

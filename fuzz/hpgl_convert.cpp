@@ -164,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TPiecesSource pieces(lineFile);
     TStringPlotOutput piecewise;
-    ConvertLineFile(pieces, params, piecewise);
+    THpglResult inPieces = ConvertLineFile(pieces, params, piecewise);
+    Check(inPieces.Outcome == result.Outcome && inPieces.Plotted == result.Plotted);
     Check(piecewise.text == plot.text);
     return 0;
 }

@@ -18,8 +18,8 @@ int32_t Take4(const uint8_t* p) {
     return v;
 }
 
-std::vector<TInputReading> Run(const uint8_t* bytes, size_t n, TAxisRange x, TAxisRange y, bool withState,
-                               size_t piece, unsigned long& lost) {
+std::vector<TInputReading> Run(const uint8_t* bytes, size_t n, TAxisRange x, TAxisRange y, bool withState, size_t piece,
+                               unsigned long& lost) {
     TInputEventReader reader;
     reader.SetRanges(x, y);
     reader.ReadState = [withState, x, y](TInputState& s) {

@@ -134,12 +134,13 @@ void InsertRangeRow(TEntryDialog* d, int y, const std::string& axis) {
 }
 
 bool PortDeviceDialog(int port, std::string& path) {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 70, 15), "Serial Device for " + PortName(port), hcPortDeviceDialog);
+    TOwnedView<TEntryDialog> d =
+        NewDialog(TRect(0, 0, 70, 15), "Serial Device for " + PortName(port), hcPortDeviceDialog);
     if (!d) return false;
-    PlaceDialogTop(d, 0);
-    TDeviceList* list = InsertDeviceList(d, TRect(3, 2, 67, 8), FindSerialDevices());
+    PlaceDialogTop(d.get(), 0);
+    TDeviceList* list = InsertDeviceList(d.get(), TRect(3, 2, 67, 8), FindSerialDevices());
     list->StartAt(path);
-    TEntryInputLine* line = InsertPathLine(d, 9, 67);
+    TEntryInputLine* line = InsertPathLine(d.get(), 9, 67);
     list->OnMove = [line](const std::string& p) {
         line->SetText(p);
         line->DrawView();
@@ -149,7 +150,7 @@ bool PortDeviceDialog(int port, std::string& path) {
     lines[0] = "  Choose the serial device the tablet is connected to.  ";
     TDataRecord record;
     record.PutString(path, DevicePathMax);
-    if (!RunSetupDialog(d, lines, 1, record)) return false;
+    if (!RunSetupDialog(std::move(d), lines, 1, record)) return false;
     size_t offset = 0;
     path = TrimRight(TrimLeft(record.GetString(offset, DevicePathMax)));
     return true;
@@ -167,12 +168,12 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
     std::array<std::string, 4> ranges = {std::to_string(choice.X.Min), std::to_string(choice.X.Max),
                                          std::to_string(choice.Y.Min), std::to_string(choice.Y.Max)};
     for (;;) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 70, 15), "Input Device", hcInputDeviceDialog);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 70, 15), "Input Device", hcInputDeviceDialog);
         if (!d) return false;
-        PlaceDialogTop(d, 0);
-        TDeviceList* list = InsertDeviceList(d, TRect(3, 2, 67, 6), FindInputDevices());
+        PlaceDialogTop(d.get(), 0);
+        TDeviceList* list = InsertDeviceList(d.get(), TRect(3, 2, 67, 6), FindInputDevices());
         list->StartAt(path);
-        TEntryInputLine* line = InsertPathLine(d, 7, 67);
+        TEntryInputLine* line = InsertPathLine(d.get(), 7, 67);
         auto* info = new TLiveText(TRect(10, 8, 67, 9), "");
         d->Insert(info);
         info->Show(CutUtf8(InfoText(path), 57));
@@ -182,8 +183,8 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
             info->Show(CutUtf8(InfoText(p), 57));
         };
         d->Insert(new TStaticText(TRect(2, 9, 20, 10), "Range of a link:"));
-        InsertRangeRow(d, 9, "X");
-        InsertRangeRow(d, 10, "Y");
+        InsertRangeRow(d.get(), 9, "X");
+        InsertRangeRow(d.get(), 10, "Y");
         TNoteLines lines;
         lines[0] = "  Choose the input device of the USB tablet.  ";
         TDataRecord record;
@@ -211,7 +212,7 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
             }
             valid = true;
         };
-        if (!RunSetupDialog(d, lines, 1, record, check)) return false;
+        if (!RunSetupDialog(std::move(d), lines, 1, record, check)) return false;
         if (valid) {
             choice = entered;
             return true;

@@ -59,25 +59,24 @@ void MakeRaw(int fd) {
 
 TProbeResult ProbeInputDevice(const std::string& path, TInputDeviceInfo& info, std::string& problem) {
     TOpenedDevice d = OpenInputDevice(path);
-    if (d.Fd < 0) {
+    if (!d.Fd) {
         problem = d.Message;
         return TProbeResult::CannotOpen;
     }
     struct libevdev* dev = nullptr;
     TProbeResult result = TProbeResult::Tablet;
-    if (libevdev_new_from_fd(d.Fd, &dev) == 0) {
+    if (libevdev_new_from_fd(d.Fd.Get(), &dev) == 0) {
         if (!Describe(dev, info)) {
             problem = NoPositionText(path);
             result = TProbeResult::NoTablet;
         }
         libevdev_free(dev);
-    } else if (IsLink(d.Fd)) {
+    } else if (IsLink(d.Fd.Get())) {
         LinkInfo(info);
     } else {
         problem = NotInputText(path);
         result = TProbeResult::NoTablet;
     }
-    CloseInputDevice(d);
     return result;
 }
 
@@ -99,22 +98,22 @@ bool TInputDevice::Open(const std::string& path) {
     }
     device = OpenInputDevice(path);
     TabletOpenProblem = device.Message;
-    if (device.Fd < 0) return false;
+    if (!device.Fd) return false;
     auto fail = [this](const std::string& problem) {
         TabletOpenProblem = problem;
         Close();
         return false;
     };
-    if (libevdev_new_from_fd(device.Fd, &evdev) == 0) {
+    if (libevdev_new_from_fd(device.Fd.Get(), &evdev) == 0) {
         if (!Describe(evdev, info)) return fail(NoPositionText(path));
         // While Vornel reads the pen the desktop's pointer stays put.
         if (libevdev_grab(evdev, LIBEVDEV_GRAB) != 0) return fail(OpenProblemText(path, EBUSY));
         reader.ReadState = [this](TInputState& state) { return ReadState(state); };
     } else {
         evdev = nullptr;
-        if (!IsLink(device.Fd)) return fail(NotInputText(path));
+        if (!IsLink(device.Fd.Get())) return fail(NotInputText(path));
         LinkInfo(info);
-        MakeRaw(device.Fd);
+        MakeRaw(device.Fd.Get());
         reader.ReadState = nullptr;
     }
     reader.Clear();
@@ -124,18 +123,19 @@ bool TInputDevice::Open(const std::string& path) {
     TInputState state;
     if (evdev && ReadState(state)) reader.StartFrom(state);
     gone = false;
-    TWaitSet::Instance().Add(device.Fd);
+    TWaitSet::Instance().Add(device.Fd.Get());
     return true;
 }
 
 void TInputDevice::Close() {
-    if (device.Fd >= 0) TWaitSet::Instance().Remove(device.Fd);
+    if (device.Fd) TWaitSet::Instance().Remove(device.Fd.Get());
     if (evdev) {
-        libevdev_grab(evdev, LIBEVDEV_UNGRAB);
+        // Closing the descriptor lets the grab go as well.
+        (void)libevdev_grab(evdev, LIBEVDEV_UNGRAB);
         libevdev_free(evdev);
         evdev = nullptr;
     }
-    CloseInputDevice(device);
+    device = TOpenedDevice{};
     reader.Clear();
     gone = false;
 }
@@ -145,8 +145,9 @@ void TInputDevice::Close() {
 bool TInputDevice::ReadState(TInputState& state) {
     input_absinfo x{}, y{};
     uint8_t keys[(KEY_CNT + 7) / 8] = {};
-    if (ioctl(device.Fd, EVIOCGABS(ABS_X), &x) < 0 || ioctl(device.Fd, EVIOCGABS(ABS_Y), &y) < 0 ||
-        ioctl(device.Fd, EVIOCGKEY(sizeof keys), keys) < 0)
+    int fd = device.Fd.Get();
+    if (ioctl(fd, EVIOCGABS(ABS_X), &x) < 0 || ioctl(fd, EVIOCGABS(ABS_Y), &y) < 0 ||
+        ioctl(fd, EVIOCGKEY(sizeof keys), keys) < 0)
         return false;
     state.X = x.value;
     state.Y = y.value;
@@ -156,13 +157,13 @@ bool TInputDevice::ReadState(TInputState& state) {
 }
 
 void TInputDevice::ReadAvailable() {
-    if (device.Fd < 0 || gone) return;
+    if (!device.Fd || gone) return;
     uint8_t chunk[ChunkEvents * sizeof(input_event)];
     while (reader.Waiting() + ChunkEvents <= TInputEventReader::Capacity) {
-        pollfd p{device.Fd, POLLIN, 0};
+        pollfd p{device.Fd.Get(), POLLIN, 0};
         if (poll(&p, 1, 0) < 0) return;
         if (p.revents & POLLIN) {
-            ssize_t n = read(device.Fd, chunk, sizeof chunk);
+            ssize_t n = read(device.Fd.Get(), chunk, sizeof chunk);
             if (n > 0) {
                 reader.Feed(chunk, size_t(n));
                 continue;
@@ -175,7 +176,7 @@ void TInputDevice::ReadAvailable() {
         // read: the device went away. Its descriptor would wake the loop at
         // once, for ever.
         gone = true;
-        TWaitSet::Instance().Remove(device.Fd);
+        TWaitSet::Instance().Remove(device.Fd.Get());
         return;
     }
 }

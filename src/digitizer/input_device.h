@@ -32,7 +32,7 @@ public:
     // as a tablet.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return device.Fd >= 0; }
+    bool IsOpen() const { return device.Fd.IsOpen(); }
     // The device has gone away (unplugged, the link's other end closed).
     bool Gone() const { return gone; }
     // Reads what has come, and tells whether a reading waits.

@@ -152,14 +152,14 @@ std::string LockHolder(const std::string& lockFile) {
 TOpenedDevice OpenSerialDevice(const std::string& path) {
     std::string lockFile = LockFilePath(path), holder;
     if (!TakeLockFile(lockFile, holder)) return Failed(path, EBUSY, holder);
-    int fd = openFunction(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    TUniqueFd fd(openFunction(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         int error = errno;
         ReleaseLockFile(lockFile);
         return Failed(path, error);
     }
     auto fail = [&](int error) {
-        close(fd);
+        fd.Reset();
         ReleaseLockFile(lockFile);
         return Failed(path, error);
     };
@@ -168,35 +168,30 @@ TOpenedDevice OpenSerialDevice(const std::string& path) {
     // and the command bytes would be written into it.
     struct stat st {};
     termios t{};
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) || tcgetattr(fd, &t) != 0) return fail(ENOTTY);
+    if (fstat(fd.Get(), &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd.Get()) || tcgetattr(fd.Get(), &t) != 0)
+        return fail(ENOTTY);
     // A program that locks the device without a lock file.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
     // No other program opens it while Vornel has it.
-    ioctl(fd, TIOCEXCL);
+    ioctl(fd.Get(), TIOCEXCL);
     TOpenedDevice d;
-    d.Fd = fd;
+    d.Fd = std::move(fd);
     d.LockFile = lockFile;
     return d;
 }
 
-void CloseSerialDevice(TOpenedDevice& device) {
-    if (device.Fd >= 0) {
-        ioctl(device.Fd, TIOCNXCL);
-        close(device.Fd);
-    }
-    ReleaseLockFile(device.LockFile);
-    device = TOpenedDevice{};
+void CloseSerialDevice(TUniqueFd& fd, std::string& lockFile) {
+    if (fd) ioctl(fd.Get(), TIOCNXCL);
+    fd.Reset();
+    ReleaseLockFile(lockFile);
+    lockFile.clear();
 }
+
+void CloseSerialDevice(TOpenedDevice& device) { CloseSerialDevice(device.Fd, device.LockFile); }
 
 TOpenedDevice OpenInputDevice(const std::string& path) {
-    int fd = openFunction(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failed(path, errno);
     TOpenedDevice d;
-    d.Fd = fd;
+    d.Fd.Reset(openFunction(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!d.Fd) return Failed(path, errno);
     return d;
-}
-
-void CloseInputDevice(TOpenedDevice& device) {
-    if (device.Fd >= 0) close(device.Fd);
-    device = TOpenedDevice{};
 }

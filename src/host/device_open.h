@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "host/file_holders.h"
 
 // Opening the tablet's device so that the user learns why it failed: a
 // device that is not there, one the user may not open (and the group to
@@ -12,7 +13,7 @@
 enum class TOpenProblem { None, NoSuchDevice, NoPermission, Busy, NotTerminal, Other };
 
 struct TOpenedDevice {
-    int Fd = -1;
+    TUniqueFd Fd;
     TOpenProblem Problem = TOpenProblem::None;
     std::string Message;   // why it failed, in a sentence or two for the user
     std::string LockFile;  // the lock file taken, removed at the close
@@ -21,13 +22,14 @@ struct TOpenedDevice {
 // A serial device, read-write, not the controlling terminal, without
 // blocking, locked against other programs.
 TOpenedDevice OpenSerialDevice(const std::string& path);
-// Gives the locks back and closes the device.
+// Gives the locks back and closes the device; fd and lockFile are empty
+// afterwards.
+void CloseSerialDevice(TUniqueFd& fd, std::string& lockFile);
 void CloseSerialDevice(TOpenedDevice& device);
 
 // An input device (or the link of a simulated one), read-only, without
-// blocking.
+// blocking. It takes no lock: the kernel's grab keeps it (digitizer/).
 TOpenedDevice OpenInputDevice(const std::string& path);
-void CloseInputDevice(TOpenedDevice& device);
 
 // The message for a failed open of path with errno error, as the two
 // openers give it; for a device another program holds, the holder named

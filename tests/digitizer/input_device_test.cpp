@@ -24,7 +24,6 @@
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-
 namespace {
 
 class InputDeviceTest : public ::testing::Test {
@@ -100,7 +99,8 @@ TEST_F(InputDeviceTest, APseudoTerminalLinkPassesEveryByteAsItCame) {
         device.ReadingWaiting();
         usleep(10000);
     }
-    EXPECT_THAT(All(), ::testing::ElementsAre(TInputReading{0x0A0D, 0x1311, false}, TInputReading{0x0403, 0x1311, false}));
+    EXPECT_THAT(All(),
+                ::testing::ElementsAre(TInputReading{0x0A0D, 0x1311, false}, TInputReading{0x0403, 0x1311, false}));
     close(master);
     for (int i = 0; i < 300 && !device.Gone(); ++i) {
         device.ReadingWaiting();

@@ -11,7 +11,6 @@
 namespace {
 using ::testing::ElementsAreArray;
 
-
 std::vector<uint8_t> Bytes(const std::vector<input_event>& events) {
     const auto* p = reinterpret_cast<const uint8_t*>(events.data());
     return std::vector<uint8_t>(p, p + events.size() * sizeof(input_event));
@@ -69,8 +68,8 @@ const std::vector<TStreamCase> Streams = {
       {5, 0, false}},
      std::nullopt},
     {"MouseButtonsAndStylusButtonsPress",
-     {Abs(ABS_X, 0), Abs(ABS_Y, 0), Key(BTN_LEFT, 1), Report(), Key(BTN_LEFT, 0), Key(BTN_STYLUS2, 1), Report(), Key(BTN_STYLUS2, 0),
-      Key(BTN_TRIGGER_HAPPY3, 1), Report()},
+     {Abs(ABS_X, 0), Abs(ABS_Y, 0), Key(BTN_LEFT, 1), Report(), Key(BTN_LEFT, 0), Key(BTN_STYLUS2, 1), Report(),
+      Key(BTN_STYLUS2, 0), Key(BTN_TRIGGER_HAPPY3, 1), Report()},
      {{0, 500, true}, {0, 500, true}, {0, 500, true}},
      std::nullopt},
     {"NoReadingBeforeBothAxesAreKnown",

@@ -112,7 +112,7 @@ TEST_F(PortBindingTest, APortAnotherProgramHoldsSaysSo) {
     Plug(adapter);
     SetPortBinding(0, stable);
     TOpenedDevice other = OpenSerialDevice(adapter.path);
-    ASSERT_GE(other.Fd, 0) << other.Message;
+    ASSERT_TRUE(other.Fd.IsOpen()) << other.Message;
     // The lock file names this very process, which counts as its own: the
     // flock is what keeps the port.
     EXPECT_FALSE(SerialOpen(0, 9600, 'N', 8, 1));

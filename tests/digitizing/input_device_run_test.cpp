@@ -34,7 +34,8 @@ protected:
         // opens once it is there.
         if (writer < 0) writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
         ASSERT_GE(writer, 0);
-        std::vector<uint8_t> bytes = tabletsim::TEvdevEncoder::Bytes(pen.Record(down ? 1 : 0, uint32_t(x), uint32_t(y)));
+        std::vector<uint8_t> bytes =
+            tabletsim::TEvdevEncoder::Bytes(pen.Record(down ? 1 : 0, uint32_t(x), uint32_t(y)));
         ASSERT_EQ(write(writer, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
 
@@ -56,9 +57,9 @@ TEST_F(InputDeviceRunTest, ALinesRunKeepsEveryReadingWithThePenDown) {
     Pen(50, 60, true);
     driver.Key(kbEsc);
     Run();
-    EXPECT_EQ(FileText("lines.dat"), Coords("10.00", "10.00") + crlf + Coords("11.00", "12.00") + crlf +
-                                         Coords("12.00", "14.00") + crlf + "ENDLINE" + crlf +
-                                         Coords("50.00", "60.00") + crlf);
+    EXPECT_EQ(FileText("lines.dat"),
+              Coords("10.00", "10.00") + crlf + Coords("11.00", "12.00") + crlf + Coords("12.00", "14.00") + crlf +
+                  "ENDLINE" + crlf + Coords("50.00", "60.00") + crlf);
 }
 
 TEST_F(InputDeviceRunTest, ReadingsThatCameTogetherAreEachKept) {

@@ -122,24 +122,24 @@ protected:
 
 TEST_F(DeviceOpen, ATerminalOpensLockedAndTheLockGoesWithTheClose) {
     TOpenedDevice d = OpenSerialDevice(slave);
-    ASSERT_GE(d.Fd, 0) << d.Message;
+    ASSERT_TRUE(d.Fd.IsOpen()) << d.Message;
     EXPECT_EQ(d.Problem, TOpenProblem::None);
     EXPECT_EQ(d.LockFile, LockFile());
     char mine[16];
     std::snprintf(mine, sizeof mine, "%10d\n", int(getpid()));
     EXPECT_EQ(LockText(), mine) << "ten digits and a line end, as serial terminal programs write it";
-    EXPECT_NE(flock(open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC), LOCK_EX | LOCK_NB), 0)
-        << "the device is flocked while open";
+    TUniqueFd other(open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    EXPECT_NE(flock(other.Get(), LOCK_EX | LOCK_NB), 0) << "the device is flocked while open";
     CloseSerialDevice(d);
     EXPECT_FALSE(fs::exists(LockFile()));
-    EXPECT_EQ(d.Fd, -1);
+    EXPECT_FALSE(d.Fd.IsOpen());
 }
 
 TEST_F(DeviceOpen, ALockFileOfARunningProgramNamesIt) {
     pid_t holder = Sleeper();
     WriteLock(holder);
     TOpenedDevice d = OpenSerialDevice(slave);
-    EXPECT_EQ(d.Fd, -1);
+    EXPECT_FALSE(d.Fd.IsOpen());
     EXPECT_EQ(d.Problem, TOpenProblem::Busy);
     EXPECT_EQ(d.Message, slave + " is in use by sleep (process " + std::to_string(holder) + ").");
     EXPECT_TRUE(fs::exists(LockFile())) << "another program's lock stays";
@@ -151,7 +151,7 @@ TEST_F(DeviceOpen, ALockFileLeftByAProgramThatEndedIsTakenOver) {
     waitpid(ended, nullptr, 0);
     WriteLock(ended);
     TOpenedDevice d = OpenSerialDevice(slave);
-    ASSERT_GE(d.Fd, 0) << d.Message;
+    ASSERT_TRUE(d.Fd.IsOpen()) << d.Message;
     EXPECT_THAT(LockText(), HasSubstr(std::to_string(getpid())));
     CloseSerialDevice(d);
 }
@@ -201,7 +201,7 @@ TEST_F(DeviceOpen, ADeviceHeldInExclusiveModeIsBusyForOthers) {
     fs::remove_all(root / "run");  // no lock file: only the exclusive mode stands in the way
     ASSERT_EQ(chmod(slave.c_str(), 0666), 0);
     TOpenedDevice held = OpenSerialDevice(slave);
-    ASSERT_GE(held.Fd, 0) << held.Message;
+    ASSERT_TRUE(held.Fd.IsOpen()) << held.Message;
     TOpenProblem problem = TOpenProblem::None;
     std::string message = MessageAsOrdinaryUser(slave, problem);
     EXPECT_EQ(problem, TOpenProblem::Busy);
@@ -230,8 +230,9 @@ class InjectedOpenError : public DeviceOpen, public ::testing::WithParamInterfac
 TEST_P(InjectedOpenError, GivesItsMessageForBothKindsOfDevice) {
     injectedError = GetParam().error;
     SetDeviceOpenFunction(FailingOpen);
-    for (TOpenedDevice d : {OpenSerialDevice(slave), OpenInputDevice(slave)}) {
-        EXPECT_EQ(d.Fd, -1);
+    TOpenedDevice opened[] = {OpenSerialDevice(slave), OpenInputDevice(slave)};
+    for (const TOpenedDevice& d : opened) {
+        EXPECT_FALSE(d.Fd.IsOpen());
         EXPECT_EQ(d.Problem, GetParam().problem);
         EXPECT_THAT(d.Message, HasSubstr(GetParam().start));
         EXPECT_THAT(d.Message, HasSubstr(slave));

@@ -32,8 +32,6 @@ TTablet::TTablet(int format, long baud, int bitsPerByte)
     : format(format), byteNanoseconds(1000000000LL * bitsPerByte / std::max(1L, baud)) {}
 
 TTablet::~TTablet() {
-    if (master >= 0) close(master);
-    if (fifo >= 0) close(fifo);
     if (!fifoPath.empty()) unlink(fifoPath.c_str());
     if (uinput) libevdev_uinput_destroy(uinput);
     if (uinputDevice) libevdev_free(uinputDevice);
@@ -82,15 +80,12 @@ bool TTablet::OpenUinput(std::string& error) {
 // The FIFO's writing end, opened once the program has the reading end;
 // one whose reader has gone is closed, to be opened again later.
 bool TTablet::FifoWriter() {
-    if (fifo >= 0) {
-        pollfd p{fifo, POLLOUT, 0};
-        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) {
-            close(fifo);
-            fifo = -1;
-        }
+    if (fifo) {
+        pollfd p{fifo.Get(), POLLOUT, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) fifo.Reset();
     }
-    if (fifo < 0) fifo = open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    return fifo >= 0;
+    if (!fifo) fifo.Reset(open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    return fifo.IsOpen();
 }
 
 void TTablet::WriteEvents(const std::vector<input_event>& events) {
@@ -103,7 +98,7 @@ void TTablet::WriteEvents(const std::vector<input_event>& events) {
         return;
     }
     std::vector<uint8_t> bytes = TEvdevEncoder::Bytes(events);
-    int fd = fifoPath.empty() ? master : (FifoWriter() ? fifo : -1);
+    int fd = fifoPath.empty() ? master.Get() : (FifoWriter() ? fifo.Get() : -1);
     size_t done = 0;
     for (int tries = 0; fd >= 0 && done < bytes.size() && tries < 20; ++tries) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -119,26 +114,25 @@ void TTablet::WriteEvents(const std::vector<input_event>& events) {
 }
 
 bool TTablet::Open(std::string& error) {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    master.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
+    if (!master || grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
         error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
         return false;
     }
-    slavePath = ptsname(master);
+    slavePath = ptsname(master.Get());
     // A raw line from the start, so nothing the tablet sends before the
     // program opens its end is echoed or held back for a line end. Opening
     // and closing the end once also lets the master see whether it is open.
-    int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) {
+    const TUniqueFd slave(open(slavePath.c_str(), O_RDWR | O_NOCTTY));
+    if (!slave) {
         error = "cannot open " + slavePath + ": " + std::strerror(errno);
         return false;
     }
     termios t{};
-    if (tcgetattr(slave, &t) == 0) {
+    if (tcgetattr(slave.Get(), &t) == 0) {
         cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
+        tcsetattr(slave.Get(), TCSANOW, &t);
     }
-    close(slave);
     return true;
 }
 
@@ -154,11 +148,11 @@ void TTablet::WriteByte(uint8_t b) {
     SleepUntil(nextByteAt);
     nextByteAt += byteNanoseconds;
     for (int tries = 0; tries < 20; ++tries) {
-        ssize_t n = write(master, &b, 1);
+        ssize_t n = write(master.Get(), &b, 1);
         if (n == 1) return;
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
         // The program is not reading: wait a little for room.
-        pollfd p{master, POLLOUT, 0};
+        pollfd p{master.Get(), POLLOUT, 0};
         poll(&p, 1, 50);
     }
     ++bytesDropped;
@@ -180,15 +174,15 @@ void TTablet::SendRecord(int button) {
 bool TTablet::OtherSideOpen() {
     if (uinput) return true;
     if (!fifoPath.empty()) return FifoWriter();
-    pollfd p{master, POLLIN, 0};
+    pollfd p{master.Get(), POLLIN, 0};
     return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
 }
 
 void TTablet::TakeInput() {
-    if (master < 0) return;
+    if (!master) return;
     uint8_t buffer[256];
     for (;;) {
-        ssize_t n = read(master, buffer, sizeof buffer);
+        ssize_t n = read(master.Get(), buffer, sizeof buffer);
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; ++i) {
             uint8_t b = buffer[i];
@@ -209,7 +203,7 @@ void TTablet::Idle(int ms, const volatile bool* stop) {
         long long left = (end - NowNanoseconds()) / 1000000LL;
         if (left <= 0 || (stop && *stop)) return;
         if (OtherSideOpen()) {
-            pollfd p{master, POLLIN, 0};
+            pollfd p{master.Get(), POLLIN, 0};
             if (poll(&p, 1, int(std::min(left, 100LL))) > 0) TakeInput();
         } else {
             // A closed end reads as hung up at once: sleep in short steps

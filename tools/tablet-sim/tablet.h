@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "host/file_holders.h"
 #include "tablet-sim/evdev_encoder.h"
 
 struct libevdev;
@@ -63,7 +64,7 @@ private:
     int format;
     long long byteNanoseconds;
     long long nextByteAt = 0;  // monotonic nanoseconds
-    int master = -1;
+    TUniqueFd master;
     std::string slavePath;
     uint32_t x = 100, y = 100;
     unsigned long recordsSent = 0, bytesDropped = 0;
@@ -71,7 +72,7 @@ private:
     long long recordNanoseconds = 5000000;  // 200 records a second
     TEvdevEncoder evdev;
     std::string fifoPath;
-    int fifo = -1;
+    TUniqueFd fifo;
     libevdev* uinputDevice = nullptr;
     libevdev_uinput* uinput = nullptr;
 };

@@ -71,20 +71,19 @@ TTerminalDriver::TTerminalDriver() {
     tcgetattr(STDIN_FILENO, &normalModes);
     rawModes = RawModes(normalModes);
 
-    outputFd = memfd_create("vornel-terminal", MFD_CLOEXEC);
-    if (outputFd < 0 || !(output = fdopen(outputFd, "w"))) {
-        if (outputFd >= 0) close(outputFd);
-        throw std::runtime_error("no memory for the terminal output");
-    }
-    setvbuf(output, nullptr, _IONBF, 0);
+    TUniqueFd memory(memfd_create("vornel-terminal", MFD_CLOEXEC));
+    if (memory) output.Reset(fdopen(memory.Get(), "w"));
+    if (!output) throw std::runtime_error("no memory for the terminal output");
+    // The stream closes the memory file from here on.
+    outputFd = memory.Release();
+    setvbuf(output.Get(), nullptr, _IONBF, 0);
     // Our handlers go in first, so curses leaves the signals to us.
     TerminalSignals::Install(&normalModes, &rawModes);
     const char* type = std::getenv("TERM");
     std::string typeName = type ? type : "";
-    term = typeName.empty() ? nullptr : newterm(typeName.c_str(), output, stdin);
+    term = typeName.empty() ? nullptr : newterm(typeName.c_str(), output.Get(), stdin);
     if (!term) {
         TerminalSignals::Uninstall();
-        fclose(output);
         throw std::runtime_error(typeName.empty() ? "TERM is not set; set it to your terminal's type"
                                                   : "unknown terminal type \"" + typeName + "\"; set TERM");
     }
@@ -95,7 +94,6 @@ TTerminalDriver::TTerminalDriver() {
         delscreen(term);
         term = nullptr;
         TerminalSignals::Uninstall();
-        fclose(output);
         throw std::runtime_error("the terminal type \"" + typeName +
                                  "\" has no cursor addressing; set TERM to a terminal that has it");
     }
@@ -155,14 +153,13 @@ void TTerminalDriver::Restore() {
     TerminalSignals::Uninstall();
     delscreen(term);
     term = nullptr;
-    fclose(output);
-    output = nullptr;
+    output.Reset();
     outputFd = -1;
     current = nullptr;
 }
 
 void TTerminalDriver::Emit(const std::string& bytes) {
-    fflush(output);
+    fflush(output.Get());
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(outputFd, bytes.data() + done, bytes.size() - done);
@@ -173,7 +170,7 @@ void TTerminalDriver::Emit(const std::string& bytes) {
 }
 
 size_t TTerminalDriver::Forward() {
-    fflush(output);
+    fflush(output.Get());
     off_t end = lseek(outputFd, 0, SEEK_CUR);
     char buffer[8192];
     size_t total = 0;
@@ -200,7 +197,7 @@ size_t TTerminalDriver::Forward() {
 // Only the bytes before the write position count, so the file keeps its
 // pages: truncating would free them and the next update take them anew.
 void TTerminalDriver::Discard() {
-    fflush(output);
+    fflush(output.Get());
     lseek(outputFd, 0, SEEK_SET);
 }
 

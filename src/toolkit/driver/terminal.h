@@ -4,6 +4,7 @@
 #include <string>
 #include <termios.h>
 #include <vector>
+#include "host/file_holders.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/driver/terminal_input.h"
 #include "toolkit/driver/terminal_style.h"
@@ -56,7 +57,7 @@ private:
     void Discard();
 
     struct screen* term = nullptr;
-    FILE* output = nullptr;
+    TUniqueFile output;
     int outputFd = -1;
     termios normalModes{}, rawModes{};
     bool utf8 = true;
