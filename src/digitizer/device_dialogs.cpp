@@ -117,6 +117,9 @@ bool ParseRanges(const std::array<std::string, 4>& texts, TAxisRange& x, TAxisRa
 
 // What the info line says of the device at path.
 std::string InfoText(const std::string& path) {
+    const char* variable = std::getenv(InputDeviceVariable);
+    if (path.empty() && variable && *variable)
+        return std::string(InputDeviceVariable) + " names " + variable + " and comes first.";
     if (path.empty()) return "";
     TInputDeviceInfo info;
     std::string problem;

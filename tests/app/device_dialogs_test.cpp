@@ -141,6 +141,16 @@ TEST_F(DeviceDialogTest, ARangeThatIsNoRisingPairOrAPathThatIsNoTabletIsAskedAga
     EXPECT_EQ(Key("comm.input.device"), "(none)");
 }
 
+TEST_F(DeviceDialogTest, TheVariableThatNamesTheInputDeviceIsShownComingFirst) {
+    setenv(InputDeviceVariable, "/tmp/pen", 1);
+    std::string chooser;
+    Command(cmDataFormat);
+    driver.Key('i').Key(kbF9).Then([&] { chooser = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
+    Run();
+    unsetenv(InputDeviceVariable);
+    EXPECT_THAT(chooser, HasSubstr("VORNEL_INPUT names /tmp/pen and comes first."));
+}
+
 TEST_F(DeviceDialogTest, CancelInTheInputDialogGoesBackToTheFormatDialog) {
     std::string back;
     Command(cmDataFormat);
