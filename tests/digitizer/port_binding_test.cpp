@@ -10,6 +10,7 @@
 #include <memory>
 #include <unistd.h>
 #include "digitizer/host_port_layer.h"
+#include "digitizer/input_choice.h"
 #include "digitizer/port_binding.h"
 #include "digitizer/serial_driver.h"
 #include "host/device_open.h"
@@ -119,6 +120,18 @@ TEST_F(PortBindingTest, APortAnotherProgramHoldsSaysSo) {
     EXPECT_THAT(TabletOpenProblem, HasSubstr(" is in use by "));
     CloseSerialDevice(other);
     EXPECT_TRUE(SerialOpen(0, 9600, 'N', 8, 1)) << TabletOpenProblem;
+}
+
+TEST_F(PortBindingTest, AResetOfItsGroupForgetsTheDeviceChosen) {
+    SetPortBinding(1, stable);
+    SetChosenInputDevice("/dev/input/event4");
+    SetInputDeviceChosen(true);
+    ResetSettings(rgDataFormat);
+    EXPECT_EQ(ActiveFormat(), int(dfAscii)) << "the data format group holds the input device's choice";
+    EXPECT_EQ(PortBinding(1), stable);
+    ResetSettings(rgComm);
+    EXPECT_EQ(PortBinding(1), "");
+    EXPECT_EQ(ChosenInputDevice(), "");
 }
 
 TEST(CouldNotInitialize, WithoutAReasonIsTheDesignedText) {
