@@ -9,7 +9,7 @@ constexpr size_t DevicePathMax = 200;
 // from the serial devices present, stable names first, or typed. path is
 // the binding shown at the start and, after OK, the one chosen ("" for
 // none: the port's own /dev/ttySn). False on Cancel.
-bool PortDeviceDialog(int port, std::string& path);
+[[nodiscard]] bool PortDeviceDialog(int port, std::string& path);
 
 // What the "Input Device" dialog edits: the device's path, and the range
 // of X and Y that a link (the simulated tablet's) cannot tell.
@@ -26,4 +26,4 @@ void StoreInputDeviceChoice(const TInputDeviceChoice& choice);
 // the one in the path line shown. A path that is no tablet, or a range
 // that is not two whole numbers rising, is refused and the dialog shows
 // again. False on Cancel.
-bool InputDeviceDialog(TInputDeviceChoice& choice);
+[[nodiscard]] bool InputDeviceDialog(TInputDeviceChoice& choice);

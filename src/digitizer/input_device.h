@@ -17,7 +17,7 @@ struct TInputDeviceInfo {
 // range the setup gives). Otherwise the reason is in problem: it cannot be
 // opened (now), or it is no tablet at all.
 enum class TProbeResult { Tablet, CannotOpen, NoTablet };
-TProbeResult ProbeInputDevice(const std::string& path, TInputDeviceInfo& info, std::string& problem);
+[[nodiscard]] TProbeResult ProbeInputDevice(const std::string& path, TInputDeviceInfo& info, std::string& problem);
 // The range and resolution in a few words: "X 0..44704, Y 0..29608, 200
 // counts per mm".
 std::string DescribeInputDevice(const TInputDeviceInfo& info);
@@ -30,7 +30,7 @@ class TInputDevice {
 public:
     // False, with TabletOpenProblem saying why, when path cannot be opened
     // as a tablet.
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return device.Fd.IsOpen(); }
     // The device has gone away (unplugged, the link's other end closed).
@@ -38,7 +38,7 @@ public:
     // Reads what has come, and tells whether a reading waits.
     bool ReadingWaiting();
     // The oldest reading; false when none has come.
-    bool Next(TInputReading& reading);
+    [[nodiscard]] bool Next(TInputReading& reading);
     size_t Waiting() const { return reader.Waiting(); }
     // Drops what has come so far.
     void Drain();

@@ -59,7 +59,7 @@ public:
     void Feed(const uint8_t* bytes, size_t n);
     void Take(const input_event& event);
     // The oldest reading not yet taken; false when there is none.
-    bool Next(TInputReading& reading);
+    [[nodiscard]] bool Next(TInputReading& reading);
     size_t Waiting() const { return count; }
     // Readings lost because Capacity were waiting.
     unsigned long Lost() const { return lost; }

@@ -21,7 +21,7 @@ struct TOpenedDevice {
 
 // A serial device, read-write, not the controlling terminal, without
 // blocking, locked against other programs.
-TOpenedDevice OpenSerialDevice(const std::string& path);
+[[nodiscard]] TOpenedDevice OpenSerialDevice(const std::string& path);
 // Gives the locks back and closes the device; fd and lockFile are empty
 // afterwards.
 void CloseSerialDevice(TUniqueFd& fd, std::string& lockFile);
@@ -29,7 +29,7 @@ void CloseSerialDevice(TOpenedDevice& device);
 
 // An input device (or the link of a simulated one), read-only, without
 // blocking. It takes no lock: the kernel's grab keeps it (digitizer/).
-TOpenedDevice OpenInputDevice(const std::string& path);
+[[nodiscard]] TOpenedDevice OpenInputDevice(const std::string& path);
 
 // The message for a failed open of path with errno error, as the two
 // openers give it; for a device another program holds, the holder named

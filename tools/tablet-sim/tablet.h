@@ -24,10 +24,10 @@ public:
     bool Open(std::string& error);
     // Writes to a FIFO made at path instead (removed again at the end);
     // the program is the FIFO's reader.
-    bool OpenFifo(const std::string& path, std::string& error);
+    [[nodiscard]] bool OpenFifo(const std::string& path, std::string& error);
     // Becomes a virtual input device of the kernel's through /dev/uinput,
     // a tablet with absolute X and Y and buttons.
-    bool OpenUinput(std::string& error);
+    [[nodiscard]] bool OpenUinput(std::string& error);
     // The path the program opens: the pseudo-terminal's other end, the
     // FIFO, or the virtual device's node.
     const std::string& SlavePath() const { return slavePath; }
