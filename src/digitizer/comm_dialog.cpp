@@ -89,7 +89,7 @@ void ApplyCommChoices() {
 }
 
 void CommSettingsDialog() {
-    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 15), "Communication Parameters", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 54, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
     PlaceDialogTop(d.get(), 0);
     TRadioButtons* baud = Cluster(d.get(), TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
@@ -104,9 +104,10 @@ void CommSettingsDialog() {
     Cluster(d.get(), TRect(27, 8, 34, 10), {"~1~", "~2~"});
     d->Insert(new TStaticText(TRect(22, 8, 27, 9), "Stop"));
     d->Insert(new TStaticText(TRect(22, 9, 27, 10), "Bits"));
-    // Which device the port stands for, or the USB tablet's input device.
+    // Which device the port stands for, or the USB tablet's input device;
+    // beside the ports, since the dialog's rows are all taken at 80 x 24.
     TPendingDevices pending;
-    d->Insert(new TActionButton(TRect(13, 10, 27, 12), "De~v~ice...", cmPortDevice,
+    d->Insert(new TActionButton(TRect(38, 3, 51, 5), "De~v~ice...", cmPortDevice,
                                 [&pending, port] { pending.Choose(port->value); }));
     TNoteLines lines;
     lines[0] = "  Set parameters to match those of your digitizer.  ";

@@ -138,17 +138,17 @@ void InsertRangeRow(TEntryDialog* d, int y, const std::string& axis) {
 
 bool PortDeviceDialog(int port, std::string& path) {
     TOwnedView<TEntryDialog> d =
-        NewDialog(TRect(0, 0, 70, 15), "Serial Device for " + PortName(port), hcPortDeviceDialog);
+        NewDialog(TRect(0, 0, 70, 14), "Serial Device for " + PortName(port), hcPortDeviceDialog);
     if (!d) return false;
     PlaceDialogTop(d.get(), 0);
-    TDeviceList* list = InsertDeviceList(d.get(), TRect(3, 2, 67, 8), FindSerialDevices());
+    TDeviceList* list = InsertDeviceList(d.get(), TRect(3, 2, 67, 7), FindSerialDevices());
     list->StartAt(path);
-    TEntryInputLine* line = InsertPathLine(d.get(), 9, 67);
+    TEntryInputLine* line = InsertPathLine(d.get(), 8, 67);
     list->OnMove = [line](const std::string& p) {
         line->SetText(p);
         line->DrawView();
     };
-    d->Insert(new TStaticText(TRect(10, 10, 67, 12), PortNote(port)));
+    d->Insert(new TStaticText(TRect(10, 9, 67, 11), PortNote(port)));
     TNoteLines lines;
     lines[0] = "  Choose the serial device the tablet is connected to.  ";
     TDataRecord record;
@@ -171,7 +171,7 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
     std::array<std::string, 4> ranges = {std::to_string(choice.X.Min), std::to_string(choice.X.Max),
                                          std::to_string(choice.Y.Min), std::to_string(choice.Y.Max)};
     for (;;) {
-        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 70, 15), "Input Device", hcInputDeviceDialog);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 70, 14), "Input Device", hcInputDeviceDialog);
         if (!d) return false;
         PlaceDialogTop(d.get(), 0);
         TDeviceList* list = InsertDeviceList(d.get(), TRect(3, 2, 67, 6), FindInputDevices());

@@ -93,22 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"Communication",
                                                        cmCommSettings,
                                                        {},
-                                                       {20, 2, 40, 15},
-                                                       "╔═[■]══ Communication Parameters ══════╗\n"
-                                                       "║                                      ║\n"
-                                                       "║  Baud Rate   Parity      Port        ║\n"
-                                                       "║   (•) 9600    (•) NONE    (•) COM1   ║\n"
-                                                       "║   ( ) 4800    ( ) EVEN    ( ) COM2   ║\n"
-                                                       "║   ( ) 2400    ( ) ODD     ( ) COM3   ║\n"
-                                                       "║   ( ) 1200                ( ) COM4   ║\n"
-                                                       "║                                      ║\n"
-                                                       "║      (•) 8  Data    Stop  (•) 1      ║\n"
-                                                       "║      ( ) 7  Bits    Bits  ( ) 2      ║\n"
-                                                       "║              Device...  ▄            ║\n"
-                                                       "║              ▀▀▀▀▀▀▀▀▀▀▀▀            ║\n"
-                                                       "║           Ok    ▄     Cancel  ▄      ║\n"
-                                                       "║        ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀      ║\n"
-                                                       "╚══════════════════════════════════════╝",
+                                                       {13, 2, 54, 14},
+                                                       "╔═[■]═════════ Communication Parameters ═════════════╗\n"
+                                                       "║                                                    ║\n"
+                                                       "║  Baud Rate   Parity      Port                      ║\n"
+                                                       "║   (•) 9600    (•) NONE    (•) COM1    Device... ▄  ║\n"
+                                                       "║   ( ) 4800    ( ) EVEN    ( ) COM2    ▀▀▀▀▀▀▀▀▀▀▀  ║\n"
+                                                       "║   ( ) 2400    ( ) ODD     ( ) COM3                 ║\n"
+                                                       "║   ( ) 1200                ( ) COM4                 ║\n"
+                                                       "║                                                    ║\n"
+                                                       "║      (•) 8  Data    Stop  (•) 1                    ║\n"
+                                                       "║      ( ) 7  Bits    Bits  ( ) 2                    ║\n"
+                                                       "║                                                    ║\n"
+                                                       "║                  Ok    ▄     Cancel  ▄             ║\n"
+                                                       "║               ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀             ║\n"
+                                                       "╚════════════════════════════════════════════════════╝",
                                                        {13, 17, 54, 5},
                                                        "┌────────────────────────────────────────────────────┐\n"
                                                        "│                                                    │\n"
@@ -309,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"PrecisionOn42Rows", cmPrecision, {}, "Output Precision", 42, 5},
                       PlacementCase{"PrecisionOn43Rows", cmPrecision, {}, "Output Precision", 43, 17},
                       PlacementCase{"CommunicationOn42Rows", cmCommSettings, {}, "Communication Parameters", 42, 2},
-                      PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 17},
+                      PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 18},
                       PlacementCase{"DataFormatOn42Rows", cmDataFormat, {}, "Data Format", 42, 4},
                       PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 15},
                       PlacementCase{"AsciiFormatOn42Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 42, 2},
