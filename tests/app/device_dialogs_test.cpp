@@ -195,3 +195,41 @@ TEST_F(DeviceDialogTest, TheChoosersHaveTheirHintsAndHelp) {
     EXPECT_THAT(input, HasSubstr("Choose the USB tablet's input device."));
     EXPECT_THAT(inputHelp, HasSubstr("Chooses the kind of record the tablet sends"));
 }
+
+namespace {
+struct TFitCase {
+    const char* name;
+    uint16_t command;
+    std::vector<uint16_t> keys;
+};
+
+void PrintTo(const TFitCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceDialogFitTest : public DeviceDialogTest, public ::testing::WithParamInterface<TFitCase> {};
+}
+
+// At 80 x 24 a dialog and its instruction line stand one above the other:
+// the dialog's lower edge is above the note's upper edge.
+TEST_P(DeviceDialogFitTest, TheDialogLeavesItsNoteInSightAt80By24) {
+    int dialogBottom = -1, noteTop = -1;
+    driver.ResizeTo(80, 24).Then([&] { Command(GetParam().command); });
+    for (uint16_t k : GetParam().keys) driver.Key(k);
+    driver.Then([&] {
+        for (int y = 0; y < 24; ++y) {
+            if (Row(y).find("╚") != std::string::npos) dialogBottom = y;
+            if (noteTop < 0 && Row(y).find("┌") != std::string::npos) noteTop = y;
+        }
+    });
+    driver.Key(kbEsc).Key(kbEsc).Key(kbEsc);
+    Run();
+    ASSERT_GE(dialogBottom, 0);
+    ASSERT_GE(noteTop, 0);
+    EXPECT_LT(dialogBottom, noteTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choosers, DeviceDialogFitTest,
+                         ::testing::Values(TFitCase{"Communication", cmCommSettings, {}},
+                                           TFitCase{"SerialDevice", cmCommSettings, {'v'}},
+                                           TFitCase{"DataFormat", cmDataFormat, {}},
+                                           TFitCase{"InputDevice", cmDataFormat, {'i', kbF9}}),
+                         [](const ::testing::TestParamInfo<TFitCase>& info) { return std::string(info.param.name); });
