@@ -6,6 +6,7 @@
 #include "app/pattern_background.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "app/tablet_notice.h"
 #include "app/time_view.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/north_calibration.h"
@@ -257,6 +258,7 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }
@@ -280,8 +282,10 @@ bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Active
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 
+// A tablet that went away shows so in the coordinates' place; once it is
+// back, F9 opens it again at once.
 void TDigitizerApp::ToggleCoords() {
-    if (CoordsOff) ShowCoords();
+    if (CoordsOff || (CoordView && CoordView->Gone())) ShowCoords();
     else HideCoords();
 }
 
@@ -306,6 +310,8 @@ bool TDigitizerApp::ShowCoords() {
     if (CoordView) {
         CoordsOff = false;
         Insert(CoordView);
+        TabletNotice = new TTabletNotice();
+        Insert(TabletNotice);
         shown = true;
     }
     Unlock();
@@ -316,6 +322,10 @@ bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();
+    if (TabletNotice) {
+        Destroy(TabletNotice);
+        TabletNotice = nullptr;
+    }
     if (!CoordsOff && CoordView) Remove(CoordView);
     if (CoordView) {
         delete CoordView;

@@ -9,11 +9,25 @@ std::string_view AsciiField(std::string_view Line, int Start, int Length) {
     return Line.substr(first, size_t(Length));
 }
 
-long double AsciiNumber(std::string_view Text) {
-    long double value;
-    // A field that is no number reads as 0.
-    (void)TextToReal(Text, value);
-    return value;
+namespace {
+// The digits from the first to the last that is not 0, in the number's
+// digits before its exponent: "0.00120" needs 2, "1500" needs 2.
+int SignificantDigits(std::string_view text) {
+    size_t end = text.find_first_of("eE");
+    std::string_view digits = text.substr(0, end);
+    size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    size_t last = digits.find_last_of("123456789");
+    int n = 0;
+    for (size_t i = first; i <= last; ++i) n += digits[i] != '.';
+    return n;
+}
+}
+
+bool AsciiNumber(std::string_view Text, long double& Value) {
+    if (TextToReal(Text, Value) && SignificantDigits(Text) <= AsciiDigitsMax) return true;
+    Value = 0;
+    return false;
 }
 
 unsigned char AsciiButtonCode(std::string_view Line, int Position) {

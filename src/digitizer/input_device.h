@@ -40,6 +40,10 @@ public:
     // The oldest reading; false when none has come.
     [[nodiscard]] bool Next(TInputReading& reading);
     size_t Waiting() const { return reader.Waiting(); }
+    // What was lost since the open: readings beyond what is kept, and the
+    // times the kernel dropped events.
+    unsigned long Lost() const { return reader.Lost(); }
+    unsigned long Drops() const { return reader.Drops(); }
     // Drops what has come so far.
     void Drain();
     const TInputDeviceInfo& Info() const { return info; }

@@ -14,7 +14,7 @@ void TInputEventReader::Clear() {
     dropping = false;
     partialLength = 0;
     head = count = 0;
-    lost = 0;
+    lost = drops = 0;
 }
 
 // Buttons of mice, pucks, joysticks and pens, and the pen's touch; the
@@ -67,6 +67,7 @@ void TInputEventReader::StartFrom(const TInputState& state) { ApplyState(state);
 
 void TInputEventReader::Take(const input_event& e) {
     if (e.type == EV_SYN && e.code == SYN_DROPPED) {
+        if (!dropping) ++drops;
         dropping = true;
         return;
     }

@@ -63,6 +63,9 @@ public:
     size_t Waiting() const { return count; }
     // Readings lost because Capacity were waiting.
     unsigned long Lost() const { return lost; }
+    // The times the kernel dropped events (SYN_DROPPED): readings were lost
+    // there, how many it does not say.
+    unsigned long Drops() const { return drops; }
     // Forgets readings, a record cut short and the state.
     void Clear();
     // Takes the device's state as where the pen is now, without a reading.
@@ -85,4 +88,5 @@ private:
     std::array<TInputReading, Capacity> queue{};
     size_t head = 0, count = 0;
     unsigned long lost = 0;
+    unsigned long drops = 0;
 };

@@ -42,8 +42,11 @@ TEST_P(RoundTrip, ReadersDecodeWhatTheTabletSends) {
         if (format == fmAscii) {
             std::string line;
             ASSERT_TRUE(ReadAsciiRecord(line));
-            EXPECT_EQ(AsciiNumber(AsciiField(line, 3, 6)), x);
-            EXPECT_EQ(AsciiNumber(AsciiField(line, 9, 6)), y);
+            long double readX = -1, readY = -1;
+            EXPECT_TRUE(AsciiNumber(AsciiField(line, 3, 6), readX));
+            EXPECT_TRUE(AsciiNumber(AsciiField(line, 9, 6), readY));
+            EXPECT_EQ(readX, x);
+            EXPECT_EQ(readY, y);
             EXPECT_EQ(AsciiButtonPressed(line, 2), button % 2 == 1);
         } else {
             TDigitizerReading reading;

@@ -115,3 +115,29 @@ TEST_F(InputDeviceRunTest, TheCoordinatesFollowThePenWithoutARun) {
     Run();
     EXPECT_THAT(shown, HasSubstr("1234.00      567.00"));
 }
+
+TEST_F(InputDeviceRunTest, EventsTheKernelDroppedAreToldInTheRun) {
+    std::string shown;
+    Command(cmDigitizeLines);
+    ChooseFile("dropped.dat");
+    Pen(1, 2, true);
+    driver
+        .Then([&] {
+            input_event dropped{};
+            dropped.type = EV_SYN;
+            dropped.code = SYN_DROPPED;
+            ASSERT_EQ(write(writer, &dropped, sizeof dropped), ssize_t(sizeof dropped));
+        })
+        .Idle();
+    // The events up to the next report are dropped with it. A link has no
+    // state to read again: the pen counts as lifted, so that no point is
+    // made up, until it touches again.
+    Pen(3, 4, true);
+    Pen(5, 6, true);
+    Pen(7, 8, false);
+    Pen(7, 8, true);
+    driver.Then([&] { shown = Screen(); }).Key(kbEsc);
+    Run();
+    EXPECT_THAT(shown, HasSubstr("1 drop at the device"));
+    EXPECT_EQ(FileText("dropped.dat"), Coords("1.00", "2.00") + crlf + Coords("7.00", "8.00") + crlf);
+}

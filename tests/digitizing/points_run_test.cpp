@@ -161,14 +161,18 @@ TEST_F(PointsRunTest, AnExistingFileThatCannotBeAppendedToIsLeftAsItIs) {
 }
 
 TEST_F(PointsRunTest, AFileRemovedDuringTheRunComesBackWithEveryLine) {
+    std::string beforeTheEnd;
     Command(cmDigitizePoints);
     ChooseFile("gone.dat");
     Point(1, 1);
     driver.Then([&] { std::filesystem::remove(dir / "gone.dat"); });
     Point(2, 2);
+    // Back before the next line was written, not only at the end.
+    driver.Then([&] { beforeTheEnd = FileText("gone.dat"); });
     Point(3, 3);
     driver.Key(kbEsc);
     Run();
+    EXPECT_EQ(beforeTheEnd, Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf);
     EXPECT_EQ(FileText("gone.dat"),
               Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf + Coords("3.00", "3.00") + crlf);
 }

@@ -37,7 +37,7 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof|ev
                     "virtual input device through /dev/uinput. Buttons: 1 the pen's tip,\n"
                     "2 and 3 its side buttons, 4..13 a puck's buttons.\n"
                     "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
-                    "pause MS, wait-open, quit.\n";
+                    "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
 struct TOptions {
     int format = fmAscii;

@@ -4,6 +4,8 @@
 //   press [B]      one record with button B (1 when not given)
 //   release        one record with no button
 //   stream N [B]   N records back to back, with button B held (none when not given)
+//   text T         the characters T (what follows "text "), then CR: any
+//                  line, a record or noise on the line, whatever the format
 //   pause MS       nothing for MS milliseconds
 //   wait-open      wait until the program opens its end
 //   quit           stop (the end of the script stops too)

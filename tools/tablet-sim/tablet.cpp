@@ -171,6 +171,13 @@ void TTablet::SendRecord(int button) {
     ++recordsSent;
 }
 
+void TTablet::SendText(const std::string& bytes) {
+    for (char c : bytes) {
+        WriteByte(uint8_t(c));
+        TakeInput();
+    }
+}
+
 bool TTablet::OtherSideOpen() {
     if (uinput) return true;
     if (!fifoPath.empty()) return FifoWriter();

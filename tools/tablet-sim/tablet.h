@@ -42,6 +42,8 @@ public:
     // One record at the puck's position, button 0 for none; its bytes go
     // out one byte time apart.
     void SendRecord(int button);
+    // The bytes as they are, paced like a record's, counting as no record.
+    void SendText(const std::string& bytes);
     unsigned long RecordsSent() const { return recordsSent; }
     unsigned long BytesDropped() const { return bytesDropped; }
 
