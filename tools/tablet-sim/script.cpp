@@ -1,4 +1,5 @@
 #include "tablet-sim/script.h"
+#include "tablet-sim/encoders.h"
 #include <cstdlib>
 #include <sstream>
 
@@ -45,8 +46,11 @@ int RunScript(TTablet& tablet, std::istream& script, const volatile bool* stop, 
             ok = Numbers(in, v, 2, 1) && v[0] >= 0 && v[1] >= 0;
             for (long i = 0; ok && i < v[0] && !(stop && *stop); ++i) tablet.SendRecord(int(v[1]));
         } else if (command == "text") {
+            // Input events are records of their own: characters among them
+            // would throw every record after them out of step.
+            ok = tablet.Format() != fmEvdev;
             size_t at = line.find("text") + 4;
-            tablet.SendText(line.substr(at < line.size() ? at + 1 : at) + "\r");
+            if (ok) tablet.SendText(line.substr(at < line.size() ? at + 1 : at) + "\r");
         } else if (command == "pause") {
             ok = Numbers(in, v, 1) && v[0] >= 0;
             if (ok) tablet.Idle(int(v[0]), stop);
