@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include "digitizer/ascii_fields.h"
 #include "host/number_text.h"
@@ -54,13 +55,15 @@ void CheckNumber(std::string_view text) {
     if (!std::isfinite(n) || (!readable && n != 0)) std::abort();
     // The map calibration's known points are read by the same rules, and
     // told valid or not: a text it refuses reads as 0. A record's field
-    // must also need no more than twelve significant digits.
+    // must also need no more than twelve significant digits and fit a
+    // double.
     long double typed = -1;
     bool valid = TextToReal(text, typed);
     if (!valid && typed != 0) std::abort();
     size_t i = text.find_first_not_of(' ');
     std::string rest(i == std::string_view::npos ? std::string_view() : text.substr(i));
-    if (readable != (valid && Significant(rest) <= AsciiDigitsMax)) std::abort();
+    const bool inDoubleRange = std::fabs(typed) <= std::numeric_limits<double>::max();
+    if (readable != (valid && Significant(rest) <= AsciiDigitsMax && inDoubleRange)) std::abort();
     if (readable && n != typed) std::abort();
     bool plain = !rest.empty() && rest.find_first_not_of("0123456789+-.eE") == std::string::npos;
     if (!plain) {

@@ -16,6 +16,7 @@
 #include "digitizer/input_choice.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
+#include "export/export_commands.h"
 #include "files/file_viewer.h"
 #include "files/help_topics.h"
 #include "files/help_window.h"
@@ -29,6 +30,7 @@
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
+#include "ui/background_work.h"
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include <iostream>
@@ -176,6 +178,12 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmConvertHpgl:
         ConvertToHpgl();
         return true;
+    case cmExportGis:
+        ExportToGis();
+        return true;
+    case cmMapCrs:
+        MapCrsDialog();
+        return true;
     case cmCommSettings:
         CommSettingsDialog();
         return true;
@@ -258,6 +266,7 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    RunBackgroundWork();
     if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
@@ -278,7 +287,9 @@ void TDigitizerApp::PollTablet() {
 
 // A whole record arrived after this pass counted its bytes: read it
 // without sleeping, so the ring buffer cannot fill.
-bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(ActiveFormat()); }
+bool TDigitizerApp::IdleWorkPending() {
+    return (CoordView && RecordWaiting(ActiveFormat())) || BackgroundWorkPending();
+}
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 

@@ -75,6 +75,7 @@ std::string UsageText() {
     t += "A quick and easy digitizing program for geologists.\n";
     t += "\n";
     t += "Usage:  " + ProgramName + " [options]\n";
+    t += "        " + ProgramName + " export INPUT OUTPUT [options]   (" + ProgramName + " export --help)\n";
     t += "\n";
     t += "Options:  /C <filename>  User-defined configuration file\n";
     t += "          /H or ?  this help screen\n";

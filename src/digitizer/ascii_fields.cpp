@@ -1,4 +1,6 @@
 #include "digitizer/ascii_fields.h"
+#include <cmath>
+#include <limits>
 #include "host/number_text.h"
 
 std::string_view AsciiField(std::string_view Line, int Start, int Length) {
@@ -25,7 +27,11 @@ int SignificantDigits(std::string_view text) {
 }
 
 bool AsciiNumber(std::string_view Text, long double& Value) {
-    if (TextToReal(Text, Value) && SignificantDigits(Text) <= AsciiDigitsMax) return true;
+    // A count beyond what a double holds is no tablet's: the data files and
+    // every program that reads them hold doubles, where it is infinite.
+    if (TextToReal(Text, Value) && SignificantDigits(Text) <= AsciiDigitsMax &&
+        std::fabs(Value) <= std::numeric_limits<double>::max())
+        return true;
     Value = 0;
     return false;
 }

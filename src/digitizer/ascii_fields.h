@@ -16,7 +16,8 @@ constexpr int AsciiDigitsMax = 12;
 // digits with an optional decimal point and fraction (".5" and "5." are
 // numbers), and an optional exponent (E or e, optional sign, digits). False,
 // with Value 0, when the field is no such number (an empty or blank field,
-// anything after the number, a trailing blank included), is out of range,
+// anything after the number, a trailing blank included), is out of the
+// range of a double (1e999 is no count, and no data file could hold it),
 // or needs more than AsciiDigitsMax significant digits: such a record is
 // noise on the line, not a position.
 [[nodiscard]] bool AsciiNumber(std::string_view Text, long double& Value);

@@ -36,6 +36,8 @@ constexpr uint16_t cmPositionOutcrops = 0x1260;
 constexpr uint16_t cmDipmeterLogs = 0x1270;
 constexpr uint16_t cmCommonLogs = 0x1280;
 constexpr uint16_t cmConvertHpgl = 0x1300;
+constexpr uint16_t cmExportGis = 0x1310;
+constexpr uint16_t cmMapCrs = 0x11B0;
 
 // Help contexts. A menu item's context is its command; a dialog's is its
 // command plus 0x2000.
@@ -80,6 +82,12 @@ constexpr uint16_t hcPrecisionDialog = 0x31A0;
 constexpr uint16_t hcNotConfiguredNote = 0x3200;
 constexpr uint16_t hcOutcropDataDialog = 0x3250;
 constexpr uint16_t hcHpglDialog = 0x3300;
+// The export's help shares no topic with the HPGL dialog's paper size,
+// whose context 0x3310 gives the topic 0x1310: its menu item, its dialog
+// and its progress box have the topic 0x1311.
+constexpr uint16_t hcExportItem = 0x1311;
+constexpr uint16_t hcExportDialog = 0x3311;
+constexpr uint16_t hcMapCrsDialog = 0x31B0;
 
 // The context every history list gets, inside hcListSelect's range.
 constexpr uint16_t hcHistoryList = 1023;

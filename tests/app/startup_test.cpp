@@ -142,6 +142,7 @@ TEST_F(StartupTest, UsageTextLines) {
               "A quick and easy digitizing program for geologists.\n"
               "\n"
               "Usage:  DIGI [options]\n"
+              "        DIGI export INPUT OUTPUT [options]   (DIGI export --help)\n"
               "\n"
               "Options:  /C <filename>  User-defined configuration file\n"
               "          /H or ?  this help screen\n");

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNumberCase{"+7", true, 7}, TNumberCase{".5", true, 0.5L}, TNumberCase{"5.", true, 5},
         TNumberCase{"-.25", true, -0.25L}, TNumberCase{"1e3", true, 1000}, TNumberCase{"1E+3", true, 1000},
         TNumberCase{"25e-1", true, 2.5L}, TNumberCase{"0.1", true, 0.1L}, TNumberCase{"007", true, 7},
-        TNumberCase{"1e4000", true, 1e4000L},
+        TNumberCase{"1e308", true, 1e308L}, TNumberCase{"-1.7e308", true, -1.7e308L},
         // Twelve significant digits at the most; zeros before the
         // first digit and after the last one do not count.
         TNumberCase{"123456789012", true, 123456789012.0L}, TNumberCase{"1234567.89012", true, 1234567.89012L},
@@ -182,8 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         TNumberCase{"1e+", false, 0}, TNumberCase{"1.2.3", false, 0}, TNumberCase{"\t12", false, 0},
         TNumberCase{"0x10", false, 0}, TNumberCase{"inf", false, 0}, TNumberCase{"nan", false, 0},
         TNumberCase{"abcde", false, 0},
-        // Out of the range of a 10-byte real.
-        TNumberCase{"1e999999", false, 0}, TNumberCase{"1e5000", false, 0}, TNumberCase{"-1e5000", false, 0}),
+        // Out of the range of a double, or even of a 10-byte real.
+        TNumberCase{"1e999", false, 0}, TNumberCase{"-1e999", false, 0}, TNumberCase{"1.8e308", false, 0},
+        TNumberCase{"1e4000", false, 0}, TNumberCase{"1e999999", false, 0}, TNumberCase{"1e5000", false, 0},
+        TNumberCase{"-1e5000", false, 0}),
     TPrintedCaseName());
 
 TEST(ButtonPosition, OutsideTheLineIsNoPress) {

@@ -229,9 +229,9 @@ TEST_P(NoiseRecord, IsNeitherAPositionNorAPressAndIsCounted) {
 INSTANTIATE_TEST_SUITE_P(Table, NoiseRecord,
                          ::testing::Values(TNoiseCase{"#1 abcde fghij"}, TNoiseCase{"#1   nan   200"},
                                            TNoiseCase{"#1   100   inf"}, TNoiseCase{"#1  -500  --500"},
-                                           TNoiseCase{"#11e9999   200"}, TNoiseCase{"#1          200"},
-                                           TNoiseCase{"#1   100      "}, TNoiseCase{"#1"}, TNoiseCase{""},
-                                           TNoiseCase{"#1   12,   200"}),
+                                           TNoiseCase{"#11e9999   200"}, TNoiseCase{"#1 1e999   200"},
+                                           TNoiseCase{"#1          200"}, TNoiseCase{"#1   100      "},
+                                           TNoiseCase{"#1"}, TNoiseCase{""}, TNoiseCase{"#1   12,   200"}),
                          TPrintedCaseName());
 
 TEST_F(DigitizerObjectTest, AFieldNeedingMoreThanTwelveSignificantDigitsIsNoise) {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNoPositionCase{"WithinTheRoundingOfIt", {{{1, 0, 0.1L}, {0, 1, 0}, {0, 0, -1}}}, "#1    10     5\r"},
         // Beside it the quotient is finite but has thirteen figures.
         TNoPositionCase{"TooWideToWrite", {{{1e12L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"},
-        TNoPositionCase{"NotFinite", {{{1e4000L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1 1e999     5\r"}),
+        TNoPositionCase{"NotFinite", {{{1e4932L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"}),
     [](const ::testing::TestParamInfo<TNoPositionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerHasNoPositionWhereANumberIsTooWideToWrite) {
