@@ -9,7 +9,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
                     MenuItem("~V~iew A File...", cmViewFile, kbNoKey, cmViewFile),
                     MenuItem("~P~rint A File...", cmPrintFile, kbNoKey, cmPrintFile),
                     MenuItem("~C~onvert To HPGL...", cmConvertHpgl, kbNoKey, cmConvertHpgl),
-                    MenuItem("~E~xport To GIS...", cmExportGis, kbNoKey, hcExportItem),
+                    MenuItem("~E~xport To GIS...", cmExportGis, kbNoKey, cmExportGis),
                     MenuSeparator(),
                     MenuItem("~D~os Shell", cmDosShell, kbNoKey, cmDosShell),
                     MenuItem("E~x~it Program", cmQuit, kbAltX, hcExit, "Alt-X"),

@@ -66,7 +66,7 @@ std::string HintText(uint16_t ctx) {
         {0x0510, "View a file on screen."},
         {0x0520, "Send a file to printer."},
         {0x1300, "Convert a file of digitized lines to HPGL."},
-        {0x1311, "Export a digitized file to a GIS format."},
+        {0x1400, "Export a digitized file to a GIS format."},
         {0x0540, "Temporarily exit to DOS."},
         {0x0550, "Tile multiple file viewer windows onto desktop."},
         {0x0560, "Cascade multiple file viewer windows onto desktop."},

@@ -114,11 +114,7 @@ void ApplyLine(THostPortLayer::TComPort& port) {
     if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl) return;
     termios t{};
     if (tcgetattr(port.Fd.Get(), &t) != 0) return;
-    SetRawLine(t);
-    SetLineControl(t, port.LineControl);
-    speed_t speed = SpeedForDivisor(port.Divisor());
-    cfsetispeed(&t, speed);
-    cfsetospeed(&t, speed);
+    SetLine(t, port.Divisor(), port.LineControl);
     tcsetattr(port.Fd.Get(), TCSANOW, &t);
     port.LineSet = true;
     port.SetDivisor = port.Divisor();

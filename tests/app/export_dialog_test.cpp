@@ -27,7 +27,7 @@ const std::string linesFile = "    512345.12  4123456.78\r\n    512350.00  41234
 class ExportDialogTest : public AppFolderTest {
 protected:
     ExportDialogTest() : AppFolderTest("export-ui") {
-        std::ofstream(dir / "VORNEL.HLP") << "  4881\r\nTOPIC EXPORT\r\n\x01\r\n  4528\r\nTOPIC MAPCRS\r\n\x01\r\n";
+        std::ofstream(dir / "VORNEL.HLP") << "  5120\r\nTOPIC EXPORT\r\n\x01\r\n  4528\r\nTOPIC MAPCRS\r\n\x01\r\n";
         std::ofstream(dir / "roads.dat", std::ios::binary) << linesFile;
         driver.Key(kbEsc).Key(kbEnter);  // the About box, the not-configured note
         app.Init({});

@@ -30,8 +30,8 @@ TEST_F(InputDeviceSessionTest, ALinesRunFromTheInputDeviceWritesMapCoordinates) 
     if (HasFatalFailure()) return;
 
     // Tablet counts 1000..9000 on each axis are the map's 0..800.
-    const std::array<std::array<double, 2>, 4> raw = {{{1000, 1000}, {9000, 1000}, {1000, 9000}, {9000, 9000}}};
-    const std::array<std::array<double, 2>, 4> map = {{{0, 0}, {800, 0}, {0, 800}, {800, 800}}};
+    const std::array<std::array<long, 2>, 4> raw = {{{1000, 1000}, {9000, 1000}, {1000, 9000}, {9000, 9000}}};
+    const std::array<std::array<long, 2>, 4> map = {{{0, 0}, {800, 0}, {0, 800}, {800, 800}}};
     CalibrateMap(s, tablet, raw, map);
     Expect(s, "Digitize SOUTH end of north-striking line...");
     s.Keys("Escape");

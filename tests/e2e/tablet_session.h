@@ -159,10 +159,11 @@ protected:
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
     }
-    // Calibrate Map in X-Y: each known point pressed at its raw place on
-    // the tablet, then its map coordinates typed.
-    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<double, 2>, 4>& raw,
-                      const std::array<std::array<double, 2>, 4>& map) {
+    // Setup > Calibrate > Calibrate Map with X-Y coordinates: the four known
+    // points pressed at the tablet and their map coordinates typed (whole
+    // numbers, not below 0).
+    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<long, 2>, 4>& raw,
+                      const std::array<std::array<long, 2>, 4>& map) {
         s.Keys("M-s");
         Expect(s, "Save Setup...");
         s.Keys("c");
@@ -173,9 +174,9 @@ protected:
         const char* names[] = {"first", "second", "third", "fourth"};
         for (int k = 0; k < 4; ++k) {
             Expect(s, std::string("Digitize ") + names[k] + " known point...");
-            SpacedPress(tablet, long(raw[k][0]), long(raw[k][1]));
+            SpacedPress(tablet, raw[k][0], raw[k][1]);
             Expect(s, "Map Coordinates");
-            s.Keys(std::to_string(int(map[k][0])) + " Enter " + std::to_string(int(map[k][1])) + " F9");
+            s.Keys(std::to_string(map[k][0]) + " Enter " + std::to_string(map[k][1]) + " F9");
         }
     }
     // Opens a Digitize menu item and answers its file dialog.
