@@ -20,14 +20,13 @@
 #include "host/device_open.h"
 #include "host/device_tree.h"
 #include "support/case_names.h"
+#include "support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-constexpr uid_t nobody = 65534;
-
 class DeviceOpen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,30 +85,15 @@ protected:
         }
         return p;
     }
-    // Opens path in a child that has given up root, and returns the
-    // child's message ("" when it opened the device).
+    // Opens path as a user whom the permissions bind, and returns the
+    // message ("" when it opened the device).
     std::string MessageAsOrdinaryUser(const std::string& path, TOpenProblem& problem) {
-        int pipeFds[2];
-        EXPECT_EQ(pipe(pipeFds), 0);
-        pid_t p = fork();
-        if (p == 0) {
-            close(pipeFds[0]);
-            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        std::string text = ordinary_user::AsOrdinaryUser([&path] {
             TOpenedDevice d = OpenSerialDevice(path);
-            std::string text = char('0' + int(d.Problem)) + d.Message;
-            ssize_t ignored = write(pipeFds[1], text.data(), text.size());
-            (void)ignored;
-            _exit(0);
-        }
-        close(pipeFds[1]);
-        std::string text;
-        char buffer[512];
-        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-        close(pipeFds[0]);
-        int status = 0;
-        waitpid(p, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become an ordinary user";
-        if (text.empty()) return "";
+            return d.Fd ? std::string("opened") : char('0' + int(d.Problem)) + d.Message;
+        });
+        if (text == "opened") return "";
+        if (text.empty()) return "(no answer)";
         problem = TOpenProblem(text[0] - '0');
         return text.substr(1);
     }
