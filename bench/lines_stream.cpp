@@ -1,8 +1,10 @@
 // A lines run while the simulated tablet streams with its button held: for
-// each record format at 9600 and 38400 baud (8N1), the records the tablet
+// each record format at 9600 and 38400 baud (8N1), and for a USB tablet's
+// input events at 200 and 1000 records a second, the records the tablet
 // sent, the coordinate lines the program wrote, and the processor time the
-// program used meanwhile (all its threads). The program runs in tmux as a
-// user would start it, with a setup file naming the format and the speed.
+// program used meanwhile (all its threads), in all and per line. The
+// program runs in tmux as a user would start it, with a setup file naming
+// the format and the speed.
 // With "map", the runs are at 9600 baud, each format's run once without
 // the Map window (the setup's companion file says "map.runs = off") and
 // once with it, in turn, as often as asked, and the ratio of the two CPU
@@ -27,9 +29,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const formatNames[] = {"ascii", "lowres", "highres", "mm", "uiof"};
-const char* const formatTitles[] = {"ASCII", "low-resolution binary", "high-resolution binary", "MM binary",
-                                    "UIOF binary"};
+const char* const formatNames[] = {"ascii", "lowres", "highres", "mm", "uiof", "evdev"};
+const char* const formatTitles[] = {"ASCII",     "low-resolution binary", "high-resolution binary",
+                                    "MM binary", "UIOF binary",           "input events"};
+constexpr int inputEvents = 5;
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
@@ -67,8 +70,13 @@ long RecordsSent(const fs::path& log) {
 
 bool WriteSetup(const fs::path& file, int format, uint16_t baud, bool map) {
     ResetSettingsState();
-    Settings.Format = TDataFormat(format);
-    Settings.FormatChoice = uint16_t(format);
+    if (format == inputEvents) {
+        // The setup file keeps a serial format; the companion names the input device.
+        Settings.Companion.Set("format.device", "input");
+    } else {
+        Settings.Format = TDataFormat(format);
+        Settings.FormatChoice = uint16_t(format);
+    }
     Settings.Comm.Baud = baud;
     if (!map) Settings.Companion.Set("map.runs", "off");
     ConfigFileName = file.string();
@@ -81,8 +89,24 @@ struct TStreamRun {
     bool mapShown = false;
 };
 
-TStreamRun Stream(int format, uint16_t baud, int seconds, bool map, bool tracing) {
+// The puck traces a circle, each point a record that moves it and one that
+// takes the point, as while a line is traced.
+std::string TracingScript(int format, long records) {
+    std::string script;
+    long centre = long(tabletsim::MaxCoordinate(format)) / 2;
+    for (long i = 0; i < records / 2; ++i) {
+        double a = 2 * 3.14159265358979 * double(i) / 600;
+        long x = centre + long(centre * 0.8 * std::cos(a)), y = centre + long(centre * 0.8 * std::sin(a));
+        script += "move " + std::to_string(x) + " " + std::to_string(y) + "\npress\n";
+    }
+    return script;
+}
+
+// rate: the baud rate of a serial format, the records a second of input
+// events. map: the run opens the Map window; tracing: the puck moves.
+TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing) {
     TStreamRun result;
+    uint16_t baud = format == inputEvents ? 9600 : rate;
     fs::path dir = fs::temp_directory_path() / ("vornel-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -91,13 +115,15 @@ TStreamRun Stream(int format, uint16_t baud, int seconds, bool map, bool tracing
         return result;
     }
     fs::path link = dir / "tablet", log = dir / "tablet.log";
-    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + " --baud " +
-        std::to_string(baud) + " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
+    std::string pace = format == inputEvents ? " --rate " + std::to_string(rate) : " --baud " + std::to_string(baud);
+    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + pace +
+        " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
     FILE* tablet = popen(sim.c_str(), "w");
     for (int i = 0; i < 100 && !fs::is_symlink(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     long pid = 0;
     {
-        TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+        std::string variable = format == inputEvents ? "VORNEL_INPUT=" : "VORNEL_COM1=";
+        TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + variable +
                        link.string() + " " + (BuildDir() / "vornel").string() + " /C bench.def");
         bool ok = s.WaitFor("A quick and easy digitizing program");
         s.Keys("Space");
@@ -113,24 +139,13 @@ TStreamRun Stream(int format, uint16_t baud, int seconds, bool map, bool tracing
             std::fprintf(stderr, "the lines run did not start:\n%s\n", s.Capture().c_str());
         } else {
             pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
-            int bytes = int(tabletsim::EncodeRecord(format, 1, 0, 0).size());
-            long count = long(seconds) * baud / 10 / bytes;
+            long count = long(seconds) * rate;
+            if (format != inputEvents)
+                count = long(seconds) * baud / 10 / long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             double before = CpuSeconds(pid);
             // The tablet stays on the line a while after its last record, so
             // that no byte is still on its way when its end closes.
-            std::string script = "stream " + std::to_string(count) + " 1\n";
-            if (tracing) {
-                // The puck traces a circle, each point a record that moves it
-                // and one that takes the point, so that the map draws as it
-                // would while a line is traced.
-                script.clear();
-                long centre = long(tabletsim::MaxCoordinate(format)) / 2;
-                for (long i = 0; i < count / 2; ++i) {
-                    double a = 2 * 3.14159265358979 * double(i) / 600;
-                    long x = centre + long(centre * 0.8 * std::cos(a)), y = centre + long(centre * 0.8 * std::sin(a));
-                    script += "move " + std::to_string(x) + " " + std::to_string(y) + "\npress\n";
-                }
-            }
+            std::string script = tracing ? TracingScript(format, count) : "stream " + std::to_string(count) + " 1\n";
             std::fputs((script + "pause 1000\nquit\n").c_str(), tablet);
             std::fflush(tablet);
             pclose(tablet);
@@ -149,18 +164,19 @@ TStreamRun Stream(int format, uint16_t baud, int seconds, bool map, bool tracing
     return result;
 }
 
-void Run(int format, uint16_t baud, int seconds) {
-    TStreamRun r = Stream(format, baud, seconds, true, false);
-    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) |\n", formatTitles[format], unsigned(baud), r.records,
-                r.lines, r.cpu, 100 * r.cpu / seconds);
+void Run(int format, uint16_t rate, int seconds) {
+    TStreamRun r = Stream(format, rate, seconds, true, false);
+    std::string shownPace = std::to_string(rate) + (format == inputEvents ? " records/s" : " baud");
+    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us |\n", formatTitles[format], shownPace.c_str(),
+                r.records, r.lines, r.cpu, 100 * r.cpu / seconds, r.lines > 0 ? 1e6 * r.cpu / double(r.lines) : 0.0);
     std::fflush(stdout);
 }
 
-// Each format at 9600 baud without the Map window and with it, in turn.
+// Each serial format at 9600 baud without the Map window and with it, in turn.
 void RunWithAndWithoutMap(int seconds, int rounds) {
     std::printf("| format | round | records sent | lines written | CPU without the map | with the map | ratio |\n"
                 "|---|---|---|---|---|---|---|\n");
-    for (int format = 0; format < 5; ++format)
+    for (int format = 0; format < inputEvents; ++format)
         for (int round = 1; round <= rounds; ++round) {
             TStreamRun without = Stream(format, 9600, seconds, false, true);
             TStreamRun with = Stream(format, 9600, seconds, true, true);
@@ -186,8 +202,10 @@ int main(int argc, char** argv) {
         RunWithAndWithoutMap(seconds, rounds);
         return 0;
     }
-    std::printf("| format | baud | records sent | lines written | program CPU |\n|---|---|---|---|---|\n");
+    std::printf("| format | pace | records sent | lines written | program CPU | CPU per line |\n"
+                "|---|---|---|---|---|---|\n");
     for (uint16_t baud : {uint16_t(9600), uint16_t(38400)})
-        for (int format = 0; format < 5; ++format) Run(format, baud, seconds);
+        for (int format = 0; format < inputEvents; ++format) Run(format, baud, seconds);
+    for (uint16_t rate : {uint16_t(200), uint16_t(1000)}) Run(inputEvents, rate, seconds);
     return 0;
 }
