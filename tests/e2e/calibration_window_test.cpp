@@ -101,8 +101,8 @@ TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOff
     Expect(s, "Map Coordinates");
     const std::string offered = s.Capture();
     EXPECT_NE(offered.find("Enter X coordinate:    500"), std::string::npos) << offered;
-    // The dialog, then the prompt: a pause between, so that a slow build
-    // (under the sanitizers) takes the second Esc as the prompt's.
+    // One Esc at a time: two at once can reach the program as one
+    // sequence and be read as Alt-Esc.
     s.Keys("Escape");
     ExpectGone(s, "Map Coordinates");
     s.Keys("Escape");
