@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "toolkit/label.h"
 #include "toolkit/statictext.h"
+#include "toolkit/text.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
 #include "ui/context_history.h"
@@ -69,7 +70,9 @@ void ExportToGis() {
         }
         guess = GuessDataKind(source, guessBytes);
     }
-    std::string shortName = SplitPath(dataName).Name + SplitPath(dataName).Ext;
+    // The dialog shows the whole path above the sentence; a long name is
+    // cut in the sentence, so that the longest verdict keeps to its rows.
+    std::string shortName = KeepTail(SplitPath(dataName).Name + SplitPath(dataName).Ext, 40);
     std::string sentence = GuessSentence(guess, shortName);
     bool kinds = guess.Verdict == TGuessVerdict::Sure || guess.Verdict == TGuessVerdict::Ambiguous ||
         guess.Verdict == TGuessVerdict::Mixed;

@@ -1,5 +1,4 @@
 #include "export/export_job.h"
-#include <cctype>
 #include <cstdint>
 #include <sys/stat.h>
 #include <vector>
@@ -289,9 +288,7 @@ bool TExportJob::Finish() {
     report.Unreadable = reader->Unreadable();
     if (reader->Failed()) return Fail("Cannot read file " + request.Input);
     if (report.Features == 0) {
-        std::string what(DataKindTitle(request.Kind));
-        for (char& c : what) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return Fail("Nothing to export: " + request.Input + " holds no " + what + ".");
+        return Fail("Nothing to export: " + request.Input + " holds no " + DataKindWords(request.Kind) + ".");
     }
     bool committed = !gdal->transactions || GDALDatasetCommitTransaction(gdal->ds) == OGRERR_NONE;
     gdal->Close();

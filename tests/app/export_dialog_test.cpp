@@ -199,6 +199,58 @@ TEST_F(ExportDialogTest, ALargeFileIsWrittenWhileTheLoopGoesOn) {
     EXPECT_EQ(ReadBack((dir / "big.gpkg").string()).features.size(), segments);
 }
 
+// The file dialog gives the data file with its whole path, however deep
+// the folders of a field campaign make it; the output beside it keeps it too.
+TEST_F(ExportDialogTest, ADataFileDeepInItsFoldersIsExportedBesideIt) {
+    const fs::path sheet = dir / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand" /
+        "contour-maps-of-the-upper-valley";
+    fs::create_directories(sheet);
+    std::ofstream(sheet / "roads.dat", std::ios::binary) << linesFile;
+    ASSERT_GT((sheet / "roads.gpkg").string().size(), 79u);
+    std::string done;
+    ChooseDataFile((sheet / "roads.dat").string());
+    driver.Key(kbF9).Then([&] { done = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(done, HasSubstr("Export complete"));
+    ASSERT_TRUE(fs::exists(sheet / "roads.gpkg")) << done;
+    EXPECT_EQ(ReadBack((sheet / "roads.gpkg").string()).features.size(), 2u);
+}
+
+// What the lines tell of the file is read whole: its start names the file
+// and the kinds, its end says what becomes of the other lines.
+TEST_F(ExportDialogTest, TheGuessIsShownWholeBelowTheDataFilesName) {
+    const fs::path sheet = dir / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand";
+    fs::create_directories(sheet);
+    std::ofstream(sheet / "field-notes.dat", std::ios::binary)
+        << "      1.00        2.00       412.5  270 35  sandstone\r\n"
+        << "      1.50        2.50       415.0   90 20  shale\r\n"
+        << "      3.00        4.00  well A-1\r\n"
+        << "      5.00        6.00\r\n";
+    std::string shown, nameRow, sentence;
+    ChooseDataFile((sheet / "field-notes.dat").string());
+    driver
+        .Then([&] {
+            shown = Rows(0, 24);
+            TPoint at = Find("Data file: ");
+            if (at.y < 0) return;
+            nameRow = RightTrim(Region(at.x, at.y, 62, 1));
+            // The rows below it, read back into one text.
+            for (int y = at.y + 1; y <= at.y + 3; ++y) {
+                std::string row = RightTrim(Region(at.x, y, 62, 1));
+                if (!row.empty()) sentence += (sentence.empty() ? "" : " ") + row;
+            }
+        })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(nameRow, HasSubstr("/field-notes.dat"));
+    EXPECT_THAT(sentence, HasSubstr("field-notes.dat mixes the lines of different runs:"));
+    for (const char* kind : {"outcrops", "points", "well locations", "outcrop positions", "contours"})
+        EXPECT_THAT(sentence, HasSubstr(kind));
+    EXPECT_THAT(sentence, HasSubstr("Lines of other kinds are skipped."));
+    EXPECT_THAT(shown, HasSubstr("(•) Outcrops"));
+}
+
 TEST_F(ExportDialogTest, MapCrsIsCheckedAndKeptInTheCompanionFile) {
     std::string warning, help;
     PutCommand(app, cmMapCrs);
