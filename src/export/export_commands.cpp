@@ -95,6 +95,9 @@ void ExportToGis() {
         if (ok) choices = d->Choices();
         d.reset();
         if (!ok) return;
+        // A name typed with the extension of another format is a file of
+        // that format, as on the command line: no GeoPackage under .gml.
+        if (auto typed = FindExportFormat(SplitPath(choices.Output).Ext)) choices.Format = FormatIndex(typed->Driver);
         const TExportFormat& format = ExportFormats()[choices.Format];
         int epsg = 0;
         std::string problem;

@@ -199,6 +199,27 @@ TEST_F(ExportDialogTest, ALargeFileIsWrittenWhileTheLoopGoesOn) {
     EXPECT_EQ(ReadBack((dir / "big.gpkg").string()).features.size(), segments);
 }
 
+// A name typed with the extension of another format is a file of that
+// format, as on the command line: never a GeoPackage under .geojson.
+TEST_F(ExportDialogTest, AnOutputNameTypedWithAnotherFormatsExtensionTakesThatFormat) {
+    std::string done;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.geojson").string())
+        .Key(kbF9)
+        .Then([&] { done = Rows(0, 24); })
+        .Key(kbEnter)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(done, HasSubstr("Export complete"));
+    std::ifstream in(dir / "roads.geojson", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_THAT(text.substr(0, 64), HasSubstr("\"type\": \"FeatureCollection\"")) << "a GeoJSON file, not a GeoPackage";
+    EXPECT_EQ(ReadBack((dir / "roads.geojson").string()).features.size(), 2u);
+    EXPECT_EQ(Files(), "VORNEL.HLP roads.dat roads.geojson ");
+    EXPECT_EQ(Settings.Companion.Get(ExportFormatKey, ""), "GeoJSON");
+}
+
 // The file dialog gives the data file with its whole path, however deep
 // the folders of a field campaign make it; the output beside it keeps it too.
 TEST_F(ExportDialogTest, ADataFileDeepInItsFoldersIsExportedBesideIt) {
