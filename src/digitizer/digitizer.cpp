@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+#include "calibration/sound_positions.h"
 #include "digitizer/ascii_fields.h"
 #include "digitizer/number_format.h"
 #include "digitizer/serial_driver.h"
@@ -115,7 +116,7 @@ void TDigitizer::UpdatePosition() {
 }
 
 bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeProjective(digPoints, mapPoints);
+    return ComputeSoundProjective(digPoints, mapPoints);
 }
 
 bool TDigitizer::ReadRecord(bool& pressed) {
@@ -165,7 +166,7 @@ void TAxisDigitizer::UpdatePosition() {
 }
 
 bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeAxis(digPoints, mapPoints);
+    return ComputeSoundAxis(digPoints, mapPoints);
 }
 
 TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds) {

@@ -153,11 +153,8 @@ protected:
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
     }
-    // Setup > Calibrate > Calibrate Map with X-Y coordinates: the four known
-    // points pressed at the tablet and their map coordinates typed (whole
-    // numbers, not below 0).
-    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<long, 2>, 4>& raw,
-                      const std::array<std::array<long, 2>, 4>& map) {
+    // Opens Setup > Calibrate > Calibrate Map... and takes X-Y coordinates.
+    void StartMapCalibration(TTmuxSession& s) {
         s.Keys("M-s");
         Expect(s, "Save Setup...");
         s.Keys("c");
@@ -165,6 +162,14 @@ protected:
         s.Keys("m");
         Expect(s, "Coordinate Type");
         s.Keys("F9");
+    }
+    // Setup > Calibrate > Calibrate Map with X-Y coordinates: the four known
+    // points pressed at the tablet and their map coordinates typed (whole
+    // numbers, not below 0), and the fit of the Calibration window taken
+    // as it is.
+    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<long, 2>, 4>& raw,
+                      const std::array<std::array<long, 2>, 4>& map) {
+        StartMapCalibration(s);
         const char* names[] = {"first", "second", "third", "fourth"};
         for (int k = 0; k < 4; ++k) {
             Expect(s, std::string("Digitize ") + names[k] + " known point...");
@@ -172,6 +177,8 @@ protected:
             Expect(s, "Map Coordinates");
             s.Keys(std::to_string(map[k][0]) + " Enter " + std::to_string(map[k][1]) + " F9");
         }
+        Expect(s, "4 points in use");
+        s.Keys("F9");
     }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {

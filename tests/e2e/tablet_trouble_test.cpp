@@ -78,6 +78,8 @@ TEST_F(TabletTroubleSessionTest, WhereTheCalibrationGivesNoPositionNothingIsReco
         Expect(s, "Map Coordinates");
         s.Keys(std::string(map[k][0]) + " Enter " + map[k][1] + " F9");
     }
+    Expect(s, "RMS of the affine misfit");
+    s.Keys("F9");
     Expect(s, "Digitize SOUTH end of north-striking line...");
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");
