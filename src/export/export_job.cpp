@@ -161,13 +161,14 @@ bool TExportJob::Start() {
         }
     }
     parts = std::make_unique<TOutputParts>(r.Output, r.Format);
-    // Replacing the data file by its own export would lose the run's file.
-    struct stat out;
-    if (::stat(r.Output.c_str(), &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
-        return Fail("The output would replace the data file itself: " + r.Output);
-    if (parts->TargetExists() && !r.Overwrite) {
+    // Replacing the data file by its own export, or by a part of it that
+    // the format writes beside the main file, would lose the run's file.
+    parts->Protect(r.Input);
+    if (std::string name = parts->TargetThatIs(r.Input); !name.empty())
+        return Fail("The output would replace the data file itself: " + name);
+    if (std::string existing = parts->ExistingTarget(); !existing.empty() && !r.Overwrite) {
         report.OutputExists = true;
-        return Fail("File already exists: " + r.Output);
+        return Fail("File already exists: " + existing);
     }
     GDALDriverH driver = GDALGetDriverByName(r.Format.Driver.c_str());
     if (!driver) return Fail("This GDAL cannot write " + r.Format.Title + ".");

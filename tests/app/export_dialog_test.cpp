@@ -220,6 +220,48 @@ TEST_F(ExportDialogTest, AnOutputNameTypedWithAnotherFormatsExtensionTakesThatFo
     EXPECT_EQ(Settings.Companion.Get(ExportFormatKey, ""), "GeoJSON");
 }
 
+// MapInfo writes its table beside roads.tab as roads.dat: the run's file
+// is never replaced by it, and the user may choose another name.
+TEST_F(ExportDialogTest, NoPartOfTheOutputTakesTheDataFilesPlace) {
+    std::string refused;
+    bool dialogAgain = false;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.tab").string())
+        .Key(kbF9)
+        .Then([&] { refused = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Export To GIS"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(refused, HasSubstr("would replace the data file itself"));
+    EXPECT_TRUE(dialogAgain);
+    std::ifstream in(dir / "roads.dat", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), linesFile);
+    EXPECT_EQ(Files(), "VORNEL.HLP roads.dat ");
+}
+
+// A file of the user's that a part of the output would replace is asked
+// about by its own name.
+TEST_F(ExportDialogTest, TheQuestionNamesTheFileBesideTheOutputThatWouldBeReplaced) {
+    std::ofstream(dir / "roads.dbf") << "the user's own table";
+    std::string question;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.shp").string())
+        .Key(kbF9)
+        .Then([&] { question = Rows(0, 24); })
+        .Key(kbEsc)  // No
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(question, HasSubstr("roads.dbf"));
+    EXPECT_THAT(question, HasSubstr("Overwrite it?"));
+    std::ifstream in(dir / "roads.dbf");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the user's own table");
+}
+
 // The file dialog gives the data file with its whole path, however deep
 // the folders of a field campaign make it; the output beside it keeps it too.
 TEST_F(ExportDialogTest, ADataFileDeepInItsFoldersIsExportedBesideIt) {
