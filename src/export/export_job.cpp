@@ -154,8 +154,8 @@ bool TExportJob::Start() {
         gdal->mapSrs = TraditionalSrs(r.Epsg);
         if (!gdal->mapSrs) return Fail("Unknown CRS: " + CrsText(r.Epsg));
         gdal->layerSrs = gdal->mapSrs;
-        if (r.Format.Wgs84Only && r.Epsg != 4326) {
-            gdal->layerSrs = TraditionalSrs(4326);
+        if (r.Format.Wgs84Only && r.Epsg != wgs84Epsg) {
+            gdal->layerSrs = TraditionalSrs(wgs84Epsg);
             gdal->toLayer = gdal->layerSrs ? OCTNewCoordinateTransformation(gdal->mapSrs, gdal->layerSrs) : nullptr;
             if (!gdal->toLayer) return Fail("Cannot reproject " + CrsText(r.Epsg) + " to WGS 84.");
         }
