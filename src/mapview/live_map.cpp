@@ -1,5 +1,6 @@
 #include "mapview/live_map.h"
 #include <memory>
+#include "calibration/sound_positions.h"
 #include "calibration/transform.h"
 #include "host/host.h"
 #include "mapview/control_points.h"
@@ -85,7 +86,12 @@ bool PuckPosition(TWorldPoint& at) {
     long double mapX = 0, mapY = 0;
     switch (Settings.Calib.Kind) {
     case ckProjective:
-        if (!ApplyProjective(Settings.Calib.Matrix, x, y, mapX, mapY)) return false;
+        // As the coordinate display: beyond the vanishing line from the
+        // control points a position is mirrored through infinity, no place
+        // on the map.
+        if (!ApplyProjective(Settings.Calib.Matrix, x, y, mapX, mapY) ||
+            !OnTheControlPointsSide(Settings.Calib.Matrix, Settings.ControlPoints, x, y))
+            return false;
         break;
     case ckAxis:
         ApplyAxis(Settings.Calib, x, y, mapX, mapY);

@@ -84,19 +84,30 @@ TEST_F(LiveMapTest, TheCrossFollowsThePuckInMapCoordinatesWhileTheTabletIsOn) {
     EXPECT_FALSE(afterOff);
 }
 
-TEST_F(LiveMapTest, APositionWithNoPlaceOnTheMapShowsNoCross) {
-    // w = x - 100: the vanishing line x = 100 has no map position.
+TEST_F(LiveMapTest, APositionWithNoPlaceOnTheMapShowsNoCrossAsTheTopLineShowsNone) {
+    // w = x - 100: the vanishing line x = 100 has no map position, and the
+    // control points lie beyond it at x 200 to 300: a position on the other
+    // side is mirrored through infinity, no place on the map either.
     Settings.Calib.Matrix = {{{1, 0, 1}, {0, 1, 0}, {0, 0, -100}}};
-    bool onLine = true, beside = false;
+    Settings.ControlPoints = {{200, 0, 0, 0}, {300, 0, 0, 0}, {300, 50, 0, 0}, {200, 50, 0, 0}};
+    bool onLine = true, beside = false, mirrored = true;
+    std::string topMirrored;
     Command(cmMapWindow);
     driver.Key(kbF9);
     Send(100, 5, false);
     driver.Then([&] { onLine = Canvas()->CrossShown(); });
     Send(200, 5, false);
     driver.Then([&] { beside = Canvas()->CrossShown(); });
+    Send(50, 5, false);
+    driver.Then([&] {
+        mirrored = Canvas()->CrossShown();
+        topMirrored = Region(56, 0, 24, 1);
+    });
     Run();
     EXPECT_FALSE(onLine);
     EXPECT_TRUE(beside);
+    EXPECT_FALSE(mirrored);
+    EXPECT_EQ(topMirrored, " -- no map position --  ") << "the coordinate display agrees";
 }
 
 // At 80 x 25 the map takes the rows under the prompt; the prompt passes it
