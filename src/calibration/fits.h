@@ -32,6 +32,8 @@ enum class TFitFault : uint8_t {
     NotFinite,           // Points: those with a value that is not a finite number
     SameTabletPosition,  // Points: two points in use digitized at the same place
     SameMapPosition,     // Points: two points in use with the same map coordinates
+    TabletFarOff,        // Points: digitized so far from the others that beside them those are one place
+    MapFarOff,           // Points: with map coordinates that far from the others'
     TabletOnOneLine,     // the points in use lie on one line of the tablet
     MapOnOneLine,        // the points in use lie on one line of the map
     ThreeOnALine,        // Points: the four of the exact fit, three of them on a line
