@@ -36,9 +36,11 @@ void TellRefusedSaveOnce(const std::string& name, const std::string& text) {
 }
 
 // A save that did not happen must not pass for one: a successful save shows
-// nothing, so without a word the user would take the setup as kept.
-void TellFailedSave(const std::string& name, TReplaceResult result, int error) {
-    if (result == TReplaceResult::ReadOnly) TellRefusedSaveOnce(name, "Setup not saved: " + name + " is read-only.");
+// nothing, so without a word the user would take the setup as kept. What
+// names the file's part of the setup: the companion and the control points
+// are written after the setup file, which is then kept.
+void TellFailedSave(const std::string& name, TReplaceResult result, int error, const std::string& what = "Setup") {
+    if (result == TReplaceResult::ReadOnly) TellRefusedSaveOnce(name, what + " not saved: " + name + " is read-only.");
     else AlertBox("ERROR!", WithReason("Cannot save defaults to file " + name, error), cmOK, hcMessageBox);
 }
 
@@ -86,7 +88,7 @@ bool SaveCompanion() {
     int error = 0;
     const TReplaceResult result = ReplaceFile(name, Settings.Companion.Text(), &error);
     if (result == TReplaceResult::Replaced) return true;
-    TellFailedSave(name, result, error);
+    TellFailedSave(name, result, error, "Companion file");
     return false;
 }
 
@@ -116,7 +118,7 @@ bool SaveControlPoints() {
     int error = 0;
     const TReplaceResult result = ReplaceFile(name, GcpText(Settings.Calib.Matrix, Settings.ControlPoints), &error);
     if (result == TReplaceResult::Replaced) return true;
-    TellFailedSave(name, result, error);
+    TellFailedSave(name, result, error, "Control points");
     return false;
 }
 

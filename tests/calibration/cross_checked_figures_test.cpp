@@ -80,8 +80,9 @@ TEST_P(CrossCheckTest, TheFiguresAgreeWithThoseOfThePlainMethod) {
     EXPECT_EQ(f.Worst, worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fits, CrossCheckTest,
-    ::testing::Values(CrossCheckCase{"AffineOnANationalGrid", fkAffine, plain::TKind::Affine, plain::NationalGridPoints()},
-                      CrossCheckCase{"SimilarityTurned", fkSimilarity, plain::TKind::Similarity, TurnedPoints()}),
-    TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Fits, CrossCheckTest,
+                         ::testing::Values(CrossCheckCase{"AffineOnANationalGrid", fkAffine, plain::TKind::Affine,
+                                                          plain::NationalGridPoints()},
+                                           CrossCheckCase{"SimilarityTurned", fkSimilarity, plain::TKind::Similarity,
+                                                          TurnedPoints()}),
+                         TPrintedCaseName());

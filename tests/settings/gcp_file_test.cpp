@@ -152,6 +152,38 @@ TEST_F(ConfigFilesTest, APointFileThatCannotBeWrittenIsToldAndTheSetupIsSaved) {
     EXPECT_EQ(Read("VORNEL.DEF"), EncodeConfig(Settings));
 }
 
+// The setup file is written first: a point file or a companion that may
+// not be written must not be told as a setup that was not saved, or the
+// user takes the calibration in force for lost.
+TEST_F(ConfigFilesTest, AReadOnlyPointFileOrCompanionIsToldAsSuchAndTheSetupIsSaved) {
+    for (const char* name : {"VORNEL.GCP", "VORNEL.INI"}) {
+        SCOPED_TRACE(name);
+        Write(name, "kept\n");
+        ASSERT_EQ(chmod(name, 0444), 0);
+        HandToOrdinaryUser(name);
+        Settings.ControlPoints = kPoints;
+        Settings.Companion.Set("calibration.fit", "affine");
+        ForgetToldSave("VORNEL.DEF");
+        const std::string problem = AsOrdinaryUser([&]() -> std::string {
+            std::string box;
+            ExpectBox(box);
+            if (SaveConfig()) return "saved";
+            const std::string what = std::string(name) == "VORNEL.GCP" ? "Control points" : "Companion file";
+            // The box's row that says why, alone, should the test fail.
+            const size_t at = box.rfind('\n', box.find(" read-only."));
+            const std::string said = at == std::string::npos ? box : box.substr(at, box.find('\n', at + 1) - at);
+            if (said.find(what + " not saved: " + name + " is read-only.") == std::string::npos) return "said" + said;
+            if (said.find("Setup not saved") != std::string::npos) return "told as a setup not saved" + said;
+            return "";
+        });
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(Read(name), "kept\n");
+        EXPECT_EQ(Read("VORNEL.DEF"), EncodeConfig(Settings));
+        ASSERT_EQ(chmod(name, 0644), 0);
+        fs::remove(name);
+    }
+}
+
 TEST(ControlPointResetTest, AResetOfTheCalibrationTakesThePointsOutOfUseAndKeepsThem) {
     ResetSettingsState();
     Settings.ControlPoints = kPoints;

@@ -144,8 +144,8 @@ inline std::vector<TPair> NationalGridPoints() {
     std::vector<TPair> points;
     for (int i = 0; i < 6; ++i) {
         const long double x = tablet[i][0], y = tablet[i][1];
-        points.push_back({x, y, 0.5L * x + 0.02L * y + 512340 + error[i][0],
-                          -0.03L * x + 0.48L * y + 4123450 + error[i][1]});
+        points.push_back(
+            {x, y, 0.5L * x + 0.02L * y + 512340 + error[i][0], -0.03L * x + 0.48L * y + 4123450 + error[i][1]});
     }
     return points;
 }
