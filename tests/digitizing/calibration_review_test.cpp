@@ -187,3 +187,18 @@ TEST(CalibrationReviewTest, TheListShowsTheFiguresOfThePlainLeastSquares) {
     const std::string rms = text.substr(4, text.find(',') - 4);
     EXPECT_LE(std::fabs(std::stold(rms) - expected.Rms), LastPlace(rms) / 2 + 1e-9L) << text;
 }
+
+// The four corners of the map, the fourth X typed 10 units wrong, and the
+// centre as the fifth point: five points cannot tell which one is wrong,
+// so the window marks none and asks for another.
+TEST(CalibrationReviewTest, AFifthPointAtTheCentreOfFourMarksNoneAndAsksForAnother) {
+    const TControlPoints points = {{1000, 1000, 600, 300},
+                                   {9000, 1000, 1400, 300},
+                                   {9000, 7000, 1400, 900},
+                                   {1000, 7000, 610, 900},
+                                   {5000, 4000, 1000, 600}};
+    const TCalibrationReview review(points, fkProjective, false);
+    EXPECT_THAT(review.Verdict(), HasSubstr("not which one is wrong"));
+    EXPECT_THAT(review.Verdict(), HasSubstr("Add another point."));
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_THAT(review.Row(i), ::testing::Not(HasSubstr("*"))) << i;
+}
