@@ -38,6 +38,12 @@ bool Finite(const TControlPoint& p) {
     return std::isfinite(p.TabletX) && std::isfinite(p.TabletY) && std::isfinite(p.MapX) && std::isfinite(p.MapY);
 }
 
+bool WithinLimit(const TControlPoint& p) {
+    for (long double v : {p.TabletX, p.TabletY, p.MapX, p.MapY})
+        if (std::fabs(v) > CoordinateLimit) return false;
+    return true;
+}
+
 TFit Refused(TFit fit, TFitFault fault, std::vector<size_t> points = {}) {
     fit.Fault = fault;
     fit.Points = std::move(points);
@@ -156,12 +162,14 @@ TFit FitControlPoints(TFitKind kind, const TControlPoints& points) {
     fit.Kind = kind;
     fit.Leverage.assign(points.size(), TLeverage{});
     if (points.size() > MaxControlPoints) return Refused(fit, TFitFault::TooManyPoints);
-    std::vector<size_t> notFinite, used;
+    std::vector<size_t> notFinite, tooLarge, used;
     for (size_t i = 0; i < points.size(); ++i) {
         if (!Finite(points[i])) notFinite.push_back(i);
+        else if (!WithinLimit(points[i])) tooLarge.push_back(i);
         if (points[i].InUse) used.push_back(i);
     }
     if (!notFinite.empty()) return Refused(fit, TFitFault::NotFinite, notFinite);
+    if (!tooLarge.empty()) return Refused(fit, TFitFault::TooLarge, tooLarge);
     if (used.size() < FitMinimumPoints(kind)) return Refused(fit, TFitFault::TooFewPoints);
     std::vector<size_t> pair;
     if (SamePlace(points, used, true, pair)) return Refused(fit, TFitFault::SameTabletPosition, pair);

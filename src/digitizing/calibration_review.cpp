@@ -85,6 +85,9 @@ std::string FitFaultText(const TFit& fit) {
     case TFitFault::NotFinite:
         return Names(p) + (Many(p) ? " have" : " has") + " a value that is not a number: redo " +
             (Many(p) ? "them." : "it.");
+    case TFitFault::TooLarge:
+        return Names(p) + (Many(p) ? " have" : " has") + " a value beyond 1e15, too large for a coordinate: redo " +
+            (Many(p) ? "them." : "it.");
     case TFitFault::SameTabletPosition:
         return Names(p) + " were digitized at the same place on the tablet: redo one of them.";
     case TFitFault::SameMapPosition:

@@ -275,25 +275,37 @@ INSTANTIATE_TEST_SUITE_P(
                      TFitFault::Collapsed,
                      {}},
         BadInputCase{"MoreThanTwenty", fkAffine, TooMany(), TFitFault::TooManyPoints, {}},
-        // A map X typed as 1e400 (finite in extended precision), or 1e12
-        // among coordinates in the tens: the others shrink to one place
-        // beside it, so they would look as if on one line.
-        BadInputCase{
-            "AMapValueOf1e400", fkProjective, With(Square(100), {50, 30, 1e400L, 3}), TFitFault::MapFarOff, {4}},
+        // A map X typed as 1e12 among coordinates in the tens: the others
+        // shrink to one place beside it, so they would look as if on one
+        // line.
         BadInputCase{"AMapValueOf1e12AmongFour",
                      fkProjective,
                      {{0, 0, 0, 0}, {100, 0, 10, 0}, {0, 100, 0, 10}, {100, 100, 1e12L, 10}},
                      TFitFault::MapFarOff,
                      {3}},
         // Two of them cannot hide each other.
-        BadInputCase{"TwoMapValuesNearTheLargest",
+        BadInputCase{"TwoMapValuesFarOff",
                      fkAffine,
-                     With(With(Square(100), {50, 30, 5, 1e4931L}), {30, 50, -1e4931L, 5}),
+                     With(With(Square(100), {50, 30, 5, 1e14L}), {30, 50, -1e14L, 5}),
                      TFitFault::MapFarOff,
                      {4, 5}},
         // A similarity checks no line, and would fit the far point alone.
         BadInputCase{
-            "ATabletValueOf1e300", fkSimilarity, With(Square(100), {1e300L, 30, 5, 3}), TFitFault::TabletFarOff, {4}},
+            "ATabletValueFarOff", fkSimilarity, With(Square(100), {1e14L, 30, 5, 3}), TFitFault::TabletFarOff, {4}},
+        // 1e400 is a finite extended real, but no coordinate comes near it,
+        // and the squares of such values are not finite.
+        BadInputCase{
+            "AMapValueOf1e400", fkProjective, With(Square(100), {50, 30, 1e400L, 3}), TFitFault::TooLarge, {4}},
+        BadInputCase{"AllMapValuesNearTheLargest",
+                     fkAffine,
+                     {{0, 0, 0, 0}, {100, 0, 9e4931L, 0}, {0, 100, 0, 9e4931L}, {100, 100, 9e4931L, 9e4931L}},
+                     TFitFault::TooLarge,
+                     {1, 2, 3}},
+        BadInputCase{"BeyondTheLimitEvenWhenNotInUse",
+                     fkAffine,
+                     With(Square(100), {0, 2e15L, 5, 5, false}),
+                     TFitFault::TooLarge,
+                     {4}},
         BadInputCase{"NotFiniteEvenWhenNotInUse",
                      fkAffine,
                      With(Square(100), {kInf, 0, 5, 5, false}),

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Points 2 and 5 were digitized at the same place on the tablet: redo one of them."},
         FaultCase{"SameMap", Fault(fkSimilarity, TFitFault::SameMapPosition, {0, 1}),
                   "Points 1 and 2 have the same map coordinates: redo one of them."},
+        FaultCase{"TooLarge", Fault(fkProjective, TFitFault::TooLarge, {4}),
+                  "Point 5 has a value beyond 1e15, too large for a coordinate: redo it."},
         FaultCase{"TabletFarOff", Fault(fkSimilarity, TFitFault::TabletFarOff, {4}),
                   "Point 5 was digitized far from all the others, beyond any tablet: redo it."},
         FaultCase{"MapFarOff", Fault(fkAffine, TFitFault::MapFarOff, {3, 5}),
