@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "config_files_fixture.h"
 #include "settings/config_format.h"
@@ -182,6 +184,35 @@ TEST_F(ConfigFilesTest, AReadOnlyPointFileOrCompanionIsToldAsSuchAndTheSetupIsSa
         ASSERT_EQ(chmod(name, 0644), 0);
         fs::remove(name);
     }
+}
+
+// A kill or a power cut during a save must not leave a new setup beside
+// the control points of the one before (they would not be used at the next
+// start, and the points just taken would be lost): the three files are all
+// written and on the disk before the first is put in place. The order is
+// read from the kernel's own account of the folder.
+TEST_F(ConfigFilesTest, TheSetupAndTheFilesBesideItAreAllWrittenBeforeAnyIsPutInPlace) {
+    Settings.ControlPoints = kPoints;
+    Settings.Companion.Set("calibration.fit", "affine");
+    ASSERT_TRUE(SaveConfig());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    Settings.Calib.Matrix = kMatrix;
+    const bool saved = SaveConfig();
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            events.push_back(e->mask & IN_MOVED_TO ? std::string("put ") + e->name : "written");
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    close(watch);
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(events,
+                ElementsAre("written", "written", "written", "put VORNEL.DEF", "put VORNEL.INI", "put VORNEL.GCP"));
+    EXPECT_EQ(Read("VORNEL.GCP"), GcpText(kMatrix, kPoints));
 }
 
 TEST(ControlPointResetTest, AResetOfTheCalibrationTakesThePointsOutOfUseAndKeepsThem) {
