@@ -171,6 +171,10 @@ TEST_F(HostPty, VanishedDeviceFailsQuietly) {
     ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
     Write({0x81, 0x05});
     ASSERT_TRUE(WaitForBuffered(2));
+    // The test's own hold on the device keeps its number from going to a
+    // terminal another test opens meanwhile, so the name stays vanished.
+    int hold = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(hold, 0);
     close(master);  // the other end goes away, as an unplugged adapter does
     master = -1;
     EXPECT_TRUE(SerialSendByte(0x40));
@@ -179,6 +183,7 @@ TEST_F(HostPty, VanishedDeviceFailsQuietly) {
     SerialClose();
     EXPECT_EQ(layer->BiosComBase(0), 0);
     EXPECT_FALSE(SerialOpen(0, 9600, 'N', 8, 1));
+    close(hold);
 }
 
 // Only a terminal device is a port: /dev/null, a regular file or a FIFO
