@@ -3,6 +3,10 @@
 // sent, the coordinate lines the program wrote, and the processor time the
 // program used meanwhile (all its threads). The program runs in tmux as a
 // user would start it, with a setup file naming the format and the speed.
+// Side by side, a second simulated tablet streams the same records at the
+// same pace into `cat`, which copies them to /dev/null from a raw line: the
+// least any reader of the line costs, and the yardstick of the program's
+// figure.
 // Usage: bench_lines_stream [seconds per run, default 30]
 #include <chrono>
 #include <cstdio>
@@ -12,6 +16,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include "../tests/e2e/tmux_session.h"
 #include "../tools/tablet-sim/encoders.h"
@@ -29,17 +37,32 @@ fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // Processor time of a process and all its threads, in seconds.
 double CpuSeconds(long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses.
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::atof(field.c_str());
-        if (i == 15) stime = std::atof(field.c_str());
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) total += double(ns) / 1e9;
     }
-    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+    return total;
+}
+
+// cat reading the line raw, as the program's receiver does, into /dev/null.
+pid_t StartCat(const fs::path& line) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int in = open(line.c_str(), O_RDONLY | O_NOCTTY);
+    int out = open("/dev/null", O_WRONLY);
+    termios t{};
+    if (in < 0 || out < 0 || tcgetattr(in, &t) != 0) _exit(127);
+    cfmakeraw(&t);
+    tcsetattr(in, TCSANOW, &t);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execlp("cat", "cat", static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 long LinesIn(const fs::path& file) {
@@ -80,9 +103,15 @@ void Run(int format, uint16_t baud, int seconds) {
     std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + " --baud " +
         std::to_string(baud) + " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
     FILE* tablet = popen(sim.c_str(), "w");
-    for (int i = 0; i < 100 && !fs::is_symlink(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fs::path catLink = dir / "cat-tablet";
+    std::string catSim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] +
+        " --baud " + std::to_string(baud) + " --link " + catLink.string() + " --script - >/dev/null 2>&1";
+    FILE* catTablet = popen(catSim.c_str(), "w");
+    for (int i = 0; i < 100 && !(fs::is_symlink(link) && fs::is_symlink(catLink)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t cat = StartCat(catLink);
     long records = 0, lines = 0, pid = 0;
-    double cpu = 0;
+    double cpu = 0, catCpu = 0;
     {
         TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
                        link.string() + " " + (BuildDir() / "vornel").string() + " /C bench.def");
@@ -101,14 +130,18 @@ void Run(int format, uint16_t baud, int seconds) {
             pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
             int bytes = int(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             long count = long(seconds) * baud / 10 / bytes;
-            double before = CpuSeconds(pid);
+            double before = CpuSeconds(pid), catBefore = CpuSeconds(cat);
             // The tablet stays on the line a while after its last record, so
             // that no byte is still on its way when its end closes.
-            std::fputs(("stream " + std::to_string(count) + " 1\npause 1000\nquit\n").c_str(), tablet);
+            std::string script = "stream " + std::to_string(count) + " 1\npause 1000\nquit\n";
+            std::fputs(script.c_str(), catTablet);
+            std::fflush(catTablet);
+            std::fputs(script.c_str(), tablet);
             std::fflush(tablet);
             pclose(tablet);
             tablet = nullptr;
             cpu = CpuSeconds(pid) - before;
+            catCpu = CpuSeconds(cat) - catBefore;
             records = RecordsSent(log);
             lines = LinesIn(dir / "lines.dat");
         }
@@ -118,8 +151,11 @@ void Run(int format, uint16_t baud, int seconds) {
         s.WaitDead();
     }
     if (tablet) pclose(tablet);
-    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) |\n", formatTitles[format], unsigned(baud), records, lines,
-                cpu, 100 * cpu / seconds);
+    pclose(catTablet);
+    kill(cat, SIGTERM);
+    waitpid(cat, nullptr, 0);
+    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) | %.3f s | %.2f |\n", formatTitles[format], unsigned(baud),
+                records, lines, cpu, 100 * cpu / seconds, catCpu, catCpu > 0 ? cpu / catCpu : 0);
     std::fflush(stdout);
     fs::remove_all(dir);
 }
@@ -131,7 +167,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_lines_stream [seconds]  (needs tmux)\n");
         return 2;
     }
-    std::printf("| format | baud | records sent | lines written | program CPU |\n|---|---|---|---|---|\n");
+    std::printf("| format | baud | records sent | lines written | program CPU | cat CPU | ratio |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (uint16_t baud : {uint16_t(9600), uint16_t(38400)})
         for (int format = 0; format < 5; ++format) Run(format, baud, seconds);
     return 0;

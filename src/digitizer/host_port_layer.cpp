@@ -400,9 +400,11 @@ void THostPortLayer::ReceiverLoop(TComPort& port) {
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR) ||
                    (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
             // The device went away (an adapter pulled, the other end of a
-            // pseudo-terminal closed): stop reading; what is queued still goes.
+            // pseudo-terminal closed): stop reading; what is queued still goes,
+            // and the program wakes to see the device gone.
             port.Alive = false;
             reading = false;
+            Signal(wakeFd);
         }
     }
 }

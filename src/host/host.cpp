@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "host/wake_times.h"
 
 namespace {
 TMonotonicTicks hostTicks;
@@ -12,4 +13,8 @@ THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &ho
 
 THost& Host() { return current; }
 
-void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters}; }
+void ResetHost() {
+    current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters};
+    // Moments asked for on another clock mean nothing on this one.
+    TakeWakeTimeout();
+}

@@ -12,6 +12,9 @@ public:
     // pipe that only signals) is added with drain = true.
     void Add(int fd, bool drain = false);
     void Remove(int fd);
+    // A descriptor whose writer has bytes waiting for it wakes the wait
+    // when it can take more, until that is no longer asked.
+    void WatchWritable(int fd, bool watch);
     // Returns true when a descriptor woke the wait before the timeout.
     bool Wait(int timeoutMs);
 
@@ -19,6 +22,7 @@ private:
     struct Entry {
         int fd;
         bool drain;
+        short events;
     };
     std::vector<Entry> entries;
 };

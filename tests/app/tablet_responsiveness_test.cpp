@@ -204,8 +204,10 @@ TEST_F(TabletAppTest, AFloodOfRecordsIsOneTerminalUpdateAndEveryPressSeesItsOwnP
 TEST_F(TabletAppTest, APassEndsWhileRecordsKeepComing) {
     TPressRecorder prompt(driver);
     CurrentPrompt = &prompt;
-    // Every press brings the next record, fifty in all.
+    // Every press brings the next record, fifty in all, each after the
+    // time a record takes on the line at 9600 baud.
     prompt.onPress = [&] {
+        ticks.AdvanceMilliseconds(16);
         if (prompt.texts.size() < 50) pc.Receive(AsciiRecord(1, int(prompt.texts.size()), 0));
     };
     driver.Key(kbF9).Then([&] { pc.Receive(AsciiRecord(1, 0, 0)); }).Idle().Key(kbAltX);
