@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 #include "hpgl/hpgl_conversion.h"
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 #include "hpgl/plot_params.h"
 
 namespace {
@@ -164,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TPiecesSource pieces(lineFile);
     TStringPlotOutput piecewise;
-    ConvertLineFile(pieces, params, piecewise);
+    THpglResult inPieces = ConvertLineFile(pieces, params, piecewise);
+    Check(inPieces.Outcome == result.Outcome && inPieces.Plotted == result.Plotted);
     Check(piecewise.text == plot.text);
     return 0;
 }

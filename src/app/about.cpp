@@ -57,8 +57,8 @@ void TAboutDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
 }
 
-TAboutDialog* NewAboutDialog(uint32_t ticks) {
-    auto* d = new TAboutDialog(TRect(0, 0, boxWidth, boxHeight), Host().ticks->Ticks() + ticks);
+TOwnedView<TAboutDialog> NewAboutDialog(uint32_t ticks) {
+    auto d = MakeOwnedView<TAboutDialog>(TRect(0, 0, boxWidth, boxHeight), Host().ticks->Ticks() + ticks);
     d->helpCtx = hcAboutBox;
     d->options |= ofCentered;
     d->flags = 0;

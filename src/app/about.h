@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "toolkit/dialog.h"
+#include "toolkit/owned_view.h"
 
 // The About box: it closes at the first key or mouse press, or by itself
 // once the tick count reaches its deadline.
@@ -17,4 +18,4 @@ public:
 // light-shade shadow.
 std::vector<std::string> BlockLetterRows();
 // A new About box, centred, closing after the given number of ticks.
-TAboutDialog* NewAboutDialog(uint32_t ticks);
+TOwnedView<TAboutDialog> NewAboutDialog(uint32_t ticks);

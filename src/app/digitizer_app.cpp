@@ -116,9 +116,8 @@ void TDigitizerApp::InsertMemoryView() {
 
 void TDigitizerApp::ShowAbout(uint32_t ticks) {
     if (!deskTop) return;
-    TAboutDialog* d = NewAboutDialog(ticks);
-    deskTop->ExecView(d);
-    delete d;
+    TOwnedView<TAboutDialog> d = NewAboutDialog(ticks);
+    deskTop->ExecView(d.get());
 }
 
 // Help works everywhere, also inside dialogs, prompts and open menus: every
@@ -289,7 +288,8 @@ void TDigitizerApp::MakeCoordView() {
     TRect r = GetExtent();
     r.a.x = r.b.x - DisplayWidth;
     r.b.y = r.a.y + 1;
-    CoordView = CreateDigitizer(r);
+    // The application keeps the display while the coordinates show.
+    CoordView = CreateDigitizer(r).release();
     if (CoordView) CoordView->growMode = gfGrowLoX | gfGrowHiX;
 }
 

@@ -38,24 +38,25 @@ void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv);
 // point. Sets W := 1 in all eight points. False, with matrix untouched, when
 // three digitizer or three map points are (nearly) on a line or the fourth
 // digitizer point lies on a line through two of the others.
-bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix);
+[[nodiscard]] bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix);
 // The same into Settings.Calib.Matrix.
-bool ComputeProjective(TCalPoints& dig = DigPoints, TCalPoints& map = MapPoints);
+[[nodiscard]] bool ComputeProjective(TCalPoints& dig = DigPoints, TCalPoints& map = MapPoints);
 
 // Maps (x, y) with the projective matrix. On the transform's vanishing line
 // (w = 0) or where the quotient is not a finite number, there is no map
 // position: the result is false and mapX, mapY keep their previous values.
-bool ApplyProjective(const TMatrix3& matrix, long double x, long double y, long double& mapX, long double& mapY);
+[[nodiscard]] bool ApplyProjective(const TMatrix3& matrix, long double x, long double y, long double& mapX,
+                                   long double& mapY);
 // The same from Settings.LastRawX/Y with Settings.Calib.Matrix into
 // DigitizerMapX/Y.
-bool ApplyProjective();
+[[nodiscard]] bool ApplyProjective();
 
 // Fits the axis transform from points 1..3 (point 4 is not used). False, with
 // the calibration untouched, when point 2 or point 3 lies within
 // sqrt(CalEpsilon) of point 1. Point 1 is carried onto (0, 0).
-bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& calib);
+[[nodiscard]] bool ComputeAxis(const TCalPoints& dig, const TCalPoints& map, TCalibration& calib);
 // The same into Settings.Calib.
-bool ComputeAxis(const TCalPoints& dig = DigPoints, const TCalPoints& map = MapPoints);
+[[nodiscard]] bool ComputeAxis(const TCalPoints& dig = DigPoints, const TCalPoints& map = MapPoints);
 
 // Maps (x, y) with the axis transform of calib.
 void ApplyAxis(const TCalibration& calib, long double x, long double y, long double& mapX, long double& mapY);

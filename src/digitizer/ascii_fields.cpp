@@ -11,7 +11,8 @@ std::string_view AsciiField(std::string_view Line, int Start, int Length) {
 
 long double AsciiNumber(std::string_view Text) {
     long double value;
-    TextToReal(Text, value);
+    // A field that is no number reads as 0.
+    (void)TextToReal(Text, value);
     return value;
 }
 

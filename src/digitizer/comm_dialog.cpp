@@ -47,25 +47,25 @@ void ApplyCommChoices() {
 }
 
 void CommSettingsDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 14), "Communication Parameters", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
-    PlaceDialogTop(d, 0);
-    TRadioButtons* baud = Cluster(d, TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
+    PlaceDialogTop(d.get(), 0);
+    TRadioButtons* baud = Cluster(d.get(), TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
     d->Insert(new TLabel(TRect(2, 2, 12, 3), "~B~aud Rate", baud));
-    Cluster(d, TRect(15, 3, 25, 6), {"~N~ONE", "~E~VEN", "O~D~D"});
+    Cluster(d.get(), TRect(15, 3, 25, 6), {"~N~ONE", "~E~VEN", "O~D~D"});
     d->Insert(new TStaticText(TRect(15, 2, 22, 3), "Parity"));
-    TRadioButtons* port = Cluster(d, TRect(27, 3, 37, 7), {"COM1", "COM2", "COM3", "COM4"});
+    TRadioButtons* port = Cluster(d.get(), TRect(27, 3, 37, 7), {"COM1", "COM2", "COM3", "COM4"});
     d->Insert(new TLabel(TRect(26, 2, 31, 3), "~P~ort", port));
-    Cluster(d, TRect(6, 8, 13, 10), {"~8~", "~7~"});
+    Cluster(d.get(), TRect(6, 8, 13, 10), {"~8~", "~7~"});
     d->Insert(new TStaticText(TRect(14, 8, 19, 9), "Data"));
     d->Insert(new TStaticText(TRect(14, 9, 19, 10), "Bits"));
-    Cluster(d, TRect(27, 8, 34, 10), {"~1~", "~2~"});
+    Cluster(d.get(), TRect(27, 8, 34, 10), {"~1~", "~2~"});
     d->Insert(new TStaticText(TRect(22, 8, 27, 9), "Stop"));
     d->Insert(new TStaticText(TRect(22, 9, 27, 10), "Bits"));
     TNoteLines lines;
     lines[0] = "  Set parameters to match those of your digitizer.  ";
     TDataRecord record = ChoicesRecord(Settings.Comm.Choices);
-    if (!RunSetupDialog(d, lines, 1, record)) return;
+    if (!RunSetupDialog(std::move(d), lines, 1, record)) return;
     size_t offset = 0;
     TCommChoices& c = Settings.Comm.Choices;
     c.BaudChoice = record.GetWord(offset);

@@ -34,9 +34,9 @@ void FillAsciiLayoutTexts() {
 
 // The format dialog; true when confirmed, with FormatChoice set.
 bool RunFormatDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
     if (!d) return false;
-    PlaceDialogTop(d, 2);
+    PlaceDialogTop(d.get(), 2);
     auto* choice = new TRadioButtons(
         TRect(5, 2, 29, 7),
         {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary", "~M~M Format Binary", "~U~IOF Format Binary"});
@@ -46,7 +46,7 @@ bool RunFormatDialog() {
     lines[0] = "  Indicate type of data digitizer will send.  ";
     TDataRecord record;
     record.PutWord(ChoiceInRange(Settings.FormatChoice, formats));
-    if (!RunSetupDialog(d, lines, 1, record)) return false;
+    if (!RunSetupDialog(std::move(d), lines, 1, record)) return false;
     size_t offset = 0;
     Settings.FormatChoice = ChoiceInRange(record.GetWord(offset), formats);
     return true;
@@ -62,14 +62,14 @@ void InsertLayoutRow(TEntryDialog* d, int y, const std::string& text) {
 // The ASCII format dialog, again after each entry that is not valid.
 TAsciiOutcome AsciiFormatDialog() {
     for (;;) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 44, 13), "ASCII Format Parameters", hcDataFormatDialog);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 44, 13), "ASCII Format Parameters", hcDataFormatDialog);
         if (!d) return TAsciiOutcome::NoDialog;
-        PlaceDialogTop(d, 0);
-        InsertLayoutRow(d, 2, "Button Character Positon:");
-        InsertLayoutRow(d, 4, "X Coordinate Start Positon:");
-        InsertLayoutRow(d, 5, "X Coordinate Length:");
-        InsertLayoutRow(d, 7, "Y Coordinate Start Positon:");
-        InsertLayoutRow(d, 8, "Y Coordinate Length:");
+        PlaceDialogTop(d.get(), 0);
+        InsertLayoutRow(d.get(), 2, "Button Character Positon:");
+        InsertLayoutRow(d.get(), 4, "X Coordinate Start Positon:");
+        InsertLayoutRow(d.get(), 5, "X Coordinate Length:");
+        InsertLayoutRow(d.get(), 7, "Y Coordinate Start Positon:");
+        InsertLayoutRow(d.get(), 8, "Y Coordinate Length:");
         TNoteLines lines;
         lines[0] = "  Format of line of ASCII output from digitizer.  ";
         TDataRecord record;
@@ -81,7 +81,7 @@ TAsciiOutcome AsciiFormatDialog() {
             for (std::string& t : AsciiLayoutTexts) t = entered.GetString(offset, layoutTextMax);
             valid = CheckAsciiLayout();
         };
-        if (!RunSetupDialog(d, lines, 1, record, check)) return TAsciiOutcome::Cancelled;
+        if (!RunSetupDialog(std::move(d), lines, 1, record, check)) return TAsciiOutcome::Cancelled;
         if (valid) return TAsciiOutcome::Accepted;
     }
 }

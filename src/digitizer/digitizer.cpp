@@ -28,12 +28,13 @@ void TDigitizer::Prepare() {
     int format = Settings.Format;
     if (format == dfAscii) {
         AsciiLine.clear();
-        ReadAsciiRecord(AsciiLine);
+        (void)ReadAsciiRecord(AsciiLine);
     } else {
         BinaryReading = TDigitizerReading{};
-        ReadBinaryRecord(format, BinaryReading);
+        (void)ReadBinaryRecord(format, BinaryReading);
     }
-    for (uint8_t b : FormatCommandBytes(format)) SerialSendByte(b);
+    // A tablet that takes no command still sends in the format it is set to.
+    for (uint8_t b : FormatCommandBytes(format)) (void)SerialSendByte(b);
     UpdatePosition();
 }
 
@@ -51,7 +52,8 @@ void TDigitizer::Draw() {
 }
 
 void TDigitizer::UpdatePosition() {
-    ApplyProjective();
+    // A reading the transformation cannot map keeps the last map position.
+    (void)ApplyProjective();
     const TOutputPrecision& p = Settings.Precision;
     CoordText =
         FormatNumber(DigitizerMapX, p.Width, p.Decimals) + "  " + FormatNumber(DigitizerMapY, p.Width, p.Decimals);
@@ -96,22 +98,19 @@ bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
     return ComputeAxis(digPoints, mapPoints);
 }
 
-TDigitizer* CreateDigitizer(const TRect& bounds) {
-    TDigitizer* d = nullptr;
+TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds) {
+    TOwnedView<TDigitizer> d;
     switch (Settings.Calib.Kind) {
     case ckProjective:
-        d = new TDigitizer(bounds);
+        d = MakeOwnedView<TDigitizer>(bounds);
         break;
     case ckAxis:
-        d = new TAxisDigitizer(bounds);
+        d = MakeOwnedView<TAxisDigitizer>(bounds);
         break;
     default:
         return nullptr;
     }
-    if (!d->Opened()) {
-        delete d;
-        return nullptr;
-    }
+    if (!d->Opened()) return nullptr;
     d->Prepare();
     return d;
 }

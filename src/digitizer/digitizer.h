@@ -2,6 +2,7 @@
 #include <string>
 #include "calibration/transform.h"
 #include "digitizer/records.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/view.h"
 
 // The coordinate display at the right end of the top line, which is also
@@ -16,7 +17,7 @@ public:
     ~TDigitizer() override;
     void Draw() override;
     virtual void UpdatePosition();
-    virtual bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints);
+    [[nodiscard]] virtual bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints);
     virtual void Poll();
     bool Opened() const { return opened; }
     // The rest of the opening, once the object has its final type: drain
@@ -33,12 +34,12 @@ class TAxisDigitizer : public TDigitizer {
 public:
     using TDigitizer::TDigitizer;
     void UpdatePosition() override;
-    bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) override;
+    [[nodiscard]] bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) override;
 };
 
 // A digitizer of the kind the calibration settings name, or none when the
 // kind is unknown or the port cannot be opened.
-TDigitizer* CreateDigitizer(const TRect& bounds);
+TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds);
 
 // The formatted map position of the last record.
 extern std::string CoordText;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 #include "digitizer/line_settings.h"
+#include "host/file_holders.h"
 #include "host/host.h"
 #include "host/wait_set.h"
 
@@ -58,11 +59,11 @@ struct THostPortLayer::TComPort {
     int Index = 0;
     uint16_t Base = 0;
     int Irq = 4;
-    int KickFd = -1;  // wakes the receiver thread: delivery may be possible, or stop
+    TUniqueFd KickFd;  // wakes the receiver thread: delivery may be possible, or stop
     std::atomic<bool> Stop{false};
     std::thread Thread;
     // The rest changes under the layer's mutex.
-    int Fd = -1;
+    TUniqueFd Fd;
     bool Alive = false;
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
     uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
@@ -81,23 +82,17 @@ THostPortLayer::THostPortLayer() {
         port->Index = i;
         port->Base = StandardComBase[i];
         port->Irq = ComIrq(i);
-        port->KickFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        port->KickFd.Reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
         ports[i] = std::move(port);
     }
     for (int n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
-    wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd >= 0) TWaitSet::Instance().Add(wakeFd, true);
+    wakeFd.Reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (wakeFd) TWaitSet::Instance().Add(wakeFd.Get(), true);
 }
 
 THostPortLayer::~THostPortLayer() {
-    for (auto& port : ports) {
-        Close(*port);
-        if (port->KickFd >= 0) close(port->KickFd);
-    }
-    if (wakeFd >= 0) {
-        TWaitSet::Instance().Remove(wakeFd);
-        close(wakeFd);
-    }
+    for (auto& port : ports) Close(*port);
+    if (wakeFd) TWaitSet::Instance().Remove(wakeFd.Get());
 }
 
 std::string THostPortLayer::DevicePath(int index) {
@@ -124,13 +119,13 @@ void ApplyLine(THostPortLayer::TComPort& port) {
     if (!port.Alive || port.Divisor() == 0) return;
     if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl) return;
     termios t{};
-    if (tcgetattr(port.Fd, &t) != 0) return;
+    if (tcgetattr(port.Fd.Get(), &t) != 0) return;
     SetRawLine(t);
     SetLineControl(t, port.LineControl);
     speed_t speed = SpeedForDivisor(port.Divisor());
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);
-    tcsetattr(port.Fd, TCSANOW, &t);
+    tcsetattr(port.Fd.Get(), TCSANOW, &t);
     port.LineSet = true;
     port.SetDivisor = port.Divisor();
     port.SetLineControl = port.LineControl;
@@ -141,8 +136,8 @@ void ApplyLine(THostPortLayer::TComPort& port) {
 void ApplyModemLines(THostPortLayer::TComPort& port) {
     if (!port.Alive) return;
     int dtr = TIOCM_DTR, rts = TIOCM_RTS;
-    ioctl(port.Fd, (port.ModemControl & McrDtr) ? TIOCMBIS : TIOCMBIC, &dtr);
-    ioctl(port.Fd, (port.ModemControl & McrRts) ? TIOCMBIS : TIOCMBIC, &rts);
+    ioctl(port.Fd.Get(), (port.ModemControl & McrDtr) ? TIOCMBIS : TIOCMBIC, &dtr);
+    ioctl(port.Fd.Get(), (port.ModemControl & McrRts) ? TIOCMBIS : TIOCMBIC, &rts);
 }
 
 // With its receive interrupt off the UART holds only the latest byte, as
@@ -182,7 +177,7 @@ uint8_t THostPortLayer::PortIn(uint16_t address) {
         return port->ModemControl;
     case UartLineStatus: {
         // A vanished device takes every byte, so the transmitter never hangs.
-        bool empty = !port->Alive || Writable(port->Fd);
+        bool empty = !port->Alive || Writable(port->Fd.Get());
         return uint8_t((port->Queue.empty() ? 0 : LsrDataReady) | (empty ? LsrTransmitEmpty | LsrTransmitterIdle : 0));
     }
     case UartModemStatus:
@@ -210,7 +205,7 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
                 if (port->Latch()) {
                     port->DivisorLow = value;
                 } else if (port->Alive) {
-                    ssize_t ignored = write(port->Fd, &value, 1);
+                    ssize_t ignored = write(port->Fd.Get(), &value, 1);
                     (void)ignored;
                 }
                 break;
@@ -233,7 +228,8 @@ void THostPortLayer::PortOut(uint16_t address, uint8_t value) {
                 ApplyModemLines(*port);
                 // OUT2 off with the receive interrupt off: the program has
                 // let go of the port, and the device is free for others.
-                if (!(value & McrOut2) && !(port->InterruptEnable & IerReceivedData) && port->Fd >= 0) released = port;
+                if (!(value & McrOut2) && !(port->InterruptEnable & IerReceivedData) && port->Fd.IsOpen())
+                    released = port;
                 kick = true;
                 break;
             case 7:
@@ -283,25 +279,22 @@ uint16_t THostPortLayer::BiosComBase(int index) {
     TComPort& port = *ports[index];
     {
         std::lock_guard lock(mutex);
-        if (port.Fd >= 0 && port.Alive && !HungUp(port.Fd)) return port.Base;
+        if (port.Fd.IsOpen() && port.Alive && !HungUp(port.Fd.Get())) return port.Base;
     }
     Close(port);
-    int fd = open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
+    TUniqueFd fd(open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return 0;
     // Only a terminal device speaks to a tablet: a serial port, a USB
     // adapter or a pseudo-terminal. A file's bytes would read as records
     // and the command bytes would be written into it.
     termios t{};
-    if (!IsTerminalDevice(fd) || tcgetattr(fd, &t) != 0) {
-        close(fd);
-        return 0;
-    }
+    if (!IsTerminalDevice(fd.Get()) || tcgetattr(fd.Get(), &t) != 0) return 0;
     SetRawLine(t);
-    tcsetattr(fd, TCSANOW, &t);
-    tcflush(fd, TCIFLUSH);
+    tcsetattr(fd.Get(), TCSANOW, &t);
+    tcflush(fd.Get(), TCIFLUSH);
     {
         std::lock_guard lock(mutex);
-        port.Fd = fd;
+        port.Fd = std::move(fd);
         port.Alive = true;
         port.Queue.clear();
         port.LineSet = false;
@@ -315,12 +308,11 @@ uint16_t THostPortLayer::BiosComBase(int index) {
 
 void THostPortLayer::Close(TComPort& port) {
     port.Stop = true;
-    Signal(port.KickFd);
+    Signal(port.KickFd.Get());
     if (port.Thread.joinable()) port.Thread.join();
-    Drain(port.KickFd);
+    Drain(port.KickFd.Get());
     std::lock_guard lock(mutex);
-    if (port.Fd >= 0) close(port.Fd);
-    port.Fd = -1;
+    port.Fd.Reset();
     port.Alive = false;
     port.Queue.clear();
 }
@@ -332,11 +324,11 @@ void THostPortLayer::WaitForInterrupt() { TWaitSet::Instance().Wait(Host().ticks
 void THostPortLayer::WakeForeground() {
     // From a handler: once, after the batch it is part of.
     if (inInterrupt) wakeAsked = true;
-    else Signal(wakeFd);
+    else Signal(wakeFd.Get());
 }
 
 void THostPortLayer::KickReceivers() {
-    for (auto& port : ports) Signal(port->KickFd);
+    for (auto& port : ports) Signal(port->KickFd.Get());
 }
 
 bool THostPortLayer::CanDeliver(const TComPort& port) const {
@@ -366,7 +358,7 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
     if (!delivered) return;
     if (wakeAsked) {
         wakeAsked = false;
-        Signal(wakeFd);
+        Signal(wakeFd.Get());
     }
     // Another open port's thread may have found the handler busy and gone
     // to sleep; ports without a device have no thread to wake.
@@ -374,7 +366,7 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
     {
         std::lock_guard lock(mutex);
         for (auto& other : ports)
-            if (other.get() != &port && other->Fd >= 0) kicks[n++] = other->KickFd;
+            if (other.get() != &port && other->Fd.IsOpen()) kicks[n++] = other->KickFd.Get();
     }
     for (int i = 0; i < n; ++i) Signal(kicks[i]);
 }
@@ -385,15 +377,15 @@ void THostPortLayer::ReceiverLoop(TComPort& port) {
     bool reading = true;
     while (!port.Stop) {
         DeliverQueued(port);
-        pollfd fds[2] = {{port.KickFd, POLLIN, 0}, {port.Fd, POLLIN, 0}};
+        pollfd fds[2] = {{port.KickFd.Get(), POLLIN, 0}, {port.Fd.Get(), POLLIN, 0}};
         if (poll(fds, reading ? 2 : 1, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[0].revents & POLLIN) Drain(port.KickFd);
+        if (fds[0].revents & POLLIN) Drain(port.KickFd.Get());
         if (port.Stop) break;
         if (!reading || !fds[1].revents) continue;
-        ssize_t got = read(port.Fd, chunk, sizeof chunk);
+        ssize_t got = read(port.Fd.Get(), chunk, sizeof chunk);
         std::lock_guard lock(mutex);
         if (got > 0) {
             KeepReceived(port, chunk, size_t(got));
@@ -404,7 +396,7 @@ void THostPortLayer::ReceiverLoop(TComPort& port) {
             // and the program wakes to see the device gone.
             port.Alive = false;
             reading = false;
-            Signal(wakeFd);
+            Signal(wakeFd.Get());
         }
     }
 }

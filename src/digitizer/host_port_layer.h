@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include "digitizer/port_layer.h"
+#include "host/file_holders.h"
 
 // The port layer on Linux: a virtual UART for each of COM1..COM4, bridged
 // to a serial device (/dev/ttyS0..3, or the device the environment variable
@@ -63,5 +64,5 @@ private:
     uint8_t picMask = 0xB8;
     bool held = false;            // the foreground turned interrupts off
     bool handlerRunning = false;  // a receiver thread is inside the handler
-    int wakeFd = -1;              // signalled after bytes were delivered
+    TUniqueFd wakeFd;             // signalled after bytes were delivered
 };

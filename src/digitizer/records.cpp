@@ -203,7 +203,7 @@ bool ReadRecord(const TBinaryFormat& format, TDigitizerReading& reading) {
     if (!RecordReady(FindBinaryRecord(format))) return false;
     for (int position = 0; position < format.Length; ++position) {
         uint8_t b = 0;
-        SerialGetByte(b);
+        (void)SerialGetByte(b);  // the whole record is there
         format.Apply(reading, position, b);
     }
     return true;
@@ -219,7 +219,7 @@ bool ReadAsciiRecord(std::string& Line) {
     if (!RecordReady(span)) return false;
     for (uint16_t i = 0; i < span.Length; ++i) {
         uint8_t b = 0;
-        SerialGetByte(b);
+        (void)SerialGetByte(b);  // the whole record is there
         if (b == CR) return true;
         if (b != LF) Line.push_back(char(b));
     }

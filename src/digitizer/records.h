@@ -30,15 +30,15 @@ constexpr size_t AsciiLineMax = 80;
 // One line ended by CR, LF dropped wherever it comes, at most 80 characters
 // (the CR not counted). Eighty characters without a CR: false, with an empty
 // Line; what follows up to the next CR comes as the next record.
-bool ReadAsciiRecord(std::string& Line);
+[[nodiscard]] bool ReadAsciiRecord(std::string& Line);
 // Binary records: bytes are skipped until one passes the format's start
 // test; the bytes after it are taken as data whatever their value.
-bool ReadLowResRecord(TDigitizerReading& Reading);   // 5 bytes, 12-bit X and Y
-bool ReadHighResRecord(TDigitizerReading& Reading);  // 6 bytes, 16-bit X and Y
-bool ReadMMRecord(TDigitizerReading& Reading);       // 5 bytes, 14-bit X and Y
-bool ReadUIOFRecord(TDigitizerReading& Reading);     // 8 bytes, 16-bit X and Y
+[[nodiscard]] bool ReadLowResRecord(TDigitizerReading& Reading);   // 5 bytes, 12-bit X and Y
+[[nodiscard]] bool ReadHighResRecord(TDigitizerReading& Reading);  // 6 bytes, 16-bit X and Y
+[[nodiscard]] bool ReadMMRecord(TDigitizerReading& Reading);       // 5 bytes, 14-bit X and Y
+[[nodiscard]] bool ReadUIOFRecord(TDigitizerReading& Reading);     // 8 bytes, 16-bit X and Y
 // The binary reader of a format (1..4); false for any other format.
-bool ReadBinaryRecord(int Format, TDigitizerReading& Reading);
+[[nodiscard]] bool ReadBinaryRecord(int Format, TDigitizerReading& Reading);
 // The buffer holds a whole record of the format (0..4), or an ASCII line
 // too long to be one: its reader would take it now.
 bool RecordWaiting(int Format);

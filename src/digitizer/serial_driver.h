@@ -44,19 +44,19 @@ void ResetSerialDriver();
 // Port is 0..3 for COM1..COM4. Parity is N, I (none), O, E, M or S in either
 // case; DataBits 5..8; StopBits 1 or 2; Baud any non-zero rate. False, with
 // nothing touched, for anything else or a port the BIOS does not know.
-bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uint16_t StopBits);
+[[nodiscard]] bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uint16_t StopBits);
 void SerialClose();
 // False when the transmitter did not become ready within 91 ticks.
-bool SerialSendByte(uint8_t Value);
+[[nodiscard]] bool SerialSendByte(uint8_t Value);
 // False at once when no byte is waiting; never waits.
-bool SerialGetByte(uint8_t& Value);
+[[nodiscard]] bool SerialGetByte(uint8_t& Value);
 // True when the open port's device has gone away (a tablet unplugged, an
 // adapter pulled): its modem lines, data set ready and clear to send, have
 // dropped. What it sent before may still wait in the buffer.
 bool SerialDeviceGone();
 // The unread byte Offset places after the oldest one, left in the buffer;
 // false when fewer bytes have come.
-bool SerialPeekByte(uint16_t Offset, uint8_t& Value);
+[[nodiscard]] bool SerialPeekByte(uint16_t Offset, uint8_t& Value);
 // The handler wakes the program once Count bytes are unread (at most the
 // buffer's 256) or when Byte comes (-1: no such byte). Bytes that came while
 // this was being decided are looked at too: when Count is already reached,
@@ -77,7 +77,7 @@ void DisableUartInterrupt();
 
 // The line-control value for the line parameters; false when one of them is
 // not accepted.
-bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value);
+[[nodiscard]] bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value);
 // 115200 / Baud; rates too slow for the UART's 16-bit divisor get its
 // slowest setting.
 uint16_t BaudDivisor(uint16_t Baud);

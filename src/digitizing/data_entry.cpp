@@ -42,12 +42,11 @@ TEntryLayout LayoutFor(uint16_t mode) {
 bool DataEntryDialog(std::string& text, uint16_t mode) {
     text.clear();
     TEntryLayout layout = LayoutFor(mode);
-    TEntryDialog* d = NewDialog(layout.bounds, "", layout.helpCtx);
+    TOwnedView<TEntryDialog> d = NewDialog(layout.bounds, "", layout.helpCtx);
     if (!d) return false;
     d->Insert(new TStaticText(layout.labelBounds, layout.label));
-    auto* line = InsertEntryWithHistory(d, layout.lineBounds, layout.maxLength, layout.historyId, hcListSelect);
+    auto* line = InsertEntryWithHistory(d.get(), layout.lineBounds, layout.maxLength, layout.historyId, hcListSelect);
     bool ok = d->ExecuteOkCancel();
     if (ok) text = line->Text();
-    delete d;
     return ok;
 }

@@ -21,11 +21,12 @@ void DigitizeLines(uint16_t mode) {
         width = 50;
         firstLine = "         Hold down button while tracing contours.";
     }
-    TNoteWindow* note = ShowBottomNote({firstLine, "  Press <Enter> key to signal the end of a line segment.  "});
+    TOwnedView<TNoteWindow> note =
+        ShowBottomNote({firstLine, "  Press <Enter> key to signal the end of a line segment.  "});
     if (Host().memory->LowMemory()) {
         if (AppServices()) AppServices()->OutOfMemory();
     } else {
         RunPrompt(width, title, mode);
     }
-    EndDigitizing(note);
+    EndDigitizing(std::move(note));
 }

@@ -31,10 +31,10 @@ void OutOfMemoryIfLow() {
 // The "Calibrate" dialog: X-Y or longitude-latitude. False when cancelled
 // or not built.
 bool ChooseCoordinateType() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 9), "Calibrate", hcCalibrateDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 9), "Calibrate", hcCalibrateDialog);
     if (!d) return false;
-    TNoteWindow* note = ShowBottomNote({"  You will be asked to digitize four known points on your map.  "});
-    PlaceDialogTop(d, dialogRowsDown);
+    TOwnedView<TNoteWindow> note = ShowBottomNote({"  You will be asked to digitize four known points on your map.  "});
+    PlaceDialogTop(d.get(), dialogRowsDown);
     auto* choice = new TRadioButtons(TRect(7, 3, 33, 5), {"~X~-Y Coordinates", "~L~on-Lat Coordinates"});
     choice->helpCtx = d->helpCtx;
     d->Insert(choice);
@@ -47,8 +47,6 @@ bool ChooseCoordinateType() {
         Settings.CoordTypeChoice = uint16_t(data[0] | data[1] << 8);
         Settings.Calib.LonLat = Settings.CoordTypeChoice == 1;
     }
-    CloseNote(note);
-    delete d;
     return ok;
 }
 
@@ -67,17 +65,17 @@ enum class TEntryEnd { Valid, Cancelled, NotCreated };
 TEntryEnd EnterMapCoordinates(int k) {
     TKnownPointText& known = Settings.KnownPoints[size_t(k - 1)];
     for (;;) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 50, 11), "Map Coordinates", hcCalibrateDialog);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 50, 11), "Map Coordinates", hcCalibrateDialog);
         if (!d) return TEntryEnd::NotCreated;
         bool lonLat = Settings.Calib.LonLat;
         d->Insert(new TStaticText(TRect(15, 2, 35, 3), pointNames[k - 1]));
-        TEntryInputLine* x = AddCoordinateField(d, 4, lonLat ? "   Enter Longitude:" : "Enter X coordinate:");
-        TEntryInputLine* y = AddCoordinateField(d, 6, lonLat ? "    Enter Latitude:" : "Enter Y coordinate:");
+        TEntryInputLine* x = AddCoordinateField(d.get(), 4, lonLat ? "   Enter Longitude:" : "Enter X coordinate:");
+        TEntryInputLine* y = AddCoordinateField(d.get(), 6, lonLat ? "    Enter Latitude:" : "Enter Y coordinate:");
         x->SetText(known.X);
         y->SetText(known.Y);
         bool ok = d->ExecuteOkCancel();
         if (ok) known = {x->Text(), y->Text()};
-        delete d;
+        d.reset();
         if (!ok) return TEntryEnd::Cancelled;
         if (CheckMapEntry()) return TEntryEnd::Valid;
     }

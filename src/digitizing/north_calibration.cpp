@@ -15,12 +15,11 @@ void CalibrateNorth() {
         if (app) app->Broadcast(cmNotConfigured);
         return;
     }
-    TNoteWindow* note = ShowBottomNote({"        Digitize two points on a line parallel to north.",
-                                        "  This is optional and is only needed for digitizing outcrops.  "});
+    TOwnedView<TNoteWindow> note = ShowBottomNote({"        Digitize two points on a line parallel to north.",
+                                                   "  This is optional and is only needed for digitizing outcrops.  "});
     if (!app || !app->ShowCoords()) {
         AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
         if (app && Host().memory->LowMemory()) app->OutOfMemory();
-        CloseNote(note);
         return;
     }
     long double xS = 0, yS = 0;
@@ -30,10 +29,7 @@ void CalibrateNorth() {
                                              : "Digitize NORTH end of north-striking line...";
         uint16_t end = RunPrompt(50, "Calibrate North...", hcNorthPrompt, text);
         if (end != cmOK) {
-            if (end == cmTabletLost || PointCounter == 0) {
-                CloseNote(note);
-                return;
-            }
+            if (end == cmTabletLost || PointCounter == 0) return;
             --PointCounter;
             continue;
         }
@@ -46,5 +42,4 @@ void CalibrateNorth() {
     }
     Settings.North.Angle = NorthAngle(xS, yS, Settings.LastRawX, Settings.LastRawY);
     Settings.North.Unset = false;
-    CloseNote(note);
 }

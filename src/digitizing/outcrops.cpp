@@ -62,7 +62,7 @@ enum class TDialogEnd { Ok, Cancelled, NotCreated };
 // The "Outcrop Data" dialog, offering the record's texts; on Ok they are
 // taken back into it.
 TDialogEnd OutcropDataDialog(const std::string& position, const std::string& dipDirection, TOutcropData& data) {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 47, 12), "Outcrop Data", hcOutcropDataDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 47, 12), "Outcrop Data", hcOutcropDataDialog);
     if (!d) return TDialogEnd::NotCreated;
     TRect r;
     d->Insert(new TStaticText(TRect(3, 2, 13, 3), "Position:"));
@@ -71,18 +71,17 @@ TDialogEnd OutcropDataDialog(const std::string& position, const std::string& dip
     d->Insert(new TStaticText(TRect(19, 4, 25, 5), dipDirection));
     d->Insert(new TStaticText(TRect(27, 4, 32, 5), "Dip:"));
     InputBounds8(33, 4, r);
-    TEntryInputLine* dip = AddField(d, r, 6, 15);
+    TEntryInputLine* dip = AddField(d.get(), r, 6, 15);
     d->Insert(new TStaticText(TRect(3, 6, 14, 7), "Elevation:"));
     InputBounds8(3, 7, r);
-    TEntryInputLine* elevation = AddField(d, r, 10, 14);
+    TEntryInputLine* elevation = AddField(d.get(), r, 10, 14);
     d->Insert(new TStaticText(TRect(16, 6, 23, 7), "Other:"));
-    TEntryInputLine* other = AddField(d, TRect(16, 7, 41, 8), 128, 16);
+    TEntryInputLine* other = AddField(d.get(), TRect(16, 7, 41, 8), 128, 16);
     dip->SetText(data.Dip);
     elevation->SetText(data.Elevation);
     other->SetText(data.Other);
     bool ok = d->ExecuteOkCancel();
     if (ok) data = {dip->Text(), elevation->Text(), other->Text()};
-    delete d;
     return ok ? TDialogEnd::Ok : TDialogEnd::Cancelled;
 }
 }
@@ -103,7 +102,7 @@ void DigitizeOutcrops() {
         }
     }
     TOutcropData data;
-    TNoteWindow* note = ShowBottomNote({"  Press digitizer mouse button to register points.  "});
+    TOwnedView<TNoteWindow> note = ShowBottomNote({"  Press digitizer mouse button to register points.  "});
     for (;;) {
         if (Host().memory->LowMemory()) {
             if (AppServices()) AppServices()->OutOfMemory();
@@ -118,5 +117,5 @@ void DigitizeOutcrops() {
         if (end == TDialogEnd::NotCreated) break;
         if (end == TDialogEnd::Ok) WriteOutcropRecord(position, dipDirection, data);
     }
-    EndDigitizing(note);
+    EndDigitizing(std::move(note));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include "host/file_holders.h"
 
 // A digitized data file, open for appending. Every line goes to the
 // operating system in one write as it is recorded, ended by CR LF, so a
@@ -16,23 +17,23 @@ public:
     // Opens name for appending. Only a name where no file exists is
     // created: an existing file that cannot be opened for appending is left
     // as it is and the result is false.
-    bool Open(const std::string& name);
-    bool IsOpen() const { return fd >= 0; }
+    [[nodiscard]] bool Open(const std::string& name);
+    bool IsOpen() const { return fd.IsOpen(); }
     // Appends text and CR LF. False when the line could not be written
     // whole; what of it reached the file is taken back, so the file never
     // holds half a line. A file removed by someone else while it is open
     // is put back under its name, with everything written so far.
-    bool WriteLine(std::string_view text);
+    [[nodiscard]] bool WriteLine(std::string_view text);
     // Asks the system to put what was written on the disk; false when the
     // device reports an error.
-    bool Sync();
+    [[nodiscard]] bool Sync();
     // False when the system reports an error on closing.
-    bool Close();
+    [[nodiscard]] bool Close();
 
 private:
-    bool PutBack();
+    [[nodiscard]] bool PutBack();
 
-    int fd = -1;
+    TUniqueFd fd;
     std::string name;
     std::string line;  // the line being written, kept so its room is reused
 };

@@ -12,12 +12,12 @@ void PlacePrompt(TView* prompt) {
     PlaceDialogTop(prompt, promptRowsDown);
 }
 
-TNoteWindow* ShowBottomNote(std::initializer_list<std::string> lines) {
+TOwnedView<TNoteWindow> ShowBottomNote(std::initializer_list<std::string> lines) {
     TNoteLines noteLines;
     uint8_t count = 0;
     for (const std::string& line : lines)
         if (count < noteLines.size()) noteLines[count++] = line;
-    TNoteWindow* note = NoteWindow(count, noteLines);
-    ShowNoteNearBottom(note);
+    TOwnedView<TNoteWindow> note = NoteWindow(count, noteLines);
+    ShowNoteNearBottom(note.get());
     return note;
 }

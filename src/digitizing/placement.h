@@ -1,9 +1,8 @@
 #pragma once
 #include <initializer_list>
 #include <string>
-
-class TView;
-class TNoteWindow;
+#include "toolkit/owned_view.h"
+#include "ui/note_window.h"
 
 // Where the calibrations and the digitizing runs put their windows on the
 // desktop (the setup dialogs' rules, ui/dialog_placement.h).
@@ -13,5 +12,5 @@ class TNoteWindow;
 // desktop's own top row.
 void PlacePrompt(TView* prompt);
 // A note window with the lines (one to twelve) near the bottom of the
-// desktop, shown at once; CloseNote takes it away.
-TNoteWindow* ShowBottomNote(std::initializer_list<std::string> lines);
+// desktop, shown at once; it goes when its holder does.
+TOwnedView<TNoteWindow> ShowBottomNote(std::initializer_list<std::string> lines);

@@ -28,7 +28,7 @@ void WritePointRecord(const std::string& position, const std::string& data) {
 
 void DigitizePoints(uint16_t mode) {
     if (!StartDigitizing()) return;
-    TNoteWindow* note = ShowBottomNote({"  Press digitizer mouse button to register points.  "});
+    TOwnedView<TNoteWindow> note = ShowBottomNote({"  Press digitizer mouse button to register points.  "});
     std::string data;
     for (;;) {
         if (Host().memory->LowMemory()) {
@@ -39,5 +39,5 @@ void DigitizePoints(uint16_t mode) {
         std::string position = PositionText(CapturedText);
         if (DataEntryDialog(data, mode)) WritePointRecord(position, data);
     }
-    EndDigitizing(note);
+    EndDigitizing(std::move(note));
 }

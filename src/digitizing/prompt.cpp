@@ -10,6 +10,7 @@
 #include "host/utf8.h"
 #include "settings/settings.h"
 #include "toolkit/modal.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/statictext.h"
 #include "toolkit/text.h"
 #include "ui/app_services.h"
@@ -143,13 +144,13 @@ void TabletLost() {
 }
 
 uint16_t RunPrompt(int width, const std::string& title, uint16_t helpCtx, const std::string& text) {
-    auto* prompt = new TDigitizePrompt(TRect(0, 0, width, 5), title);
-    CurrentPrompt = prompt;
+    auto prompt = MakeOwnedView<TDigitizePrompt>(TRect(0, 0, width, 5), title);
+    CurrentPrompt = prompt.get();
     prompt->helpCtx = helpCtx;
     if (!text.empty()) prompt->SetPromptText(text);
-    PlacePrompt(prompt);
-    uint16_t result = ExecOnDesktop(prompt);
-    delete prompt;
+    PlacePrompt(prompt.get());
+    uint16_t result = ExecOnDesktop(prompt.get());
+    prompt.reset();
     CurrentPrompt = nullptr;
     if (result == cmTabletLost) TabletLost();
     return result == cmOK || result == cmTabletLost ? result : cmCancel;

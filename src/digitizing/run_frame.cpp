@@ -35,7 +35,8 @@ bool StartDigitizing() {
         return false;
     }
     if (!app || !app->ShowCoords()) {
-        CloseOutputFile();
+        // Nothing was written to it yet.
+        (void)CloseOutputFile();
         AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
         if (Host().memory->LowMemory()) OutOfMemory();
         return false;
@@ -47,7 +48,7 @@ void CloseRunFile() {
     if (!CloseOutputFile()) AlertBox("WARNING!", "Error closing file " + OutputFileName, cmOK, hcMessageBox);
 }
 
-void EndDigitizing(TNoteWindow* note) {
-    CloseNote(note);
+void EndDigitizing(TOwnedView<TNoteWindow> note) {
+    note.reset();
     CloseRunFile();
 }

@@ -46,7 +46,7 @@ void FlushOutputFile() {
 }
 
 void ResetRunOutput() {
-    OutputFile.Close();
+    (void)OutputFile.Close();
     OutputFileName.clear();
     failurePending = false;
 }

@@ -8,10 +8,10 @@ extern TOutputFile OutputFile;
 
 // Opens OutputFileName for appending, or creates it when there is no such
 // file; false when neither can be done (an existing file is never emptied).
-bool OpenOutputFile();
+[[nodiscard]] bool OpenOutputFile();
 // False when the system reported an error on closing. A failure still
 // pending from writes without report is told first.
-bool CloseOutputFile();
+[[nodiscard]] bool CloseOutputFile();
 
 // Writes text as one line. With report, a failure of this write, or one
 // left pending by earlier writes without report, is told to the

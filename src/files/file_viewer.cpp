@@ -1,6 +1,7 @@
 #include "files/file_viewer.h"
 #include "host/host.h"
 #include "toolkit/desktop.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/text.h"
@@ -33,8 +34,10 @@ void TFileViewer::ReadFile(const std::string& name) {
     FileName = std::make_unique<std::string>(name);
     FileLines = std::make_unique<TLineCollection>(100, 25);
     // A request to end the program (a termination signal, the terminal closed)
-    // stops the reading of a huge file rather than wait for its end.
-    ReadTextLines(name, *FileLines, maxWidth, LowMemory, ProgramEndAsked);
+    // stops the reading of a huge file rather than wait for its end. The
+    // window opens only for a file that could be opened; one gone since
+    // shows no lines.
+    (void)ReadTextLines(name, *FileLines, maxWidth, LowMemory, ProgramEndAsked);
     if (FileLines->Cut) maxWidth = std::max(maxWidth, int(TextWidth(CutNote())));
     SetLimit(maxWidth, RowCount());
 }
@@ -97,17 +100,17 @@ bool OpenViewerWindow(const std::string& name) {
         AlertBox("ERROR!", "Cannot open file " + name, cmOK, hcMessageBox);
         return false;
     }
-    auto* w = new TFileWindow(name);
+    auto w = MakeOwnedView<TFileWindow>(name);
     w->helpCtx = hcViewer;
     w->options |= ofTileable;
     if (LowMemory()) {
         OutOfMemory();
-        delete w;
         return false;
     }
     TDesktop* desk = TProgram::deskTop;
     desk->Lock();
-    desk->Insert(w);
+    // The desktop keeps the window from here on.
+    desk->Insert(w.release());
     if (TileMode) desk->Tile(desk->GetExtent());
     else desk->Cascade(desk->GetExtent());
     desk->Unlock();

@@ -1,6 +1,7 @@
 #include "files/help_window.h"
 #include "files/help_topics.h"
 #include "host/host.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/text.h"
@@ -81,14 +82,13 @@ void ShowHelp(uint16_t ctx, const std::string& helpFileName) {
     if (!CanOpenTextFile(helpFileName)) {
         AlertBox("ERROR!", "Cannot open file " + helpFileName, cmOK, hcMessageBox);
     } else {
-        auto* w = new THelpWindow(helpFileName, ctx);
+        auto w = MakeOwnedView<THelpWindow>(helpFileName, ctx);
         w->helpCtx = hcHelpWindow;
         if (Host().memory->LowMemory()) {
             if (AppServices()) AppServices()->OutOfMemory();
         } else if (TProgram::application) {
-            TProgram::application->ExecView(w);
+            TProgram::application->ExecView(w.get());
         }
-        delete w;
     }
     HelpShowing = false;
 }

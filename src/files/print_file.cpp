@@ -8,6 +8,7 @@
 #include "toolkit/desktop.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/modal.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -78,8 +79,8 @@ void PrintFile(const std::string& wildCard) {
     }
     TPrinterWaitEnd waitEnd;
     TDesktop* desk = TProgram::deskTop;
-    TPromptWindow* prompt = PromptWindow("Printing file...", "Hit any key to stop printing.");
-    if (desk) desk->Insert(prompt);
+    TOwnedView<TPromptWindow> prompt = PromptWindow("Printing file...", "Hit any key to stop printing.");
+    if (desk) desk->Insert(prompt.get());
     if (TProgram::application) TProgram::application->Flush();
 
     // Once the user has cancelled a failed write, printing stops there.
@@ -102,8 +103,7 @@ void PrintFile(const std::string& wildCard) {
     } else {
         stopped = !Send(*printer, formFeed, port, reason);
     }
-    if (desk) desk->Remove(prompt);
-    delete prompt;
+    prompt.reset();
     std::string closeReason;
     if (!printer->Close(closeReason) && !stopped) {
         stopped = true;

@@ -1,9 +1,9 @@
 #include "files/text_lines.h"
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include "host/regular_file.h"
 #include "host/utf8.h"
 #include "toolkit/text.h"
 
@@ -18,35 +18,18 @@ bool CanOpenTextFile(const std::string& name) {
     return r.IsOpen();
 }
 
-TTextReader::TTextReader(const std::string& name) {
-    if (name.empty()) return;
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;
-    struct stat st {};
-    // A directory, a device or a pipe is not a text file to read.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        fd = -1;
-        return;
-    }
-    // The descriptor stays non-blocking: a regular file never waits, but a
-    // kernel file such as /proc/kmsg would wait for ever once it has no more
-    // to give, beyond the reach of a key or a signal; there it ends instead.
-}
-
-TTextReader::~TTextReader() {
-    if (fd >= 0) close(fd);
-}
+// A directory, a device or a pipe is not a text file to read.
+TTextReader::TTextReader(const std::string& name) : fd(OpenRegularFile(name, O_RDONLY)) {}
 
 bool TTextReader::Fill() {
-    if (eof || fd < 0) return false;
+    if (eof || !fd) return false;
     if (stop && stop()) {
         stopped = eof = true;
         return false;
     }
     ssize_t n;
     do {
-        n = read(fd, buffer, sizeof buffer);
+        n = read(fd.Get(), buffer, sizeof buffer);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
         // A read error ends the file where it happened: what was read stays.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "host/file_holders.h"
 #include "toolkit/collection.h"
 
 // The lines of a text file; an empty line is stored as no string.
@@ -31,8 +32,7 @@ bool CanOpenTextFile(const std::string& name);
 class TTextReader {
 public:
     explicit TTextReader(const std::string& name);
-    ~TTextReader();
-    bool IsOpen() const { return fd >= 0; }
+    bool IsOpen() const { return fd.IsOpen(); }
     bool AtEnd();
     // The next line, cut to 255 bytes; false at the end of the file.
     bool ReadLine(std::string& line);
@@ -47,7 +47,7 @@ private:
     bool Fill();
     std::function<bool()> stop;
     bool stopped = false;
-    int fd = -1;
+    TUniqueFd fd;
     char buffer[4096];
     size_t pos = 0, len = 0;
     bool eof = false;
@@ -56,5 +56,5 @@ private:
 // Reads the whole file into lines (stopping when lowMemory or stop says so
 // or the collection is full, which marks the lines Cut); sets maxWidth to
 // the widest line in cells.
-bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
-                   const std::function<bool()>& lowMemory, const std::function<bool()>& stop = {});
+[[nodiscard]] bool ReadTextLines(const std::string& name, TLineCollection& lines, int& maxWidth,
+                                 const std::function<bool()>& lowMemory, const std::function<bool()>& stop = {});

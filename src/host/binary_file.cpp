@@ -8,26 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/descriptor_io.h"
+#include "host/file_holders.h"
 #include "host/file_paths.h"
+#include "host/regular_file.h"
 
 namespace {
-
-bool CloseFile(int fd) {
-    // A close interrupted by a signal has still released the descriptor
-    // on Linux; only a real error counts.
-    return close(fd) == 0 || errno == EINTR;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // The file a name stands for: a symbolic link is followed, so that saving
 // replaces the file it points at and the link stays.
@@ -44,22 +30,20 @@ std::string ResolvedTarget(const std::string& path) {
 // A new, empty file in dir that no one else uses, created with the usual
 // permissions (the umask applies). Its name starts with a dot, so it does
 // not show in the file lists while it exists.
-int CreateTemporary(const std::string& dir, std::string& name) {
+TUniqueFd CreateTemporary(const std::string& dir, std::string& name) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = dir + ".vornel-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        TUniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd || errno != EEXIST) return fd;
     }
-    return -1;
+    return {};
 }
 
 void SyncDirectory(const std::string& dir) {
-    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    const TUniqueFd fd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is done either way; this only hurries it to the disk.
-    (void)fsync(fd);
-    close(fd);
+    if (fd) (void)fsync(fd.Get());
 }
 
 }  // namespace
@@ -68,28 +52,20 @@ namespace {
 
 TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, std::string& bytes) {
     bytes.clear();
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TReadResult::NotOpened;
-    // Non-blocking, so that a FIFO put in the file's place since the look
-    // above cannot hold the open or a read.
-    const int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return TReadResult::NotOpened;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return TReadResult::NotOpened;
-    }
+    TUniqueFd fd = OpenRegularFile(path, access);
+    if (!fd) return TReadResult::NotOpened;
     bytes.resize(maxBytes);
     size_t got = 0;
     bool ok = true;
     while (got < maxBytes) {
-        const ssize_t n = read(fd, bytes.data() + got, maxBytes - got);
+        const ssize_t n = read(fd.Get(), bytes.data() + got, maxBytes - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    if (!CloseFile(fd)) ok = false;
+    if (!fd.Close()) ok = false;
     return ok ? TReadResult::Read : TReadResult::ReadError;
 }
 
@@ -111,17 +87,17 @@ TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes) {
 
     const std::string dir = SplitPath(target).Dir;
     std::string temporary;
-    const int fd = CreateTemporary(dir, temporary);
-    if (fd < 0) return TReplaceResult::NotCreated;
+    TUniqueFd fd = CreateTemporary(dir, temporary);
+    if (!fd) return TReplaceResult::NotCreated;
     if (exists) {
-        (void)fchmod(fd, old.st_mode & 07777);
+        (void)fchmod(fd.Get(), old.st_mode & 07777);
         // Root saving another user's file leaves it that user's; anyone
         // else cannot change the owner and keeps it as it comes.
-        if (geteuid() == 0) (void)fchown(fd, old.st_uid, old.st_gid);
+        if (geteuid() == 0) (void)fchown(fd.Get(), old.st_uid, old.st_gid);
     }
 
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = CloseFile(fd) && ok;
+    bool ok = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
     if (!ok) {
         unlink(temporary.c_str());
         return TReplaceResult::WriteFailed;

@@ -16,10 +16,10 @@ enum class TReadResult {
 // that can be opened for reading and writing counts: a read-only file is
 // not opened, and a directory, a device or a FIFO is refused without
 // being opened, so that a read never waits on one.
-TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes);
+[[nodiscard]] TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes);
 
 // The same for a file that need only be readable.
-TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes);
+[[nodiscard]] TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes);
 
 enum class TReplaceResult {
     Replaced,     // path now holds exactly the bytes, on the disk
@@ -34,4 +34,4 @@ enum class TReplaceResult {
 // bits; one that is read-only, or that is not a regular file (a device, a
 // directory, a FIFO), is not replaced. A symbolic link keeps pointing at
 // the file, which is replaced where it is.
-TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes);

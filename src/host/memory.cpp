@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include "host/file_holders.h"
 
 namespace {
 // The system's figure changes slowly; callers that ask before every line of
@@ -10,18 +11,17 @@ constexpr std::chrono::milliseconds figureLifetime{55};
 
 // When the system does not say, memory counts as plentiful.
 uint64_t ReadAvailableBytes() {
-    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    const TUniqueFile f(std::fopen("/proc/meminfo", "r"));
     if (!f) return 0xFFFFFFFFu;
     char line[128];
     unsigned long long kb = 0;
     bool found = false;
-    while (std::fgets(line, sizeof line, f)) {
+    while (std::fgets(line, sizeof line, f.Get())) {
         if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
             found = true;
             break;
         }
     }
-    std::fclose(f);
     if (!found) return 0xFFFFFFFFu;
     return uint64_t(kb) * 1024u;
 }

@@ -10,4 +10,4 @@
 // and an optional exponent (E or e, optional sign, digits). True when the
 // text is such a number; false (and Value 0) for an empty text, anything
 // after the number (a trailing blank included) or a value out of range.
-bool TextToReal(std::string_view Text, long double& Value);
+[[nodiscard]] bool TextToReal(std::string_view Text, long double& Value);

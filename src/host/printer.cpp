@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include "host/file_holders.h"
 #include "host/utf8.h"
 
 extern char** environ;
@@ -63,15 +64,15 @@ bool IsCommand(const TTarget& t) { return !t.text.empty() && t.text[0] == '|'; }
 // A path is opened without waiting for a device that is off line, so its
 // status can still be read; a path the user named is created as a file
 // when it does not exist, and printing adds to its end.
-int OpenPath(const TTarget& t) {
-    if (t.text.empty()) return -1;
+TUniqueFd OpenPath(const TTarget& t) {
+    if (t.text.empty()) return {};
     int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (t.named) flags |= O_CREAT | O_APPEND;
     int fd;
     do {
         fd = open(t.text.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    return fd;
+    return TUniqueFd(fd);
 }
 
 // A write into a pipe whose reader has gone fails with EPIPE instead of
@@ -147,29 +148,24 @@ std::string ErrorText(int error) {
 
 class TPathPrinter : public TPrinterDevice {
 public:
-    TPathPrinter(int f, int timeout) : fd(f), timeoutMs(timeout) {
+    TPathPrinter(TUniqueFd f, int timeout) : fd(std::move(f)), timeoutMs(timeout) {
         struct stat st {};
-        pollable = fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    }
-    ~TPathPrinter() override {
-        if (fd >= 0) close(fd);
+        pollable = fstat(fd.Get(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
     }
     bool Write(std::string_view bytes, size_t& written, std::string& reason) override {
         int error = 0;
-        if (WriteAll(fd, pollable, timeoutMs, bytes, written, error)) return true;
+        if (WriteAll(fd.Get(), pollable, timeoutMs, bytes, written, error)) return true;
         reason = ErrorText(error);
         return false;
     }
     bool Close(std::string& reason) override {
-        int r = close(fd);
-        fd = -1;
-        if (r == 0 || errno == EINTR) return true;
+        if (fd.Close()) return true;
         reason = ErrorText(errno);
         return false;
     }
 
 private:
-    int fd;
+    TUniqueFd fd;
     int timeoutMs;
     bool pollable = false;
 };
@@ -187,10 +183,10 @@ void ReapStragglers() {
 
 // Waits for the command to end, at most timeoutMs; false when it runs on.
 bool WaitForCommand(pid_t pid, int timeoutMs, int& status) {
-    int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd >= 0) {
+    const TUniqueFd pidfd(int(syscall(SYS_pidfd_open, pid, 0)));
+    if (pidfd) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        pollfd p{pidfd, POLLIN, 0};
+        pollfd p{pidfd.Get(), POLLIN, 0};
         int r = 0;
         for (;;) {
             const long long left = WaitLeftMs(deadline);
@@ -201,7 +197,6 @@ bool WaitForCommand(pid_t pid, int timeoutMs, int& status) {
             r = poll(&p, 1, int(std::min(left, waitSliceMs)));
             if (r > 0 || (r < 0 && errno != EINTR)) break;
         }
-        close(pidfd);
         if (r == 0) return false;
     }
     pid_t r;
@@ -218,16 +213,16 @@ bool WaitForCommand(pid_t pid, int timeoutMs, int& status) {
 // kept, to tell why it failed.
 class TCommandPrinter : public TPrinterDevice {
 public:
-    TCommandPrinter(pid_t p, int in, int err, int timeout) : pid(p), input(in), errors(err), timeoutMs(timeout) {}
+    TCommandPrinter(pid_t p, TUniqueFd in, TUniqueFd err, int timeout)
+        : pid(p), input(std::move(in)), errors(std::move(err)), timeoutMs(timeout) {}
     ~TCommandPrinter() override {
         std::string ignored;
-        if (!ended) Close(ignored);
-        if (errors >= 0) close(errors);
+        if (!ended) (void)Close(ignored);
     }
     bool Write(std::string_view bytes, size_t& written, std::string& reason) override {
         written = 0;
         int error = ended ? EPIPE : 0;
-        if (!ended && WriteAll(input, true, timeoutMs, bytes, written, error)) return true;
+        if (!ended && WriteAll(input.Get(), true, timeoutMs, bytes, written, error)) return true;
         if (error == EPIPE) {
             // The command stopped reading: what it said is the reason.
             Finish();
@@ -247,8 +242,7 @@ private:
     void Finish() {
         if (ended) return;
         ended = true;
-        if (input >= 0) close(input);
-        input = -1;
+        input.Reset();
         ReapStragglers();
         int status = 0;
         if (!WaitForCommand(pid, timeoutMs, status)) {
@@ -263,7 +257,7 @@ private:
     }
     std::string FirstErrorLine() {
         char buffer[512];
-        ssize_t n = pread(errors, buffer, sizeof buffer, 0);
+        ssize_t n = pread(errors.Get(), buffer, sizeof buffer, 0);
         if (n <= 0) return {};
         std::string_view text(buffer, size_t(n));
         size_t start = text.find_first_not_of(" \t\r\n");
@@ -274,8 +268,8 @@ private:
     }
 
     pid_t pid;
-    int input;
-    int errors;
+    TUniqueFd input;
+    TUniqueFd errors;
     int timeoutMs;
     bool ended = false;
     std::string outcome;
@@ -288,12 +282,13 @@ std::unique_ptr<TPrinterDevice> StartCommand(const std::string& command, int tim
         reason = ErrorText(errno);
         return nullptr;
     }
-    int errors = memfd_create("vornel-print-errors", MFD_CLOEXEC);
+    TUniqueFd commandInput(pipeFds[0]), input(pipeFds[1]);
+    TUniqueFd errors(memfd_create("vornel-print-errors", MFD_CLOEXEC));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, commandInput.Get(), 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (errors >= 0) posix_spawn_file_actions_adddup2(&actions, errors, 2);
+    if (errors) posix_spawn_file_actions_adddup2(&actions, errors.Get(), 2);
     else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // The command starts with the signals a shell command expects, in a
     // process group of its own, away from the terminal's keys.
@@ -313,15 +308,13 @@ std::unique_ptr<TPrinterDevice> StartCommand(const std::string& command, int tim
     int r = posix_spawn(&pid, sh.c_str(), &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    close(pipeFds[0]);
+    commandInput.Reset();
     if (r != 0) {
-        close(pipeFds[1]);
-        if (errors >= 0) close(errors);
         reason = ErrorText(r);
         return nullptr;
     }
-    fcntl(pipeFds[1], F_SETFL, fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
-    return std::make_unique<TCommandPrinter>(pid, pipeFds[1], errors, timeoutMs);
+    fcntl(input.Get(), F_SETFL, fcntl(input.Get(), F_GETFL) | O_NONBLOCK);
+    return std::make_unique<TCommandPrinter>(pid, std::move(input), std::move(errors), timeoutMs);
 }
 }
 
@@ -337,26 +330,25 @@ std::string PrinterTarget(uint16_t port) { return TargetOf(port).text; }
 uint8_t THostPrinterPorts::Status(uint16_t port) {
     TTarget t = TargetOf(port);
     if (IsCommand(t)) return psReady;
-    int fd = OpenPath(t);
-    if (fd < 0) return psTimeOut;
+    const TUniqueFd fd = OpenPath(t);
+    if (!fd) return psTimeOut;
     uint8_t bios = psReady;
     struct stat st {};
     int lpStatus = 0;
-    if (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ioctl(fd, LPGETSTATUS, &lpStatus) == 0)
+    if (fstat(fd.Get(), &st) == 0 && S_ISCHR(st.st_mode) && ioctl(fd.Get(), LPGETSTATUS, &lpStatus) == 0)
         bios = BiosPrinterStatus(lpStatus);
-    close(fd);
     return bios;
 }
 
 std::unique_ptr<TPrinterDevice> THostPrinterPorts::Open(uint16_t port, std::string& reason) {
     TTarget t = TargetOf(port);
     if (IsCommand(t)) return StartCommand(t.text.substr(1), writeTimeoutMs, reason);
-    int fd = OpenPath(t);
-    if (fd < 0) {
+    TUniqueFd fd = OpenPath(t);
+    if (!fd) {
         reason = t.text.empty() ? "no such printer port" : ErrorText(errno);
         return nullptr;
     }
-    return std::make_unique<TPathPrinter>(fd, writeTimeoutMs);
+    return std::make_unique<TPathPrinter>(std::move(fd), writeTimeoutMs);
 }
 
 namespace {

@@ -39,10 +39,10 @@ public:
     virtual ~TPrinterDevice() = default;
     // Sends the bytes. False when not all of them could be sent: written
     // then counts those that were, and reason says why in a few words.
-    virtual bool Write(std::string_view bytes, size_t& written, std::string& reason) = 0;
+    [[nodiscard]] virtual bool Write(std::string_view bytes, size_t& written, std::string& reason) = 0;
     // Ends the output (for a command: its input ends and it is let finish);
     // false with the reason when the command failed.
-    virtual bool Close(std::string& reason) = 0;
+    [[nodiscard]] virtual bool Close(std::string& reason) = 0;
 };
 
 class TPrinterPorts {

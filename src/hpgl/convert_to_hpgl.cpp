@@ -16,7 +16,7 @@ constexpr uint16_t completeTicks = 20;
 
 // Runs the dialog on Settings.Hpgl; OK keeps what was typed there.
 bool EditParameters() {
-    TEntryDialog* d = NewHpglDialog();
+    TOwnedView<TEntryDialog> d = NewHpglDialog();
     if (!d) return false;
     TDataRecord record = HpglRecord(Settings.Hpgl);
     d->SetData(record.Data());
@@ -26,7 +26,6 @@ bool EditParameters() {
         d->GetData(typed.Data());
         Settings.Hpgl = HpglParamsFrom(typed);
     }
-    delete d;
     return ok;
 }
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <new>
 #include "host/binary_file.h"
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 
 namespace {
 

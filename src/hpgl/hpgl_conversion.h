@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
-#include "hpgl/byte_source.h"
+#include "datafiles/byte_source.h"
 #include "hpgl/hpgl_plotter.h"
 #include "hpgl/plot_params.h"
 
@@ -37,10 +37,10 @@ TLineFileSummary ScanLineFile(TByteSource& data, bool yFirst);
 // dialog's extents are equal), and writes the plot to output. The plot is
 // whole only when the outcome is Done; output may have received a part of
 // it otherwise.
-THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotOutput& output);
+[[nodiscard]] THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotOutput& output);
 
 // The same into the file outputName, which is replaced only by a complete
 // plot (written beside it, flushed to the disk and renamed over it): on any
 // other outcome an earlier file of that name is left whole and no new file
 // is made.
-THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName);
+[[nodiscard]] THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName);

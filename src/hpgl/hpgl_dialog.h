@@ -19,4 +19,4 @@ constexpr uint8_t hpglOutputFileHistory = 20;
 // The "Create HPGL Output" dialog with its controls, not yet run; none when
 // memory is low (the warning has then been shown). Its data record is that
 // of hpgl/hpgl_record.h.
-TEntryDialog* NewHpglDialog();
+TOwnedView<TEntryDialog> NewHpglDialog();

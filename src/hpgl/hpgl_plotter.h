@@ -10,7 +10,7 @@ class TPlotOutput {
 public:
     virtual ~TPlotOutput() = default;
     // False when the bytes could not be written.
-    virtual bool Write(std::string_view bytes) = 0;
+    [[nodiscard]] virtual bool Write(std::string_view bytes) = 0;
 };
 
 // The plot kept as text.
@@ -37,7 +37,7 @@ public:
     void Vertex(TMapPoint p);
     void EndSegment();
     // Ends the last segment and the plot; false when a write failed.
-    bool Finish();
+    [[nodiscard]] bool Finish();
     // Points written to the plot.
     size_t Plotted() const { return plotted; }
 

@@ -1,5 +1,5 @@
 #include "hpgl/plot_params.h"
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 
 namespace {
 // Millimetres in tenths to plotter units.

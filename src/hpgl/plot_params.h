@@ -44,4 +44,4 @@ struct TPlotParams {
 // Reads the dialog's texts. False when one is wrong, with a message for
 // the "WARNING!" box that names the field. The tolerance is read only when
 // close points are to be deleted.
-bool ReadPlotParams(const THpglParams& hpgl, bool yFirst, TPlotParams& params, std::string& problem);
+[[nodiscard]] bool ReadPlotParams(const THpglParams& hpgl, bool yFirst, TPlotParams& params, std::string& problem);

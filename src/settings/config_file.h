@@ -19,7 +19,7 @@ extern std::string ProgramDirConfigName;
 // cut short or unreadable returns false, keeping the fields read before
 // the cut, and says "Invalid configuration file." when the user named it
 // (/C, Load Setup).
-bool LoadConfig();
+[[nodiscard]] bool LoadConfig();
 
 // Writes the settings to ConfigFileName, replacing the old file only once
 // the new one is whole on the disk. True when it was written, which makes

@@ -53,7 +53,8 @@ public:
         if (!p) return;
         TExtendedBytes b;
         std::copy(p, p + b.size(), b.begin());
-        DecodeExtended(b, field);
+        // A value that is no number leaves the field as it was.
+        (void)DecodeExtended(b, field);
     }
     void String(std::string& field, size_t room) {
         const uint8_t* p = Take(room + 1);

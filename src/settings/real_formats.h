@@ -20,7 +20,7 @@ TExtendedBytes EncodeExtended(long double v);
 // without a value (a non-zero exponent with the integer bit clear, or the
 // top exponent with any significand). Zeros keep their sign; denormals,
 // also those with the integer bit set, are the tiny numbers they stand for.
-bool DecodeExtended(const TExtendedBytes& b, long double& v);
+[[nodiscard]] bool DecodeExtended(const TExtendedBytes& b, long double& v);
 
 // The 6-byte real, used only for the program's version: byte 0 is the
 // exponent biased by 129 (0 means zero), bytes 1 to 5 a 39-bit fraction in

@@ -17,13 +17,13 @@ enum class TResetStep { Again, Done };
 
 // Runs the dialog once; false when it was cancelled (or could not be built).
 bool AskResetChoice() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 35, 14), "Reset Configuration", hcResetDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 35, 14), "Reset Configuration", hcResetDialog);
     if (!d) return false;
     TNoteLines lines;
     lines[0] = "  Select which configuration parameters to reset.  ";
-    TNoteWindow* note = NoteWindow(1, lines);
-    ShowNoteNearBottom(note);
-    PlaceDialogTop(d, 0);
+    TOwnedView<TNoteWindow> note = NoteWindow(1, lines);
+    ShowNoteNearBottom(note.get());
+    PlaceDialogTop(d.get(), 0);
 
     // Item i is bit i: the reset groups from rgCalibration upward.
     auto* boxes = new TCheckBoxes(TRect(3, 3, 32, 10),
@@ -43,8 +43,6 @@ bool AskResetChoice() {
         size_t offset = 0;
         ResetChoice = back.GetWord(offset);
     }
-    CloseNote(note);
-    delete d;
     return ok;
 }
 

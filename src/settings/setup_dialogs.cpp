@@ -38,17 +38,17 @@ void InsertPrecisionField(TEntryDialog* d, int y, const std::string& label, int 
 
 // One run of the dialog with the texts as they stand; false when cancelled.
 bool RunPrecisionDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 32, 9), "Output Precision", hcPrecisionDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 32, 9), "Output Precision", hcPrecisionDialog);
     if (!d) return false;
-    PlaceDialogTop(d, 3);
-    InsertPrecisionField(d, 2, "~W~idth:", 12);
-    InsertPrecisionField(d, 4, "~P~recision:", 16);
+    PlaceDialogTop(d.get(), 3);
+    InsertPrecisionField(d.get(), 2, "~W~idth:", 12);
+    InsertPrecisionField(d.get(), 4, "~P~recision:", 16);
     TNoteLines lines;
     lines[0] = "  Set output data WIDTH (between 1 and " + RightAligned(widthMax, 2) + ")  ";
     lines[1] = "  and PRECISION (between 0 and WIDTH - 2).";
     TDataRecord record;
     record.PutString(WidthText, precisionTextMax).PutString(DecimalsText, precisionTextMax);
-    if (!RunSetupDialog(d, lines, 2, record)) return false;
+    if (!RunSetupDialog(std::move(d), lines, 2, record)) return false;
     size_t offset = 0;
     WidthText = record.GetString(offset, precisionTextMax);
     DecimalsText = record.GetString(offset, precisionTextMax);
@@ -69,9 +69,9 @@ TPrecisionCheck CheckPrecision(const std::string& widthText, const std::string& 
 }
 
 void PrinterPortDialog() {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 30, 11), "Printer", hcPrinterDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 30, 11), "Printer", hcPrinterDialog);
     if (!d) return;
-    PlaceDialogTop(d, 2);
+    PlaceDialogTop(d.get(), 2);
     auto* ports = new TRadioButtons(TRect(10, 3, 20, 7), {"LPT~1~", "LPT~2~", "LPT~3~", "LPT~4~"});
     ports->helpCtx = hcPrinterDialog;
     d->Insert(ports);
@@ -80,7 +80,7 @@ void PrinterPortDialog() {
     lines[0] = "  Select which port your printer is connected to.  ";
     TDataRecord record;
     record.PutWord(ChoiceInRange(Settings.PrinterPort, printerPorts));
-    if (!RunSetupDialog(d, lines, 1, record)) return;
+    if (!RunSetupDialog(std::move(d), lines, 1, record)) return;
     size_t offset = 0;
     Settings.PrinterPort = ChoiceInRange(record.GetWord(offset), printerPorts);
 }

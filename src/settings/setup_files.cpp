@@ -28,7 +28,7 @@ void OutOfMemory() {
 
 // The Save Setup dialog's name, or false when it was cancelled.
 bool AskSetupName(std::string& name) {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 39, 9), "Save Setup File", hcSaveSetupDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 39, 9), "Save Setup File", hcSaveSetupDialog);
     if (!d) return false;
     d->Insert(new TStaticText(TRect(3, 2, 18, 3), "Setup File Name"));
     // A plain input line: Enter presses the default button.
@@ -50,7 +50,6 @@ bool AskSetupName(std::string& name) {
         // still means the whole name.
         if (name == offered) name = ConfigFileName;
     }
-    delete d;
     return ok;
 }
 
@@ -70,16 +69,16 @@ void LoadSetup() {
         OutOfMemory();
         return;
     }
-    TFileNameDialog* d = FileNameDialog("*.DEF", "Select setup file:", "~N~ame", fdOkButton, setupHistory);
+    TOwnedView<TFileNameDialog> d = FileNameDialog("*.DEF", "Select setup file:", "~N~ame", fdOkButton, setupHistory);
     if (!d) {
         OutOfMemory();
         return;
     }
     d->helpCtx = hcLoadSetupDialog;
-    const bool chosen = ExecOnDesktop(d) != cmCancel;
+    const bool chosen = ExecOnDesktop(d.get()) != cmCancel;
     std::string name;
     if (chosen) d->GetFileName(name);
-    delete d;
+    d.reset();
     if (!chosen) return;
     ConfigFileName = name;
     UserConfigName = true;

@@ -1,5 +1,6 @@
 #include "toolkit/critical.h"
 #include "toolkit/modal.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/program.h"
 #include "toolkit/text.h"
 
@@ -36,8 +37,8 @@ bool CriticalErrorRetry(const std::string& what) {
     TProgram* app = TProgram::application;
     if (!CriticalErrorsEnabled || !app) return false;
     TRect r = app->GetExtent();
-    auto* line = new TCriticalLine(TRect(r.a.x, r.b.y - 1, r.b.x, r.b.y), what);
-    app->Insert(line);
+    auto line = MakeOwnedView<TCriticalLine>(TRect(r.a.x, r.b.y - 1, r.b.x, r.b.y), what);
+    app->Insert(line.get());
     app->Flush();
     bool retry = false;
     // The program ending answers Cancel.
@@ -53,7 +54,7 @@ bool CriticalErrorRetry(const std::string& what) {
             (e.what == evCommand && e.message.command == cmCancel))
             break;
     }
-    app->Destroy(line);
+    line.reset();
     app->Flush();
     return retry;
 }

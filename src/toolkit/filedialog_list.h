@@ -21,7 +21,8 @@ struct TSearchRec {
 // unless the wildcard itself begins with a dot. At most limit entries are
 // kept; false when the directory held more. A directory that cannot be
 // read gives just "..".
-bool ReadFileEntries(const std::string& dir, const std::string& wildCard, int limit, std::vector<TSearchRec>& entries);
+[[nodiscard]] bool ReadFileEntries(const std::string& dir, const std::string& wildCard, int limit,
+                                   std::vector<TSearchRec>& entries);
 
 // The file dialog's list: two columns scrolled by a horizontal bar,
 // directories shown with a trailing '/'. Focusing an entry broadcasts

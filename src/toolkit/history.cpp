@@ -4,6 +4,7 @@
 #include <map>
 #include "toolkit/group.h"
 #include "toolkit/inputline.h"
+#include "toolkit/owned_view.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/text.h"
 
@@ -142,11 +143,11 @@ void THistory::OpenList() {
     link->Focus();
     if (!link->GetState(sfFocused)) return;
     RecordHistory();
-    THistoryWindow* w = InitHistoryWindow(DropDownBounds());
+    TOwnedView<THistoryWindow> w(InitHistoryWindow(DropDownBounds()));
     if (!w) return;
-    uint16_t command = owner->ExecView(w);
+    uint16_t command = owner->ExecView(w.get());
     std::string chosen = command == cmOK ? w->GetSelection() : std::string();
-    delete w;
+    w.reset();
     if (!chosen.empty()) {
         link->SetText(chosen);
         link->SelectAll(true);

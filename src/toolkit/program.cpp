@@ -102,8 +102,7 @@ bool TProgram::EndAsked() {
 // What Idle did may have ended the run in front (a tablet press that
 // takes a point ends its prompt): the run goes on at once, without sleeping.
 bool TProgram::RunEnding() {
-    TView* top = ModalTop();
-    auto* run = dynamic_cast<TGroup*>(top ? top : this);
+    auto* run = dynamic_cast<TGroup*>(ModalTop());
     return EndOfRunsRequested() || (run && run->endState != 0);
 }
 
@@ -259,6 +258,8 @@ bool TProgram::TooSmall() {
 
 // A terminal too small keeps the last layout until it is large enough again.
 void TProgram::Relayout(TPoint newSize) {
+    // The user changed the terminal: the new layout shows at once, as after a key.
+    inputThisPass = true;
     if (newSize.x < minScreenWidth || newSize.y < minScreenHeight) {
         Flush();
         return;

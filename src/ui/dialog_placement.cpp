@@ -17,11 +17,6 @@ void ShowNoteNearBottom(TNoteWindow* note) {
     desk->Insert(note);
 }
 
-void CloseNote(TNoteWindow* note) {
-    if (note && note->owner) note->owner->Destroy(note);
-    else delete note;
-}
-
 void PlaceDialogTop(TView* dialog, int rowsDown) {
     TDesktop* desk = TProgram::deskTop;
     if (!dialog || !desk || !TProgram::application || TProgram::application->size.y >= tallScreenRows) return;

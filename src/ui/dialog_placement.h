@@ -9,8 +9,6 @@ class TNoteWindow;
 // rows free below it, centred across; so it stays when the desktop changes
 // size.
 void ShowNoteNearBottom(TNoteWindow* note);
-// Takes a shown note window off the desktop and destroys it.
-void CloseNote(TNoteWindow* note);
 
 // On a screen of fewer than 43 rows a dialog is not centred vertically:
 // its top edge goes to desktop row D + rowsDown, where D is the screen row

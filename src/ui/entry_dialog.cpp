@@ -28,14 +28,14 @@ void TEntryInputLine::HandleEvent(TEvent& event) {
     TInputLine::HandleEvent(event);
 }
 
-TEntryDialog* NewDialog(const TRect& bounds, const std::string& title, uint16_t helpCtx) {
+TOwnedView<TEntryDialog> NewDialog(const TRect& bounds, const std::string& title, uint16_t helpCtx) {
     if (Host().memory->LowMemory()) {
         if (AppServices()) AppServices()->OutOfMemory();
         return nullptr;
     }
-    auto* d = new TEntryDialog(bounds, CutUtf8(title, maxMessageLength));
+    auto d = MakeOwnedView<TEntryDialog>(bounds, CutUtf8(title, maxMessageLength));
     d->helpCtx = helpCtx;
-    CentreOnDesktop(d);
+    CentreOnDesktop(d.get());
     return d;
 }
 

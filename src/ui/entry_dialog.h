@@ -2,6 +2,7 @@
 #include <string>
 #include "toolkit/dialog.h"
 #include "toolkit/inputline.h"
+#include "toolkit/owned_view.h"
 
 // The data-entry dialog: Enter moves between fields, F9 accepts.
 class TEntryDialog : public TDialog {
@@ -21,7 +22,7 @@ public:
 
 // A new empty data-entry dialog, centred; none when memory is low (the
 // out-of-memory warning has then been shown).
-TEntryDialog* NewDialog(const TRect& bounds, const std::string& title, uint16_t helpCtx);
+TOwnedView<TEntryDialog> NewDialog(const TRect& bounds, const std::string& title, uint16_t helpCtx);
 
 // Input-line rectangles of 5, 8 and 12 columns at (x, y), and the 3-column
 // cell right of an input line where its history button goes.

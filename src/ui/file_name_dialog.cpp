@@ -1,4 +1,5 @@
 #include "ui/file_name_dialog.h"
+#include <new>
 #include "host/host.h"
 #include "toolkit/history.h"
 #include "toolkit/inputline.h"
@@ -9,9 +10,9 @@
 
 void TFileNameDialog::GetFileName(std::string& s) { s = ExpandTypedName(fileName->Text(), directory, wildCard); }
 
-TFileNameDialog* FileNameDialog(const std::string& wildCard, const std::string& title, const std::string& inputName,
-                                uint16_t options, uint8_t historyId) {
-    auto* d = new (std::nothrow) TFileNameDialog(wildCard, title, inputName, options, historyId);
+TOwnedView<TFileNameDialog> FileNameDialog(const std::string& wildCard, const std::string& title,
+                                           const std::string& inputName, uint16_t options, uint8_t historyId) {
+    TOwnedView<TFileNameDialog> d(new (std::nothrow) TFileNameDialog(wildCard, title, inputName, options, historyId));
     if (!d) return nullptr;
     d->options |= ofCentered;
     if (d->history) d->history->helpCtx = hcHistoryList;
@@ -20,14 +21,13 @@ TFileNameDialog* FileNameDialog(const std::string& wildCard, const std::string& 
 
 bool ChooseFileName(const std::string& wildCard, const std::string& title, const std::string& inputName,
                     uint8_t historyId, std::string& name) {
-    TFileNameDialog* d = FileNameDialog(wildCard, title, inputName, fdOkButton, historyId);
+    TOwnedView<TFileNameDialog> d = FileNameDialog(wildCard, title, inputName, fdOkButton, historyId);
     if (!d) {
         if (AppServices()) AppServices()->OutOfMemory();
         return false;
     }
     d->helpCtx = hcFileDialog;
-    uint16_t result = ExecOnDesktop(d);
+    uint16_t result = ExecOnDesktop(d.get());
     if (result != cmCancel) d->GetFileName(name);
-    delete d;
     return result != cmCancel;
 }

@@ -6,4 +6,4 @@
 // and decimal digits or, where hexAllowed, '$' and hexadecimal digits.
 // Nothing may follow, not even a blank. An empty text, or a value beyond a
 // signed 16-bit integer, is no integer: false, and value is unchanged.
-bool IntegerText(std::string_view text, bool hexAllowed, int16_t& value);
+[[nodiscard]] bool IntegerText(std::string_view text, bool hexAllowed, int16_t& value);

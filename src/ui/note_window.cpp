@@ -21,13 +21,13 @@ void TNoteView::Draw() {
 // but never makes it smaller or larger.
 TNoteWindow::TNoteWindow(const TRect& bounds) : TWindow(bounds, "", 0) { growMode = 0; }
 
-TNoteWindow* NoteWindow(uint8_t count, const TNoteLines& lines) {
+TOwnedView<TNoteWindow> NoteWindow(uint8_t count, const TNoteLines& lines) {
     count = std::clamp<uint8_t>(count, 1, 12);
     int maxLen = 10;
     for (int i = 0; i < count; ++i) maxLen = std::max(maxLen, int(TextWidth(CutUtf8(lines[i], maxMessageLength))));
-    auto* w = new TNoteWindow(TRect(0, 0, maxLen + 2, count + 4));
+    auto w = MakeOwnedView<TNoteWindow>(TRect(0, 0, maxLen + 2, count + 4));
     w->options &= ~ofSelectable;
-    CentreOnDesktop(w);
+    CentreOnDesktop(w.get());
     w->flags = 0;
     TRect r = w->GetExtent();
     r.Grow(-1, -1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "toolkit/owned_view.h"
 #include "toolkit/window.h"
 #include "ui/message_box.h"
 
@@ -18,4 +19,4 @@ public:
 };
 
 // A new note window with `count` (1 to 12) of the lines, centred, not yet shown.
-TNoteWindow* NoteWindow(uint8_t count, const TNoteLines& lines);
+TOwnedView<TNoteWindow> NoteWindow(uint8_t count, const TNoteLines& lines);

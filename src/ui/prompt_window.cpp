@@ -22,10 +22,10 @@ void TPromptWindow::HandleEvent(TEvent& event) {
     TMessageDialog::HandleEvent(event);
 }
 
-TPromptWindow* PromptWindow(const std::string& title, const std::string& text) {
+TOwnedView<TPromptWindow> PromptWindow(const std::string& title, const std::string& text) {
     std::string t = CutUtf8(text, maxMessageLength);
     int w = std::max(40, int(TextWidth(t)) + 6);
-    auto* p = new TPromptWindow(TRect(0, 0, w, 5), title);
+    auto p = MakeOwnedView<TPromptWindow>(TRect(0, 0, w, 5), title);
     p->options &= ~ofSelectable;
     p->options |= ofCentered;
     p->CloseTick = 0;
@@ -35,10 +35,9 @@ TPromptWindow* PromptWindow(const std::string& title, const std::string& text) {
 }
 
 void TimedNotice(const std::string& text, uint16_t ticks) {
-    TPromptWindow* p = PromptWindow("", text);
+    TOwnedView<TPromptWindow> p = PromptWindow("", text);
     p->helpCtx = 0;
     p->CloseTick = Host().ticks->Ticks() + ticks;
     if (p->CloseTick == 0) p->CloseTick = 1;
-    ExecOnDesktop(p);
-    delete p;
+    ExecOnDesktop(p.get());
 }

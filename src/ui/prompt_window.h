@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "toolkit/owned_view.h"
 #include "ui/message_box.h"
 
 // A green box with one line of text that shows what a run waits for; run
@@ -14,7 +15,7 @@ public:
 };
 
 // A new prompt window, centred, not yet shown.
-TPromptWindow* PromptWindow(const std::string& title, const std::string& text);
+TOwnedView<TPromptWindow> PromptWindow(const std::string& title, const std::string& text);
 // Shows text until the given number of ticks has passed or a key or the
 // mouse is pressed.
 void TimedNotice(const std::string& text, uint16_t ticks);

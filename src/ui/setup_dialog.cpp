@@ -3,10 +3,10 @@
 #include "ui/entry_dialog.h"
 #include "ui/note_window.h"
 
-bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
+bool RunSetupDialog(TOwnedView<TEntryDialog> dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
                     const std::function<void(const TDataRecord&)>& whileNoteShows) {
-    TNoteWindow* note = NoteWindow(count, lines);
-    ShowNoteNearBottom(note);
+    TOwnedView<TNoteWindow> note = NoteWindow(count, lines);
+    ShowNoteNearBottom(note.get());
     while (record.Size() < dialog->DataSize()) record.PutByte(0);
     dialog->SetData(record.Data());
     bool ok = dialog->ExecuteOkCancel();
@@ -15,9 +15,6 @@ bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count
         dialog->GetData(record.Data());
         if (whileNoteShows) whileNoteShows(record);
     }
-    CloseNote(note);
-    if (dialog->owner) dialog->owner->Remove(dialog);
-    delete dialog;
     return ok;
 }
 

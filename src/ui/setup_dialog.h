@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include "toolkit/owned_view.h"
 #include "toolkit/record.h"
 #include "ui/message_box.h"
 
@@ -13,7 +14,7 @@ class TEntryDialog;
 // for OK. After an OK run, whileNoteShows (when given) looks at the record
 // with the note still on the desktop, so that a message about the entry
 // stands above the instruction it concerns.
-bool RunSetupDialog(TEntryDialog* dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
+bool RunSetupDialog(TOwnedView<TEntryDialog> dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
                     const std::function<void(const TDataRecord&)>& whileNoteShows = {});
 
 // A radio-button index as a dialog of `count` items may show it: one beyond

@@ -178,11 +178,10 @@ TEST_F(DesktopServicesTest, AfterAModalBoxOverAViewerTheWindowKeysStillWork) {
 
 TEST_F(DesktopServicesTest, F1InADialogShowsTheTopicOfTheCommandThatOpenedIt) {
     std::string shown;
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 10), "Comm", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 10), "Comm", hcCommDialog);
     ASSERT_NE(d, nullptr);
     driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
     EXPECT_FALSE(d->ExecuteOkCancel());
-    delete d;
     EXPECT_NE(shown.find("TOPIC COMM"), std::string::npos) << "0x3110 arrives as 0x1110: " << shown;
 }
 

@@ -75,9 +75,8 @@ TEST_F(EndRequestTest, APromptWaitingForTheTabletEndsAndTheExitStepsCloseThePort
         .Then([&] {
             portOpen = (pc.PicMask() & 0x10) == 0;
             // As a digitizing run waits for the puck's button.
-            TPromptWindow* p = PromptWindow("", "Press digitizer mouse button to register points.");
-            promptEnd = ExecOnDesktop(p);
-            delete p;
+            TOwnedView<TPromptWindow> p = PromptWindow("", "Press digitizer mouse button to register points.");
+            promptEnd = ExecOnDesktop(p.get());
         })
         .Then([&] { promptShown = Find("Press digitizer mouse button").x >= 0; })
         .EndBySignal(SIGTERM)

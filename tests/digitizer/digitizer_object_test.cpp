@@ -32,7 +32,7 @@ protected:
         ResetDigitizerState();
         SimulatedPCTest::TearDown();
     }
-    TDigitizer* Create() { return CreateDigitizer(TRect(56, 0, 80, 1)); }
+    TOwnedView<TDigitizer> Create() { return CreateDigitizer(TRect(56, 0, 80, 1)); }
     std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
     // The coordinate text of the record X 12, Y 34 with two different
     // precision pairs set: 8 columns with 1 decimal, and 11 with 3.
@@ -41,11 +41,11 @@ protected:
         Settings.Precision.Decimals = 1;
         Settings.Precision.Width2 = 11;
         Settings.Precision.Decimals2 = 3;
-        TDigitizer* d = Create();
+        TOwnedView<TDigitizer> d = Create();
         if (!d) return "no digitizer";
         pc.Receive(Bytes("#0    12    34\r"));
         d->Poll();
-        delete d;
+        d.reset();
         return CoordText;
     }
     TPressCounter prompt;
@@ -53,7 +53,7 @@ protected:
 }
 
 TEST_F(DigitizerObjectTest, AnAsciiRecordIsPublishedAndAnOddButtonIsAPress) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1   123   456\r"));
     d->Poll();
@@ -70,12 +70,11 @@ TEST_F(DigitizerObjectTest, AnAsciiRecordIsPublishedAndAnOddButtonIsAPress) {
     pc.Receive(Bytes("#3   200   300\r"));
     d->Poll();
     EXPECT_EQ(prompt.presses, 2);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, ABinaryRecordWithButtonZeroOnlyMoves) {
     Settings.Format = dfLowResBinary;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive({0x40, 0x01, 0x02, 0x03, 0x04});
     d->Poll();
@@ -85,17 +84,15 @@ TEST_F(DigitizerObjectTest, ABinaryRecordWithButtonZeroOnlyMoves) {
     pc.Receive({0x44, 0x01, 0x02, 0x03, 0x04});
     d->Poll();
     EXPECT_EQ(prompt.presses, 1);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, NoPromptMeansThePressGoesNowhere) {
     CurrentPrompt = nullptr;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#1     1     2\r"));
     d->Poll();
     EXPECT_EQ(prompt.presses, 0);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, TheFormatsCommandBytesAreSentAtEachOpening) {
@@ -108,10 +105,9 @@ TEST_F(DigitizerObjectTest, TheFormatsCommandBytesAreSentAtEachOpening) {
     for (const Case& c : cases) {
         Settings.Format = c.format;
         pc.Uart(0x3F8).Transmitted.clear();
-        TDigitizer* d = Create();
+        TOwnedView<TDigitizer> d = Create();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(pc.Uart(0x3F8).Transmitted, c.bytes) << int(c.format);
-        delete d;
     }
 }
 
@@ -125,22 +121,21 @@ TEST_F(DigitizerObjectTest, UnknownKindOrMissingPortGivesNoObject) {
 }
 
 TEST_F(DigitizerObjectTest, ClosingTheObjectClosesThePort) {
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.PicMask() & 0x10, 0);
-    delete d;
+    d.reset();
     EXPECT_EQ(pc.PicMask() & 0x10, 0x10);
 }
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerShowsYBeforeX) {
     Settings.Calib.Kind = ckAxis;
     Settings.Calib.OffsetY = 1000;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0    12    34\r"));
     d->Poll();
     EXPECT_EQ(CoordText, "   1034.00       12.00");
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerWritesXWithTheSecondPairAndYWithTheFirst) {
@@ -162,7 +157,7 @@ TEST_F(DigitizerObjectTest, TheProjectiveDigitizerWritesBothWithTheFirstPair) {
 
 TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
     uint32_t start = pc.BiosTickCount();
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.WaitCount(), 0) << "opening waited for the tablet";
     CoordText = "unchanged";
@@ -170,12 +165,11 @@ TEST_F(DigitizerObjectTest, ASilentTabletReturnsAtOnceAndChangesNothing) {
     EXPECT_EQ(CoordText, "unchanged");
     EXPECT_EQ(pc.BiosTickCount(), start);
     EXPECT_EQ(pc.WaitCount(), 0);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, ARecordArrivingInPiecesIsPublishedWhenWhole) {
     Settings.Format = dfUIOFBinary;
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive({0x40, 0x02, 0x01});
     d->Poll();
@@ -186,16 +180,14 @@ TEST_F(DigitizerObjectTest, ARecordArrivingInPiecesIsPublishedWhenWhole) {
     EXPECT_EQ(Settings.LastRawX, 129);
     EXPECT_EQ(Settings.LastRawY, 324);
     EXPECT_EQ(prompt.presses, 1);
-    delete d;
 }
 
 TEST_F(DigitizerObjectTest, OpeningTakesWhatTheTabletAlreadySentWithoutWaiting) {
     // The tablet talks before the port opens; a record that is whole by
     // the time the object prepares is read and shown, not waited for.
     pc.Receive(Bytes("#0    77    88\r"));
-    TDigitizer* d = Create();
+    TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pc.WaitCount(), 0);
     EXPECT_EQ(SerialDriver.ReceiveCount, 0);
-    delete d;
 }

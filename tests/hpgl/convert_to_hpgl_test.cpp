@@ -135,13 +135,13 @@ TEST_F(ConvertToHpglTest, ItsDataRecordIsTheParametersIn152Bytes) {
     TDataRecord record = HpglRecord(p);
     EXPECT_EQ(record.Size(), hpglRecordSize);
     EXPECT_EQ(hpglRecordSize, 152u);
-    TEntryDialog* d = NewHpglDialog();
+    TOwnedView<TEntryDialog> d = NewHpglDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->DataSize(), hpglRecordSize);
     d->SetData(record.Data());
     TDataRecord back(d->DataSize());
     d->GetData(back.Data());
-    delete d;
+    d.reset();
     EXPECT_EQ(HpglParamsFrom(back), p);
     EXPECT_EQ(back.Bytes(), record.Bytes());
 }
@@ -163,14 +163,14 @@ std::string Describe(TView* v) {
 }
 
 TEST_F(ConvertToHpglTest, ItsControlsTheirPlacesHelpContextsAndHistoryLists) {
-    TEntryDialog* d = NewHpglDialog();
+    TOwnedView<TEntryDialog> d = NewHpglDialog();
     ASSERT_NE(d, nullptr);
     std::vector<std::string> controls;
     d->ForEach([&](TView* v) {
         std::string s = Describe(v);
         if (!s.empty()) controls.push_back(s);
     });
-    delete d;
+    d.reset();
     EXPECT_EQ(controls,
               (std::vector<std::string>{
                   "radios (4,3)-(23,13) help 0x3310",

@@ -169,7 +169,7 @@ TEST_F(FileDialogTest, EntriesMatchTheWildcardIgnoringCase) {
         EXPECT_EQ(names, c.expected) << c.wild;
     }
     std::vector<TSearchRec> entries;
-    ReadFileEntries(root, "*.*", maxCollectionSize, entries);
+    EXPECT_TRUE(ReadFileEntries(root, "*.*", maxCollectionSize, entries));
     EXPECT_EQ(entries[0].size, 5u);
     EXPECT_EQ(entries[0].time, fileTime);
     EXPECT_FALSE(entries[0].directory);
@@ -178,12 +178,12 @@ TEST_F(FileDialogTest, EntriesMatchTheWildcardIgnoringCase) {
 
 TEST_F(FileDialogTest, RootHasNoParentAndAMissingDirectoryOnlyTheParent) {
     std::vector<TSearchRec> entries;
-    ReadFileEntries("/", "*.*", maxCollectionSize, entries);
+    EXPECT_TRUE(ReadFileEntries("/", "*.*", maxCollectionSize, entries));
     for (const TSearchRec& r : entries) EXPECT_NE(r.name, "..");
-    ReadFileEntries(root + "sub", "*.*", maxCollectionSize, entries);
+    EXPECT_TRUE(ReadFileEntries(root + "sub", "*.*", maxCollectionSize, entries));
     ASSERT_EQ(entries.size(), 2u) << "the directory's '/' may be left out";
     EXPECT_EQ(entries[0].name, "inner.txt");
-    ReadFileEntries(root + "gone/", "*.*", maxCollectionSize, entries);
+    EXPECT_TRUE(ReadFileEntries(root + "gone/", "*.*", maxCollectionSize, entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "..");
 }

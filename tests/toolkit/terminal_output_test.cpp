@@ -59,7 +59,8 @@ std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TC
             bool whole = (head && x + 1 < screen.Width() && screen.At(x + 1, y).ch == WideCharTail) ||
                 (tail && x > 0 && IsWideCell(screen.At(x - 1, y).ch));
             if (tail && whole) {
-                if (!t.text.empty()) diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") is no second half\n";
+                if (!t.text.empty())
+                    diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") is no second half\n";
                 continue;
             }
             std::string want = (head || tail) && !whole ? " " : EncodeUtf8(c.ch);
@@ -69,13 +70,13 @@ std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TC
                 (blank || (t.fg == s.fg && t.bold == s.bold && t.blink == s.blink && t.dim == s.dim));
             if (!same)
                 diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") shows \"" + t.text + "\" fg " +
-                    std::to_string(t.fg) + " bg " + std::to_string(t.bg) + ", the screen has \"" + want +
-                    "\" attr " + std::to_string(c.attr) + "\n";
+                    std::to_string(t.fg) + " bg " + std::to_string(t.bg) + ", the screen has \"" + want + "\" attr " +
+                    std::to_string(c.attr) + "\n";
         }
     if (screen.cursorVisible &&
         (!term.CursorVisible() || term.CursorX() != screen.cursor.x || term.CursorY() != screen.cursor.y))
-        diff += "the cursor is not at (" + std::to_string(screen.cursor.x) + "," + std::to_string(screen.cursor.y) +
-            ")\n";
+        diff +=
+            "the cursor is not at (" + std::to_string(screen.cursor.x) + "," + std::to_string(screen.cursor.y) + ")\n";
     if (!screen.cursorVisible && term.CursorVisible()) diff += "the cursor shows\n";
     for (const std::string& u : term.Unknown()) diff += "unknown sequence " + Quoted(u) + "\n";
     if (term.Scrolls()) diff += "the terminal scrolled\n";
@@ -232,7 +233,8 @@ TEST(TerminalOutputMargins, TheBottomRightCellNeverScrollsTheScreen) {
         output.Frame(screen, bytes);
         term.Feed(bytes);
         EXPECT_EQ(term.Scrolls(), 0);
-        EXPECT_EQ(term.RowText(height - 1).substr(term.RowText(height - 1).size() - 3), canTurnWrappingOff ? "xyz" : "xy ");
+        EXPECT_EQ(term.RowText(height - 1).substr(term.RowText(height - 1).size() - 3),
+                  canTurnWrappingOff ? "xyz" : "xy ");
         EXPECT_EQ(term.RowText(0), screen.RowText(0));
     }
 }
@@ -275,8 +277,8 @@ const TRandomCase RandomCases[] = {
 
 // Everything the program draws: ASCII, box drawing, shades, wide
 // characters, combining marks, blanks.
-const char* const Pieces[] = {"a",  "Z", "7", " ", "  ", "     ", "═", "║", "╔", "▓", "░", "█", "─", "│",
-                              "日", "本", "é", "e\u0301", "→", "½", "°", "----------", "          "};
+const char* const Pieces[] = {"a", "Z", "7",  " ",  "  ", "     ",   "═", "║", "╔", "▓",          "░",         "█",
+                              "─", "│", "日", "本", "é",  "e\u0301", "→", "½", "°", "----------", "          "};
 const uint8_t Attrs[] = {0x07, 0x70, 0x1E, 0x1F, 0x18, 0x4F, 0x30, 0x8E, 0x0F, 0x08, 0x71, 0x2A};
 }
 

@@ -10,7 +10,7 @@ class EntryDialogTest : public UiTest {
 protected:
     // A dialog with two fields, run with the script given.
     bool Run(std::string& first, std::string& second) {
-        TEntryDialog* d = NewDialog(TRect(0, 0, 40, 10), "Data", 0x4230);
+        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 10), "Data", 0x4230);
         EXPECT_NE(d, nullptr);
         TRect r;
         InputBounds12(3, 2, r);
@@ -24,7 +24,6 @@ protected:
             first = std::string(reinterpret_cast<char*>(&rec[1]), rec[0]);
             second = std::string(reinterpret_cast<char*>(&rec[12]), rec[11]);
         }
-        delete d;
         return ok;
     }
 };
@@ -56,10 +55,10 @@ TEST_F(EntryDialogTest, F9OnCancelCancelsAndEscCancels) {
 // F9 answers for the box in front only: a dialog still standing behind it
 // (its own default button ready) must not take the key and decide instead.
 TEST_F(EntryDialogTest, F9DecidesTheBoxInFrontNotADialogBehindIt) {
-    TEntryDialog* behind = NewDialog(TRect(0, 0, 40, 10), "Behind", hcCommDialog);
+    TOwnedView<TEntryDialog> behind = NewDialog(TRect(0, 0, 40, 10), "Behind", hcCommDialog);
     ASSERT_NE(behind, nullptr);
     behind->Insert(new TButton(TRect(2, 6, 14, 8), "~O~k", cmOK, bfDefault));
-    app.deskTop->Insert(behind);
+    app.deskTop->Insert(behind.get());
     driver.Key(kbF9);
     EXPECT_TRUE(NoticeBox("", "Sure?", cmYes, hcMessageBox)) << "F9 on Yes";
     driver.Key(kbTab).Key(kbF9);
@@ -67,7 +66,6 @@ TEST_F(EntryDialogTest, F9DecidesTheBoxInFrontNotADialogBehindIt) {
     std::string a, b;
     driver.Key(kbTab).Key(kbTab).Key(kbTab).Key(kbF9);
     EXPECT_FALSE(Run(a, b)) << "F9 on Cancel of a data-entry dialog";
-    app.deskTop->Destroy(behind);
 }
 
 TEST_F(EntryDialogTest, LowMemoryGivesNoDialogAndTheWarning) {
@@ -91,18 +89,16 @@ TEST_F(EntryDialogTest, LayoutHelpersPlaceFieldsAndHistoryCells) {
 TEST_F(EntryDialogTest, NoteWindowSizeFollowsItsLongestLine) {
     TNoteLines lines;
     lines[0] = "12345";
-    TNoteWindow* w = NoteWindow(1, lines);
+    TOwnedView<TNoteWindow> w = NoteWindow(1, lines);
     EXPECT_EQ(w->size.x, 12);
     EXPECT_EQ(w->size.y, 5);
-    delete w;
     lines[0] = "  Press digitizer mouse button to register points.  ";
     lines[1] = "second";
     w = NoteWindow(2, lines);
     EXPECT_EQ(w->size.x, int(lines[0].size()) + 2);
     EXPECT_EQ(w->size.y, 6);
-    app.deskTop->Insert(w);
+    app.deskTop->Insert(w.get());
     app.Flush();
     TPoint p = Find(lines[0]);
     EXPECT_EQ(p.y, w->origin.y + 1 + 2) << "a blank row, then the lines";
-    app.deskTop->Destroy(w);
 }

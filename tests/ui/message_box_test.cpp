@@ -140,14 +140,13 @@ TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKeyOrAMousePress) {
 }
 
 TEST_F(MessageBoxTest, PromptWindowIsGreenAndCannotBeSelected) {
-    TPromptWindow* p = PromptWindow("Calibrate", "Digitize point 1");
+    TOwnedView<TPromptWindow> p = PromptWindow("Calibrate", "Digitize point 1");
     EXPECT_EQ(p->size.x, 40);
     EXPECT_EQ(p->size.y, 5);
     EXPECT_FALSE(p->options & ofSelectable);
-    app.deskTop->Insert(p);
+    app.deskTop->Insert(p.get());
     app.Flush();
     TPoint t = Find("Digitize point 1");
     EXPECT_EQ(t.y, p->origin.y + 1 + 2);
     EXPECT_EQ(Attr(t.x, t.y), 0x20) << "black on green";
-    app.deskTop->Destroy(p);
 }

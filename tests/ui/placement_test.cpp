@@ -12,10 +12,10 @@ class PlacementTest : public UiTest {};
 TEST_F(PlacementTest, ANoteWindowMovedBeforeItIsShownStaysThere) {
     TNoteLines lines;
     lines[0] = "  A note of the bottom  ";
-    TNoteWindow* w = NoteWindow(1, lines);
+    TOwnedView<TNoteWindow> w = NoteWindow(1, lines);
     EXPECT_EQ(w->origin, TPoint(27, 9)) << "made centred on the desktop";
     w->origin.y = 16;
-    app.deskTop->Insert(w);
+    app.deskTop->Insert(w.get());
     app.Flush();
     auto row = [](const std::string& middle) {
         std::string pattern;
@@ -27,11 +27,10 @@ TEST_F(PlacementTest, ANoteWindowMovedBeforeItIsShownStaysThere) {
                   row("│  A note of the bottom  │") + "\n" + row("│                        │") + "\n" +
                   row("└────────────────────────┘"));
     EXPECT_EQ(Find("A note of the bottom").y, 19) << "not on row 11, where a centred note would stand";
-    app.deskTop->Destroy(w);
 }
 
 TEST_F(PlacementTest, ADialogMovedBeforeItRunsStaysThere) {
-    TEntryDialog* d = NewDialog(TRect(0, 0, 40, 7), "Moved", 0);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 7), "Moved", 0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->origin, TPoint(20, 8)) << "made centred on the desktop";
     d->MoveTo(2, 3);
@@ -44,7 +43,6 @@ TEST_F(PlacementTest, ADialogMovedBeforeItRunsStaysThere) {
         })
         .Key(kbEsc);
     EXPECT_FALSE(d->ExecuteOkCancel());
-    delete d;
     EXPECT_EQ(title.y, 4);
     EXPECT_EQ(text, TPoint(4, 5));
 }

@@ -28,31 +28,26 @@ void SleepUntil(long long ns) {
 TTablet::TTablet(int format, long baud, int bitsPerByte)
     : format(format), byteNanoseconds(1000000000LL * bitsPerByte / std::max(1L, baud)) {}
 
-TTablet::~TTablet() {
-    if (master >= 0) close(master);
-}
-
 bool TTablet::Open(std::string& error) {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    master.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
+    if (!master || grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0) {
         error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
         return false;
     }
-    slavePath = ptsname(master);
+    slavePath = ptsname(master.Get());
     // A raw line from the start, so nothing the tablet sends before the
     // program opens its end is echoed or held back for a line end. Opening
     // and closing the end once also lets the master see whether it is open.
-    int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) {
+    const TUniqueFd slave(open(slavePath.c_str(), O_RDWR | O_NOCTTY));
+    if (!slave) {
         error = "cannot open " + slavePath + ": " + std::strerror(errno);
         return false;
     }
     termios t{};
-    if (tcgetattr(slave, &t) == 0) {
+    if (tcgetattr(slave.Get(), &t) == 0) {
         cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
+        tcsetattr(slave.Get(), TCSANOW, &t);
     }
-    close(slave);
     return true;
 }
 
@@ -68,11 +63,11 @@ void TTablet::WriteByte(uint8_t b) {
     SleepUntil(nextByteAt);
     nextByteAt += byteNanoseconds;
     for (int tries = 0; tries < 20; ++tries) {
-        ssize_t n = write(master, &b, 1);
+        ssize_t n = write(master.Get(), &b, 1);
         if (n == 1) return;
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
         // The program is not reading: wait a little for room.
-        pollfd p{master, POLLOUT, 0};
+        pollfd p{master.Get(), POLLOUT, 0};
         poll(&p, 1, 50);
     }
     ++bytesDropped;
@@ -87,14 +82,14 @@ void TTablet::SendRecord(int button) {
 }
 
 bool TTablet::OtherSideOpen() {
-    pollfd p{master, POLLIN, 0};
+    pollfd p{master.Get(), POLLIN, 0};
     return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
 }
 
 void TTablet::TakeInput() {
     uint8_t buffer[256];
     for (;;) {
-        ssize_t n = read(master, buffer, sizeof buffer);
+        ssize_t n = read(master.Get(), buffer, sizeof buffer);
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; ++i) {
             uint8_t b = buffer[i];
@@ -115,7 +110,7 @@ void TTablet::Idle(int ms, const volatile bool* stop) {
         long long left = (end - NowNanoseconds()) / 1000000LL;
         if (left <= 0 || (stop && *stop)) return;
         if (OtherSideOpen()) {
-            pollfd p{master, POLLIN, 0};
+            pollfd p{master.Get(), POLLIN, 0};
             if (poll(&p, 1, int(std::min(left, 100LL))) > 0) TakeInput();
         } else {
             // A closed end reads as hung up at once: sleep in short steps

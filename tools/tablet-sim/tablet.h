@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "host/file_holders.h"
 
 namespace tabletsim {
 
 class TTablet {
 public:
     TTablet(int format, long baud, int bitsPerByte);
-    ~TTablet();
     TTablet(const TTablet&) = delete;
     TTablet& operator=(const TTablet&) = delete;
 
@@ -46,7 +46,7 @@ private:
     int format;
     long long byteNanoseconds;
     long long nextByteAt = 0;  // monotonic nanoseconds
-    int master = -1;
+    TUniqueFd master;
     std::string slavePath;
     uint32_t x = 100, y = 100;
     unsigned long recordsSent = 0, bytesDropped = 0;

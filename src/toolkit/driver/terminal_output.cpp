@@ -102,9 +102,8 @@ void TTerminalOutput::ResetStyle(std::string& out) {
 void TTerminalOutput::SetStyle(TCellStyle s, std::string& out) {
     s = Normalised(s);
     if (styleKnown && s == style) return;
-    bool reset = !styleKnown || (style.bold && !s.bold) || (style.blink && !s.blink) ||
-        (style.reverse && !s.reverse) || (style.underline && !s.underline) || (style.dim && !s.dim) ||
-        (s.fg < 0 && style.fg >= 0 && caps.op.empty());
+    bool reset = !styleKnown || (style.bold && !s.bold) || (style.blink && !s.blink) || (style.reverse && !s.reverse) ||
+        (style.underline && !s.underline) || (style.dim && !s.dim) || (s.fg < 0 && style.fg >= 0 && caps.op.empty());
     if (reset) ResetStyle(out);
     if (s.bold && !style.bold) out += caps.bold;
     if (s.blink && !style.blink) out += caps.blink;

@@ -63,7 +63,7 @@ private:
     int cols = 0, lines = 0;
     std::vector<TScreenCell> shown;  // what the terminal shows now
     int shownWidth = 0, shownHeight = 0;
-    bool stale = true;  // shown is not to be trusted: clear and send everything
+    bool stale = true;         // shown is not to be trusted: clear and send everything
     std::vector<bool> redraw;  // the cells of the row being drawn that are sent
     // The terminal's state as the bytes sent so far leave it.
     int cursorX = 0, cursorY = 0;

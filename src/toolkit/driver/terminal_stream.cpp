@@ -19,20 +19,16 @@ int OpenAnew(int terminalFd) {
 }
 }
 
-TTerminalStream::~TTerminalStream() { Close(); }
-
 void TTerminalStream::Open(int terminalFd) {
     Close();
-    fd = OpenAnew(terminalFd);
-    own = fd >= 0;
-    if (!own) fd = terminalFd;
+    owned.Reset(OpenAnew(terminalFd));
+    fd = owned ? owned.Get() : terminalFd;
     gone = false;
 }
 
 void TTerminalStream::Close() {
-    if (own && fd >= 0) close(fd);
+    owned.Reset();
     fd = -1;
-    own = false;
     pending.clear();
     sent = 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "host/file_holders.h"
 
 // The way of the screen's bytes to the terminal, which never makes the
 // program wait: a descriptor of its own on the terminal device, opened
@@ -13,7 +14,6 @@
 class TTerminalStream {
 public:
     TTerminalStream() = default;
-    ~TTerminalStream();
     TTerminalStream(const TTerminalStream&) = delete;
     TTerminalStream& operator=(const TTerminalStream&) = delete;
 
@@ -24,7 +24,7 @@ public:
     void Close();
     // The descriptor that the event wait watches while bytes are pending.
     int Fd() const { return fd; }
-    bool OwnDescriptor() const { return own; }
+    bool OwnDescriptor() const { return owned.IsOpen(); }
 
     // Queues the bytes and writes what the terminal takes now.
     void Send(std::string_view bytes);
@@ -45,8 +45,8 @@ public:
     uint64_t Taken() const { return taken; }
 
 private:
-    int fd = -1;
-    bool own = false;
+    TUniqueFd owned;  // the terminal opened anew
+    int fd = -1;      // where the bytes go: that, or the terminal's own descriptor
     bool gone = false;
     std::string pending;
     size_t sent = 0;

@@ -1,7 +1,6 @@
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -61,47 +60,11 @@ TLineFileLine ClassifyLine(std::string_view text, bool yFirst, bool textFollows)
     return line;
 }
 
-TLineFileReader::TLineFileReader(TByteSource& source, bool yFirst) : source(source), yFirst(yFirst), buffer(65536) {}
-
-bool TLineFileReader::Fill() {
-    if (atEnd || failed) return false;
-    ssize_t n = source.Read(buffer.data(), buffer.size());
-    if (n < 0) failed = true;
-    if (n <= 0) {
-        atEnd = true;
-        return false;
-    }
-    pos = 0;
-    len = size_t(n);
-    return true;
-}
+TLineFileReader::TLineFileReader(TByteSource& source, bool yFirst) : lines(source), yFirst(yFirst) {}
 
 bool TLineFileReader::Next(TLineFileLine& line) {
-    kept.clear();
-    bool any = false, cut = false, follows = false, ended = false;
-    while (!ended) {
-        if (pos == len && !Fill()) {
-            if (failed || !any) return false;
-            break;  // the last line has no line end
-        }
-        any = true;
-        const char* start = buffer.data() + pos;
-        const char* nl = static_cast<const char*>(std::memchr(start, '\n', len - pos));
-        size_t n = nl ? size_t(nl - start) : len - pos;
-        size_t room = maxKeptBytes - kept.size();
-        kept.append(start, n < room ? n : room);
-        for (size_t k = room; k < n; ++k) {
-            cut = true;
-            // A CR of the line end, or blanks, past the kept bytes change nothing.
-            if (!IsBlank(start[k]) && start[k] != '\r') follows = true;
-        }
-        pos += n;
-        if (nl) {
-            ++pos;
-            ended = true;
-        }
-    }
-    if (!cut && !kept.empty() && kept.back() == '\r') kept.pop_back();
-    line = ClassifyLine(kept, yFirst, follows);
+    TRawLine raw;
+    if (!lines.Next(raw)) return false;
+    line = ClassifyLine(raw.Text, yFirst, raw.MoreText);
     return true;
 }

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "hpgl/byte_source.h"
+#include "datafiles/line_splitter.h"
 
-// Reading the line and contour files of the digitizing runs: segments of
-// coordinate lines, each ended by a line holding ENDLINE.
+// Reading the line and contour files of the digitizing runs as a plot sees
+// them: segments of coordinate lines, each ended by a line holding ENDLINE;
+// whatever follows a pair (an elevation, a text) plays no part.
 
 // A number as the runs write it, read the same whatever the locale: an
 // optional sign, digits with an optional decimal point, an optional
@@ -39,21 +40,15 @@ TLineFileLine ClassifyLine(std::string_view text, bool yFirst, bool textFollows 
 // kept and the rest is only looked at for anything but blanks.
 class TLineFileReader {
 public:
-    static constexpr size_t maxKeptBytes = 255;
+    static constexpr size_t maxKeptBytes = TLineSplitter::maxKeptBytes;
 
     TLineFileReader(TByteSource& source, bool yFirst);
     // The next line; false at the end of the source or when it could not be
     // read (Failed then tells).
     bool Next(TLineFileLine& line);
-    bool Failed() const { return failed; }
+    bool Failed() const { return lines.Failed(); }
 
 private:
-    bool Fill();
-    TByteSource& source;
+    TLineSplitter lines;
     bool yFirst;
-    bool failed = false;
-    bool atEnd = false;
-    std::vector<char> buffer;
-    size_t pos = 0, len = 0;
-    std::string kept;
 };

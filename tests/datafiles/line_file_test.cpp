@@ -6,7 +6,7 @@
 #include "support/case_names.h"
 #include <ostream>
 #include <vector>
-#include "hpgl/line_file.h"
+#include "datafiles/line_file.h"
 
 namespace {
 struct NumberCase {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include "host/file_holders.h"
 
 // Where the bytes of a line file come from. The conversion reads the file
 // twice, so a source can go back to its start.
@@ -13,25 +14,22 @@ public:
     // bytes cannot be read.
     virtual ssize_t Read(char* buffer, size_t size) = 0;
     // Back to the first byte; false when that cannot be done.
-    virtual bool Rewind() = 0;
+    [[nodiscard]] virtual bool Rewind() = 0;
 };
 
 // A file on disk, kept open from Open until the source goes.
 class TFileByteSource : public TByteSource {
 public:
     TFileByteSource() = default;
-    ~TFileByteSource() override;
-    TFileByteSource(const TFileByteSource&) = delete;
-    TFileByteSource& operator=(const TFileByteSource&) = delete;
 
     // False when the name is empty, names nothing, or names anything but a
     // regular file that can be read (a directory, a pipe, a device).
-    bool Open(const std::string& name);
+    [[nodiscard]] bool Open(const std::string& name);
     ssize_t Read(char* buffer, size_t size) override;
     bool Rewind() override;
 
 private:
-    int fd = -1;
+    TUniqueFd fd;
 };
 
 // Bytes already in memory; they must outlive the source.
