@@ -1,13 +1,16 @@
-// A lines run while the simulated tablet streams with its button held: for
-// each record format at 9600 and 38400 baud (8N1), the records the tablet
-// sent, the coordinate lines the program wrote, and the processor time the
-// program used meanwhile (all its threads). The program runs in tmux as a
-// user would start it, with a setup file naming the format and the speed.
+// A lines run while the simulated tablet streams with its button held and
+// the puck moving (every record a new point on the screen): for each record
+// format at 9600 and 38400 baud (8N1), the records the tablet sent, the
+// coordinate lines the program wrote, and the processor time the program
+// used meanwhile (all its threads, and its event loop alone). The program
+// runs in tmux as a user would start it, with a setup file naming the
+// format and the speed.
 // Side by side, a second simulated tablet streams the same records at the
 // same pace into `cat`, which copies them to /dev/null from a raw line: the
 // least any reader of the line costs, and the yardstick of the program's
 // figure.
-// Usage: bench_lines_stream [seconds per run, default 30]
+// Usage: bench_lines_stream [seconds per run, default 30] [only this format:
+// ascii, lowres, highres, mm or uiof] [only this baud]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +38,13 @@ const char* const formatTitles[] = {"ASCII", "low-resolution binary", "high-reso
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-// Processor time of a process and all its threads, in seconds.
-double CpuSeconds(long pid) {
+// Processor time of a process and all its threads, in seconds; or of its
+// first thread only (the program's event loop).
+double CpuSeconds(long pid, bool firstThreadOnly = false) {
     double total = 0;
     std::error_code error;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        if (firstThreadOnly && task.path().filename() != std::to_string(pid)) continue;
         std::ifstream in(task.path() / "schedstat");
         unsigned long long ns = 0;
         if (in >> ns) total += double(ns) / 1e9;
@@ -111,7 +116,7 @@ void Run(int format, uint16_t baud, int seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     pid_t cat = StartCat(catLink);
     long records = 0, lines = 0, pid = 0;
-    double cpu = 0, catCpu = 0;
+    double cpu = 0, catCpu = 0, loopCpu = 0;
     {
         TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
                        link.string() + " " + (BuildDir() / "vornel").string() + " /C bench.def");
@@ -130,18 +135,25 @@ void Run(int format, uint16_t baud, int seconds) {
             pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
             int bytes = int(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             long count = long(seconds) * baud / 10 / bytes;
-            double before = CpuSeconds(pid), catBefore = CpuSeconds(cat);
+            double before = CpuSeconds(pid), catBefore = CpuSeconds(cat), loopBefore = CpuSeconds(pid, true);
             // The tablet stays on the line a while after its last record, so
-            // that no byte is still on its way when its end closes.
-            std::string script = "stream " + std::to_string(count) + " 1\npause 1000\nquit\n";
+            // that no byte is still on its way when its end closes. The time
+            // is taken before it goes: a tablet gone ends the run and closes
+            // the port, and the receiver thread's time goes with the thread.
+            // The puck moves a count each record, as it does along a line
+            // traced, so every record changes the screen.
+            std::string script = "stream " + std::to_string(count) + " 1 1 1\npause 3000\nquit\n";
             std::fputs(script.c_str(), catTablet);
             std::fflush(catTablet);
             std::fputs(script.c_str(), tablet);
             std::fflush(tablet);
+            double streamSeconds = double(count) * bytes * 10 / baud;
+            std::this_thread::sleep_for(std::chrono::milliseconds(long(streamSeconds * 1000) + 1000));
+            cpu = CpuSeconds(pid) - before;
+            loopCpu = CpuSeconds(pid, true) - loopBefore;
+            catCpu = CpuSeconds(cat) - catBefore;
             pclose(tablet);
             tablet = nullptr;
-            cpu = CpuSeconds(pid) - before;
-            catCpu = CpuSeconds(cat) - catBefore;
             records = RecordsSent(log);
             lines = LinesIn(dir / "lines.dat");
         }
@@ -154,8 +166,9 @@ void Run(int format, uint16_t baud, int seconds) {
     pclose(catTablet);
     kill(cat, SIGTERM);
     waitpid(cat, nullptr, 0);
-    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) | %.3f s | %.2f |\n", formatTitles[format], unsigned(baud),
-                records, lines, cpu, 100 * cpu / seconds, catCpu, catCpu > 0 ? cpu / catCpu : 0);
+    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) | %.3f s | %.3f s | %.2f |\n", formatTitles[format],
+                unsigned(baud), records, lines, cpu, 100 * cpu / seconds, loopCpu, catCpu,
+                catCpu > 0 ? cpu / catCpu : 0);
     std::fflush(stdout);
     fs::remove_all(dir);
 }
@@ -164,12 +177,17 @@ void Run(int format, uint16_t baud, int seconds) {
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
     if (seconds <= 0 || !TTmuxSession::Available()) {
-        std::fprintf(stderr, "usage: bench_lines_stream [seconds]  (needs tmux)\n");
+        std::fprintf(stderr, "usage: bench_lines_stream [seconds] [format] [baud]  (needs tmux)\n");
         return 2;
     }
-    std::printf("| format | baud | records sent | lines written | program CPU | cat CPU | ratio |\n"
-                "|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| format | baud | records sent | lines written | program CPU | of it the event loop | cat CPU | ratio |\n"
+        "|---|---|---|---|---|---|---|---|\n");
+    std::string onlyFormat = argc > 2 ? argv[2] : "";
+    long onlyBaud = argc > 3 ? std::atol(argv[3]) : 0;
     for (uint16_t baud : {uint16_t(9600), uint16_t(38400)})
-        for (int format = 0; format < 5; ++format) Run(format, baud, seconds);
+        for (int format = 0; format < 5; ++format)
+            if ((onlyFormat.empty() || onlyFormat == formatNames[format]) && (!onlyBaud || onlyBaud == baud))
+                Run(format, baud, seconds);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "digitizer/host_port_layer.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
@@ -371,6 +373,26 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
     for (int i = 0; i < n; ++i) Signal(kicks[i]);
 }
 
+// A UART's receive FIFO hands over what came within a few characters'
+// time, not every byte alone: a device that hands over bytes one at a time
+// (a pseudo-terminal at the pace of the line) would wake the thread for
+// each. So the thread waits the FIFO's timeout of four characters at the
+// line's speed (at most a few milliseconds) before each read while bytes
+// keep coming. A record is whole only with its last byte, which this
+// delays by that much at most.
+void THostPortLayer::AwaitFifoTimeout(const TComPort& port) {
+    constexpr long bitsPerCharacter = 10, characters = 4, longestNs = 4000000;
+    uint16_t divisor;
+    {
+        std::lock_guard lock(mutex);
+        divisor = port.Divisor();
+    }
+    if (divisor == 0) return;
+    long ns = std::min(characters * bitsPerCharacter * long(divisor) * 1000000000L / 115200L, longestNs);
+    timespec pause{0, ns};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {}
+}
+
 void THostPortLayer::ReceiverLoop(TComPort& port) {
     inInterrupt = true;
     uint8_t chunk[512];
@@ -385,18 +407,30 @@ void THostPortLayer::ReceiverLoop(TComPort& port) {
         if (fds[0].revents & POLLIN) Drain(port.KickFd.Get());
         if (port.Stop) break;
         if (!reading || !fds[1].revents) continue;
-        ssize_t got = read(port.Fd.Get(), chunk, sizeof chunk);
-        std::lock_guard lock(mutex);
-        if (got > 0) {
-            KeepReceived(port, chunk, size_t(got));
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR) ||
-                   (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            // The device went away (an adapter pulled, the other end of a
-            // pseudo-terminal closed): stop reading; what is queued still goes,
-            // and the program wakes to see the device gone.
-            port.Alive = false;
-            reading = false;
-            Signal(wakeFd.Get());
-        }
+        // While bytes keep coming they are taken a FIFO's worth at a time,
+        // without waiting for each one.
+        bool streaming = fds[1].revents == POLLIN;
+        do {
+            if (streaming) AwaitFifoTimeout(port);
+            ssize_t got = read(port.Fd.Get(), chunk, sizeof chunk);
+            int error = errno;
+            {
+                std::lock_guard lock(mutex);
+                if (got > 0) {
+                    KeepReceived(port, chunk, size_t(got));
+                } else if (got == 0 || (error != EAGAIN && error != EINTR) ||
+                           (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                    // The device went away (an adapter pulled, the other end
+                    // of a pseudo-terminal closed): stop reading; what is
+                    // queued still goes, and the program wakes to see the
+                    // device gone.
+                    port.Alive = false;
+                    reading = false;
+                    Signal(wakeFd.Get());
+                }
+            }
+            streaming = streaming && got > 0 && !port.Stop;
+            if (streaming) DeliverQueued(port);
+        } while (streaming);
     }
 }

@@ -130,7 +130,9 @@ TEST_F(WakeUpsTest, ARecordBegunWakesTheLoopWhenItsTimeoutRunsOut) {
     Start();
     uint16_t left = 0xFFFF;
     driver.Key(kbF9)
-        .Then([&] { pc.Receive({'#', '1', ' ', ' ', '1', '2'}); })
+        .Then([&] {
+            pc.Receive({'#', '1', ' ', ' ', '1', '2'});
+        })
         .Then([&] {
             NoteWait();
             Tick(5);

@@ -145,4 +145,3 @@ private:
     bool ended = false, closed = false;
     size_t sentAt = 0;
 };
-

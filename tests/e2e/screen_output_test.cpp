@@ -81,11 +81,9 @@ TEST(StalledTerminal, ALinesRunLosesNoRecordWhileTheTerminalReadsNothingForTenSe
         ASSERT_TRUE(waitFor("Digitizing lines...")) << Shown(run.output);
 
         // About twelve seconds of records with the button held, at 9600
-        // baud, the puck moved half way; the terminal takes nothing for the
-        // first ten of them.
-        tablet.Say("stream 350 1");
-        tablet.Say("move 200 300");
-        tablet.Say("stream 350 1");
+        // baud, the puck moving one count a record, so that every record
+        // changes the screen; the terminal takes nothing for the first ten.
+        tablet.Say("stream 700 1 1 1");
         ASSERT_GT(run.FillTerminal(), 0u);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         auto lines = tablet_session::FileLines(dir / "lines.dat");
@@ -93,9 +91,13 @@ TEST(StalledTerminal, ALinesRunLosesNoRecordWhileTheTerminalReadsNothingForTenSe
             run.ReadFor(100);
             lines = tablet_session::FileLines(dir / "lines.dat");
         }
-        EXPECT_EQ(lines.size(), 700u) << "every record is a line of the file";
-        std::string last = tablet_session::Trim(lines.empty() ? "" : lines.back());
-        EXPECT_EQ(last, "200.00      300.00");
+        ASSERT_EQ(lines.size(), 700u) << "every record is a line of the file";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            char want[32];
+            std::snprintf(want, sizeof want, "%10.2f  %10.2f", 101.0 + double(i), 101.0 + double(i));
+            ASSERT_EQ(lines[i], want) << "record " << i << ", in order";
+        }
+        std::string last = tablet_session::Trim(lines.back());
         run.ReadFor(300);
         EXPECT_NE(Shown(run.output).find(last), std::string::npos)
             << "the terminal shows the last point, " << last << ":\n"
@@ -104,7 +106,7 @@ TEST(StalledTerminal, ALinesRunLosesNoRecordWhileTheTerminalReadsNothingForTenSe
         run.ReadFor(300);
         held.reset();  // the tablet quits and says how many it sent
         long sent = RecordsSent(dir / "tablet.log");
-        EXPECT_EQ(sent, 701) << "the tablet's count: the 700 streamed, and the move's, with the button up";
+        EXPECT_EQ(sent, 700) << "the tablet's count";
         run.Type("\x1bx");
         EXPECT_TRUE(run.WaitEnd()) << Shown(run.output);
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;

@@ -27,9 +27,9 @@ TEST_F(WakeTimesTest, NothingAskedForMeansNoTimeout) {
 
 TEST_F(WakeTimesTest, TheEarliestMomentCountsWhicheverWayItWasAskedFor) {
     ticks.Set(100);
-    WakeAtTick(110);        // 10 ticks: 550 ms
+    WakeAtTick(110);  // 10 ticks: 550 ms
     WakeInMilliseconds(1000);
-    WakeAtTick(102);        // 2 ticks: 110 ms
+    WakeAtTick(102);  // 2 ticks: 110 ms
     WakeInMilliseconds(400);
     EXPECT_EQ(WakeTimeout(), 110);
     EXPECT_EQ(WakeTimeout(), 110) << "looking does not forget";

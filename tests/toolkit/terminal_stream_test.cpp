@@ -34,7 +34,8 @@ protected:
     // A screenful that no pseudo-terminal takes at once.
     static std::string Frames() {
         std::string s;
-        for (int i = 0; s.size() < 200000; ++i) s += "\033[" + std::to_string(i % 25 + 1) + ";1Hframe " + std::to_string(i);
+        for (int i = 0; s.size() < 200000; ++i)
+            s += "\033[" + std::to_string(i % 25 + 1) + ";1Hframe " + std::to_string(i);
         return s;
     }
     int master = -1, slave = -1;

@@ -28,7 +28,8 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [
                     "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
                     "chosen record format on it at the pace of the chosen line. Without a\n"
                     "script it is driven from the keyboard.\n"
-                    "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
+                    "Script commands, one a line: move X Y, press [BUTTON], release,\n"
+                    "stream N [BUTTON [DX DY]] (the puck moving by DX, DY before each record),\n"
                     "pause MS, wait-open, quit.\n";
 
 struct TOptions {
