@@ -8,13 +8,14 @@ THostMemory hostMemory;
 THostSpeaker hostSpeaker;
 THostShell hostShell;
 THostPrinterPorts hostPrinters;
-THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters};
+THostFileDevice hostFiles;
+THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters, &hostFiles};
 }
 
 THost& Host() { return current; }
 
 void ResetHost() {
-    current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters};
+    current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters, &hostFiles};
     // Moments asked for on another clock mean nothing on this one.
     TakeWakeTimeout();
 }

@@ -137,7 +137,9 @@ void TProgram::GetEvent(TEvent& event) {
             // The pass is over: what it drew is out, and the next pass
             // paces its updates unless it handles input too.
             inputThisPass = false;
-            if (!IdleWorkPending() && !RunEnding()) driver->Wait(timeout);
+            // A run that idle work ended goes on at once: the terminal is
+            // only looked at.
+            if (!IdleWorkPending()) driver->Wait(RunEnding() ? 0 : timeout);
             if (EndAsked()) return;
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {

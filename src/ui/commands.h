@@ -34,6 +34,8 @@ constexpr uint16_t cmPositionOutcrops = 0x1260;
 constexpr uint16_t cmDipmeterLogs = 0x1270;
 constexpr uint16_t cmCommonLogs = 0x1280;
 constexpr uint16_t cmConvertHpgl = 0x1300;
+constexpr uint16_t cmExportGis = 0x1400;
+constexpr uint16_t cmMapCrs = 0x11B0;
 
 // Help contexts. A menu item's context is its command; a dialog's is its
 // command plus 0x2000.
@@ -76,6 +78,11 @@ constexpr uint16_t hcPrecisionDialog = 0x31A0;
 constexpr uint16_t hcNotConfiguredNote = 0x3200;
 constexpr uint16_t hcOutcropDataDialog = 0x3250;
 constexpr uint16_t hcHpglDialog = 0x3300;
+// The HPGL dialog's fields take the contexts 0x3310..0x3360 (the topics
+// 0x1310..0x1360), so the export has the next free block: its dialog and
+// its progress box share the dialog's topic.
+constexpr uint16_t hcExportDialog = 0x3400;
+constexpr uint16_t hcMapCrsDialog = 0x31B0;
 
 // The context every history list gets, inside hcListSelect's range.
 constexpr uint16_t hcHistoryList = 1023;

@@ -165,11 +165,15 @@ TEST_F(EventLoopTest, AHeldButtonWakesTheLoopFromItsDelayOnEveryTick) {
 }
 
 // Idle work that ends the run in front (a tablet press that takes a point
-// ends its prompt) lets that run end without a sleep in between: with no
-// step in the script, a sleep would find none.
+// ends its prompt) lets that run end without a sleep in between: the wait
+// after it only looks at the terminal.
 TEST_F(EventLoopTest, AnIdlePassThatEndsTheRunInFrontGoesOnWithoutSleeping) {
     auto* d = new TDialog(TRect(0, 0, 40, 9), "Box");
     app.onIdle = [&] { d->EndModal(cmOK); };
+    int wait = -2;
+    driver.Then([&] { wait = driver.lastTimeoutMs; });
     EXPECT_EQ(app.deskTop->ExecView(d), cmOK);
     delete d;
+    EXPECT_EQ(wait, 0);
+    EXPECT_TRUE(driver.ScriptDone()) << "the run ended at that wait";
 }

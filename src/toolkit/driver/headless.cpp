@@ -47,7 +47,7 @@ void THeadlessDriver::Wait(int timeoutMs) {
     ++waits;
     lastTimeoutMs = timeoutMs;
     if (!events.empty() || resized) return;
-    if (clock && timeoutMs >= 0 && timeoutMs < clock->MillisecondsToTick(clock->Ticks() + 1)) {
+    if (clock && timeoutMs > 0 && timeoutMs < clock->MillisecondsToTick(clock->Ticks() + 1)) {
         clock->AdvanceMilliseconds(timeoutMs);
         if (++shortWaits > shortWaitsMax) throw TBusyWaiting();
         return;

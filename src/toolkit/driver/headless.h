@@ -23,9 +23,10 @@ struct TBusyWaiting : std::runtime_error {
 // A terminal without a terminal, for tests. The test queues steps; each
 // time the program waits for an event, the next step runs (it may queue
 // keys and clicks, advance the hand clock, or look at the screen). A wait
-// the program means to end before the next tick (a screen update held
-// back a few milliseconds) lets that time pass on the hand clock and
-// returns, as the real wait would; the steps come at ticks.
+// the program means to end some milliseconds before the next tick (a
+// screen update held back) lets that time pass on the hand clock and
+// returns, as the real wait would; the steps come at the other waits,
+// also at one that ends at once.
 class THeadlessDriver : public TDriver {
 public:
     using TStep = std::function<void()>;
