@@ -70,8 +70,9 @@ struct THostPortLayer::TComPort {
     bool Alive = false;
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
     uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
-    std::deque<uint8_t> Queue;  // received, not yet taken from the UART
-    uint32_t Dropped = 0;       // received with the queue full, since the device was opened
+    std::deque<uint8_t> Queue;   // received, not yet taken from the UART
+    uint32_t Dropped = 0;        // received with the queue full, since the device was opened
+    bool KeepsNoCounts = false;  // the device refused to give its overrun count: it keeps none
     bool LineSet = false;
     uint16_t SetDivisor = 0;
     uint8_t SetLineControl = 0;
@@ -170,7 +171,10 @@ TLineLosses THostPortLayer::LineLosses(uint16_t base) {
     for (auto& port : ports) {
         if (port->Base != base) continue;
         losses.Dropped = port->Dropped;
-        losses.DeviceCounts = port->Alive && DeviceOverruns(port->Fd.Get(), losses.DeviceOverruns);
+        // A device that keeps no count is not asked again at every look.
+        losses.DeviceCounts =
+            port->Alive && !port->KeepsNoCounts && DeviceOverruns(port->Fd.Get(), losses.DeviceOverruns);
+        if (port->Alive && !losses.DeviceCounts) port->KeepsNoCounts = true;
     }
     return losses;
 }
@@ -321,6 +325,7 @@ uint16_t THostPortLayer::BiosComBase(int index) {
         port.Alive = true;
         port.Queue.clear();
         port.Dropped = 0;
+        port.KeepsNoCounts = false;
         port.LineSet = false;
         ApplyLine(port);
         ApplyModemLines(port);
@@ -395,15 +400,15 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
     for (int i = 0; i < n; ++i) Signal(kicks[i]);
 }
 
-// A UART's receive FIFO hands over what came within a few characters'
-// time, not every byte alone: a device that hands over bytes one at a time
-// (a pseudo-terminal at the pace of the line) would wake the thread for
-// each. So the thread waits the FIFO's timeout of four characters at the
-// line's speed (at most a few milliseconds) before each read while bytes
-// keep coming. A record is whole only with its last byte, which this
-// delays by that much at most.
+// A UART's receive FIFO hands over the bytes that came in a while - when
+// it holds its trigger level of them, or after a silence of four
+// characters - not every byte alone: a device that hands over bytes one at
+// a time (a pseudo-terminal at the pace of the line) would wake the thread
+// for each. So while bytes keep coming the thread waits the time of eight
+// characters at the line's speed (at most 8 ms) before each read. A record
+// is whole only with its last byte, which this delays by that much at most.
 void THostPortLayer::AwaitFifoTimeout(const TComPort& port) {
-    constexpr long bitsPerCharacter = 10, characters = 4, longestNs = 4000000;
+    constexpr long bitsPerCharacter = 10, characters = 8, longestNs = 8000000;
     uint16_t divisor;
     {
         std::lock_guard lock(mutex);

@@ -29,18 +29,26 @@ void TWaitSet::WatchWritable(int fd, bool watch) {
 }
 
 bool TWaitSet::Wait(int timeoutMs) {
-    std::vector<pollfd> fds;
-    fds.reserve(entries.size());
-    for (const Entry& e : entries) fds.push_back({e.fd, e.events, 0});
-    int n = poll(fds.data(), fds.size(), timeoutMs);
-    if (n <= 0) return false;
-    for (size_t i = 0; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    polled.clear();
+    for (const Entry& e : entries) polled.push_back({e.fd, e.events, 0});
+    int n = poll(polled.data(), polled.size(), timeoutMs);
+    if (n <= 0) {
+        for (pollfd& p : polled) p.revents = 0;
+        return false;
+    }
+    for (size_t i = 0; i < polled.size(); ++i) {
+        if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         if (entries[i].drain) {
             char buf[64];
-            ssize_t ignored = read(fds[i].fd, buf, sizeof buf);
+            ssize_t ignored = read(polled[i].fd, buf, sizeof buf);
             (void)ignored;
         }
     }
     return true;
+}
+
+bool TWaitSet::WasReady(int fd) const {
+    for (const pollfd& p : polled)
+        if (p.fd == fd && p.events == POLLIN && (p.revents & (POLLIN | POLLHUP | POLLERR))) return true;
+    return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <poll.h>
 #include <vector>
 
 // The one place the program sleeps. Every source of events registers its
@@ -17,6 +18,8 @@ public:
     void WatchWritable(int fd, bool watch);
     // Returns true when a descriptor woke the wait before the timeout.
     bool Wait(int timeoutMs);
+    // The descriptor was readable (or hung up) when the last wait ended.
+    bool WasReady(int fd) const;
 
 private:
     struct Entry {
@@ -25,4 +28,5 @@ private:
         short events;
     };
     std::vector<Entry> entries;
+    std::vector<pollfd> polled;  // of the last wait
 };

@@ -1,4 +1,5 @@
 #include "toolkit/program.h"
+#include <algorithm>
 #include "host/host.h"
 #include "host/wake_times.h"
 #include "toolkit/desktop.h"
@@ -127,6 +128,7 @@ void TProgram::GetEvent(TEvent& event) {
         Idle();
         if (!TakePending(event)) {
             PacedFlush();
+            AwaitFrameEnd();
             // A button held down repeats once a tick, from its delay on.
             if (mouseButtons) {
                 uint32_t next = lastAutoTick + 1;
@@ -335,7 +337,13 @@ void TProgram::PacedFlush() {
     if (!PrepareScreen() || !TheScreen().Dirty() || driver->OutputPending()) return;
     int64_t since = Host().ticks->Milliseconds() - lastFlushMs;
     if (inputThisPass || !flushedYet || since >= frameMs || since < 0) SendScreen();
-    else WakeInMilliseconds(int(frameMs - since));
+}
+
+// A change held back goes out at the end of its frame: the loop wakes then.
+void TProgram::AwaitFrameEnd() {
+    if (!TheScreen().Dirty() || driver->OutputPending() || !flushedYet || TooSmall()) return;
+    int64_t since = Host().ticks->Milliseconds() - lastFlushMs;
+    WakeInMilliseconds(int(std::clamp<int64_t>(frameMs - since, 0, frameMs)));
 }
 
 void TProgram::Suspend() { driver->Suspend(); }

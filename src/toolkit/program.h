@@ -81,6 +81,7 @@ private:
     bool TakeEvent(TEvent& event);
     // Flush for the loop: at once after input, else paced.
     void PacedFlush();
+    void AwaitFrameEnd();
     // Gets the screen ready to be sent (redrawn where exposure asks, the
     // cursor where the focused view keeps it); false when the terminal is
     // too small and got its notice instead.

@@ -226,6 +226,16 @@ void TTerminalEmulator::Csi(char final) {
         break;
     case 't':
         break;  // window manipulation: nothing a screen shows
+    case 'c':
+        // The Linux console's cursor size (CSI ? n c); a plain one asks
+        // the terminal who it is.
+        if (!privateMode) unknown.push_back(sequence);
+        break;
+    case 'r':
+        // Only a scrolling region of the whole screen is known here.
+        if (Param(0, 1) != 1 || Param(1, rows) != rows) unknown.push_back(sequence);
+        x = y = 0;
+        break;
     default:
         unknown.push_back(sequence);
         break;

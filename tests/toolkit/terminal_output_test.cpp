@@ -38,16 +38,29 @@ void Picture(TScreen& s) {
     Put(s, 0, height - 1, " F1 Help │ F3 End run", 0x70);
 }
 
-TCellStyle Expected(uint8_t attr, TColourMode mode) {
+// What a cell of the screen must look like on the terminal: its style,
+// less the attributes the terminal has no way to show.
+TCellStyle Expected(uint8_t attr, TColourMode mode, const TTerminalCaps& caps) {
     TCellStyle s = MapAttribute(attr, mode);
     if (s.fg < 0 || (s.fg == 7 && s.bg == 0)) s.fg = s.bg = -1;
+    s.bold = s.bold && !caps.bold.empty();
+    s.dim = s.dim && !caps.dim.empty();
+    s.blink = s.blink && !caps.blink.empty();
+    s.reverse = s.reverse && !caps.rev.empty();
+    s.underline = s.underline && !caps.smul.empty();
     return s;
+}
+
+std::string StyleText(short fg, short bg, bool bold, bool dim, bool blink, bool reverse, bool underline) {
+    return "fg " + std::to_string(fg) + " bg " + std::to_string(bg) + (bold ? " bold" : "") + (dim ? " dim" : "") +
+        (blink ? " blink" : "") + (reverse ? " reverse" : "") + (underline ? " underline" : "");
 }
 
 // Where the emulated terminal differs from the screen, or "" when it shows
 // it: the text of every cell, and its colours and attributes (for a blank
 // only what shows on a blank: the background, reverse video, underline).
-std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TColourMode mode) {
+std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TColourMode mode,
+                        const TTerminalCaps& caps) {
     std::string diff;
     for (int y = 0; y < screen.Height() && diff.size() < 2000; ++y)
         for (int x = 0; x < screen.Width(); ++x) {
@@ -64,20 +77,20 @@ std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TC
                 continue;
             }
             std::string want = (head || tail) && !whole ? " " : EncodeUtf8(c.ch);
-            TCellStyle s = Expected(c.attr, mode);
+            TCellStyle s = Expected(c.attr, mode, caps);
             bool blank = want == " ";
             bool same = t.text == want && t.bg == s.bg && t.reverse == s.reverse && t.underline == s.underline &&
                 (blank || (t.fg == s.fg && t.bold == s.bold && t.blink == s.blink && t.dim == s.dim));
             if (!same)
-                diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") shows \"" + t.text + "\" fg " +
-                    std::to_string(t.fg) + " bg " + std::to_string(t.bg) + ", the screen has \"" + want + "\" attr " +
-                    std::to_string(c.attr) + "\n";
+                diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") shows \"" + t.text + "\" " +
+                    StyleText(t.fg, t.bg, t.bold, t.dim, t.blink, t.reverse, t.underline) + ", the screen has \"" +
+                    want + "\" " + StyleText(s.fg, s.bg, s.bold, s.dim, s.blink, s.reverse, s.underline) + "\n";
         }
     if (screen.cursorVisible &&
         (!term.CursorVisible() || term.CursorX() != screen.cursor.x || term.CursorY() != screen.cursor.y))
         diff +=
             "the cursor is not at (" + std::to_string(screen.cursor.x) + "," + std::to_string(screen.cursor.y) + ")\n";
-    if (!screen.cursorVisible && term.CursorVisible()) diff += "the cursor shows\n";
+    if (!screen.cursorVisible && term.CursorVisible() && !caps.civis.empty()) diff += "the cursor shows\n";
     for (const std::string& u : term.Unknown()) diff += "unknown sequence " + Quoted(u) + "\n";
     if (term.Scrolls()) diff += "the terminal scrolled\n";
     return diff;
@@ -95,6 +108,7 @@ protected:
         setlocale(LC_CTYPE, "C.UTF-8");
         if (caps.cup.empty()) GTEST_SKIP() << "no terminfo entry for xterm-256color here";
         output.SetSize(width, height);
+        output.AllowLineFeeds(true);
         Picture(screen);
     }
     std::string Send() {
@@ -113,19 +127,19 @@ protected:
 
 TEST_F(TerminalOutputTest, TwoDigitsOnTheTopLineCostTwoMovesAndTwoCharacters) {
     Send();
-    ASSERT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    ASSERT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
     // The cursor ends the first screen at the bottom right, far away.
     Put(screen, width - 17, 0, "6", 0x70);
     Put(screen, width - 5, 0, "1", 0x70);
     std::string bytes = Send();
     EXPECT_LE(bytes.size(), 20u) << Quoted(bytes);
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
     // And the next record's two digits, from where the last update ended.
     Put(screen, width - 17, 0, "7", 0x70);
     Put(screen, width - 5, 0, "2", 0x70);
     bytes = Send();
     EXPECT_LE(bytes.size(), 20u) << Quoted(bytes);
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
 }
 
 TEST_F(TerminalOutputTest, AttributesAndTheHiddenCursorStayFromOneUpdateToTheNext) {
@@ -138,7 +152,7 @@ TEST_F(TerminalOutputTest, AttributesAndTheHiddenCursorStayFromOneUpdateToTheNex
     EXPECT_THAT(second, Not(HasSubstr("m"))) << "no colours sent again: " << Quoted(second);
     EXPECT_THAT(second, Not(HasSubstr("?25"))) << "the cursor is not hidden again: " << Quoted(second);
     EXPECT_THAT(second, Not(HasSubstr("\033[2J"))) << Quoted(second);
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
 }
 
 TEST_F(TerminalOutputTest, NothingChangedSendsNothing) {
@@ -152,15 +166,15 @@ TEST_F(TerminalOutputTest, TheCursorShowsWhereTheScreenHasItInItsShapeAndHidesAg
     screen.cursorVisible = true;
     screen.cursor = {12, 7};
     Send();
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
     screen.cursorInsert = true;
     screen.cursor = {13, 7};
     std::string block = Send();
     EXPECT_THAT(block, HasSubstr(Param(caps.cursorStyle, 2))) << Quoted(block);
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
     screen.cursorVisible = false;
     Send();
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
 }
 
 TEST_F(TerminalOutputTest, RunsOfOneCharacterGoAsAnEraseOrARepeat) {
@@ -173,7 +187,7 @@ TEST_F(TerminalOutputTest, RunsOfOneCharacterGoAsAnEraseOrARepeat) {
     EXPECT_LT(dashes.size(), 30u) << Quoted(dashes);
     Put(screen, 5, 6, std::string(30, ' '), 0x70);
     Send();
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
 }
 
 // A terminal's cursor waits at the right margin after its last column is
@@ -183,11 +197,11 @@ TEST_F(TerminalOutputTest, AfterTheLastColumnTheCursorIsPlacedAnew) {
     for (const char* letter : {"a", "b", "c"}) {
         Put(screen, width - 1, 5, letter, 0x1E);
         Send();
-        ASSERT_EQ(Differences(term, screen, TColourMode::sixteen), "") << letter;
+        ASSERT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "") << letter;
     }
     Put(screen, width - 2, 5, "d", 0x1E);
     Send();
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
 }
 
 TEST_F(TerminalOutputTest, AfterTheTerminalWasTakenAwayEverythingIsSentAnew) {
@@ -196,13 +210,13 @@ TEST_F(TerminalOutputTest, AfterTheTerminalWasTakenAwayEverythingIsSentAnew) {
     term.Feed("\033[H\033[2Jgarbage\033[5;5Hmore\033[31m");
     output.Invalidate();
     Send();
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "");
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "");
     std::string again;
     output.Invalidate();
     output.Repaint(again);
     term.Feed("\033[H\033[2J");
     term.Feed(again);
-    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen), "") << "a repaint from what was shown";
+    EXPECT_EQ(Differences(term, screen, TColourMode::sixteen, caps), "") << "a repaint from what was shown";
 }
 
 // A terminal that wraps the moment its last column is written scrolls when
@@ -263,16 +277,25 @@ TEST(TerminalOutputCharset, WithoutUtf8LinesUseTheLineDrawingSet) {
 namespace {
 struct TRandomCase {
     const char* name;
+    const char* type;  // the terminal type
     TColourMode mode;
+    bool lineFeeds;
     unsigned seed;
 };
 
-void PrintTo(const TRandomCase& c, std::ostream* os) { *os << c.name << " (seed " << c.seed << ")"; }
+void PrintTo(const TRandomCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.type << ", seed " << c.seed << (c.lineFeeds ? ", line feeds" : "") << ")";
+}
 
 const TRandomCase RandomCases[] = {
-    {"SixteenColours", TColourMode::sixteen, 1},
-    {"EightColours", TColourMode::eight, 2},
-    {"NoColour", TColourMode::none, 3},
+    {"SixteenColours", "xterm-256color", TColourMode::sixteen, true, 1},
+    {"EightColours", "xterm-256color", TColourMode::eight, true, 2},
+    {"NoColour", "xterm-256color", TColourMode::none, true, 3},
+    {"SixteenColoursWithoutLineFeeds", "xterm-256color", TColourMode::sixteen, false, 4},
+    {"Vt100", "vt100", TColourMode::none, true, 5},
+    {"XtermMono", "xterm-mono", TColourMode::none, true, 6},
+    {"LinuxConsole", "linux", TColourMode::eight, true, 7},
+    {"Screen", "screen", TColourMode::eight, true, 8},
 };
 
 // Everything the program draws: ASCII, box drawing, shades, wide
@@ -288,16 +311,18 @@ class TerminalOutputRandom : public ::testing::TestWithParam<TRandomCase> {};
 // through the emulated terminal: it always shows the screen.
 TEST_P(TerminalOutputRandom, EveryUpdateLeavesTheTerminalShowingTheScreen) {
     setlocale(LC_CTYPE, "C.UTF-8");
-    TTerminalCaps caps = Xterm();
-    if (caps.cup.empty()) GTEST_SKIP() << "no terminfo entry for xterm-256color here";
     const TRandomCase& c = GetParam();
+    TTerminalCaps caps;
+    if (!TTerminalCaps::Load(c.type, caps)) GTEST_SKIP() << "no terminfo entry for " << c.type << " here";
     TTerminalOutput output(caps, true, c.mode);
     output.SetSize(width, height);
+    output.AllowLineFeeds(c.lineFeeds);
     TTerminalEmulator term(width, height);
     TScreen screen;
     Picture(screen);
     std::mt19937 random(c.seed);
     auto pick = [&](size_t n) { return size_t(random() % n); };
+    std::string previous;
     for (int update = 0; update < 200; ++update) {
         for (size_t n = 1 + pick(6); n > 0; --n) {
             std::string piece;
@@ -311,8 +336,10 @@ TEST_P(TerminalOutputRandom, EveryUpdateLeavesTheTerminalShowingTheScreen) {
         output.Frame(screen, bytes);
         screen.ClearDirty();
         term.Feed(bytes);
-        std::string diff = Differences(term, screen, c.mode);
-        ASSERT_EQ(diff, "") << "after update " << update << ": " << Quoted(bytes);
+        std::string diff = Differences(term, screen, c.mode, caps);
+        ASSERT_EQ(diff, "") << "after update " << update << ": " << Quoted(bytes)
+                            << "\nbefore it: " << Quoted(previous);
+        previous = bytes;
     }
 }
 

@@ -96,6 +96,9 @@ TTerminalDriver::TTerminalDriver() {
     TerminalSignals::SetResetSequence(cancelSequence + resetSequence);
 
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rawModes);
+    termios shown{};
+    output->AllowLineFeeds(tcgetattr(STDOUT_FILENO, &shown) == 0 &&
+                           !((shown.c_oflag & OPOST) && (shown.c_oflag & (ONLCR | ONLRET | OCRNL))));
     UpdateSize();
     Emit(enterSequence);
     TWaitSet::Instance().Add(STDIN_FILENO);
@@ -210,6 +213,12 @@ void TTerminalDriver::Repaint() {
 
 void TTerminalDriver::ReadInput() {
     if (inputGone || suspended) return;
+    // Right after a wait that found the terminal silent there is nothing
+    // to read: what comes later ends the next wait at once.
+    if (inputQuiet) {
+        inputQuiet = false;
+        return;
+    }
     uint8_t buffer[256];
     // A hung-up terminal reports POLLHUP without POLLIN; reading then tells EOF.
     auto readable = [] {
@@ -244,6 +253,7 @@ void TTerminalDriver::Wait(int timeoutMs) {
     int deadline = input.MillisecondsToDeadline(NowMs());
     if (deadline >= 0) timeoutMs = timeoutMs < 0 ? deadline : std::min(timeoutMs, deadline);
     TWaitSet::Instance().Wait(timeoutMs);
+    inputQuiet = !inputGone && !suspended && !TWaitSet::Instance().WasReady(STDIN_FILENO);
     PumpOutput();
 }
 

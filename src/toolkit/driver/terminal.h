@@ -70,6 +70,7 @@ private:
     std::string enterSequence, resetSequence;
     TTerminalInput input;
     bool inputGone = false;
+    bool inputQuiet = false;  // the last wait found no input
     bool resizePending = false;
     bool suspended = false;
     std::string frame;  // the update being composed

@@ -39,6 +39,7 @@ bool TTerminalCaps::Load(const std::string& type, TTerminalCaps& caps) {
     caps.cuf = String("cuf");
     caps.ech = String("ech");
     caps.rep = String("rep");
+    caps.csr = String("csr");
     caps.setaf = String("setaf");
     caps.setab = String("setab");
     caps.setf = String("setf");
@@ -47,6 +48,7 @@ bool TTerminalCaps::Load(const std::string& type, TTerminalCaps& caps) {
     caps.cursorStyleReset = String("Se");
     caps.cuf1 = String("cuf1");
     caps.cub1 = String("cub1");
+    caps.cud1 = String("cud1");
     caps.cr = String("cr");
     caps.clear = String("clear");
     caps.el = String("el");

@@ -9,9 +9,9 @@
 // capability the entry lacks is an empty string.
 struct TTerminalCaps {
     // Parameterised strings, filled in with Param.
-    std::string cup, hpa, cuf, ech, rep, setaf, setab, setf, setb, cursorStyle;
+    std::string cup, hpa, cuf, ech, rep, csr, setaf, setab, setf, setb, cursorStyle;
     // Plain strings.
-    std::string cuf1, cub1, cr, clear, el, sgr0, op, bold, blink, rev, smul, dim;
+    std::string cuf1, cub1, cud1, cr, clear, el, sgr0, op, bold, blink, rev, smul, dim;
     std::string smacs, rmacs, enacs, acsc, civis, cnorm, cvvis;
     std::string smcup, rmcup, smkx, rmkx, bel, flash, rmam, smam, cursorStyleReset;
     bool am = false, xenl = false, msgr = false, bce = false;

@@ -40,6 +40,10 @@ TTerminalOutput::TTerminalOutput(const TTerminalCaps& c, bool u, TColourMode m) 
     resetEndsLineDrawing = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
     // The line-drawing set needs a way in and out.
     if (caps.smacs.empty() || caps.rmacs.empty()) caps.acsc.clear();
+    for (short c = 0; c < 16; ++c) {
+        foregrounds[c] = ColourString(caps.setaf, caps.setf, c);
+        backgrounds[c] = ColourString(caps.setab, caps.setb, c);
+    }
     // The PC's cursor is an underline, and a block while typing overwrites;
     // only a terminal that can put its own shape back gets either.
     if (!caps.cursorStyle.empty() && !caps.cursorStyleReset.empty()) {
@@ -54,6 +58,30 @@ void TTerminalOutput::SetSize(int c, int l) {
     lines = l;
     stale = true;
     cursorKnown = false;
+    cups.assign(size_t(std::max(c, 0)) * size_t(std::max(l, 0)), std::string());
+    hpas.assign(size_t(std::max(c, 0)), std::string());
+    cufs.assign(size_t(std::max(c, 0)) + 1, std::string());
+}
+
+namespace {
+template <typename TMake> const std::string& Kept(std::vector<std::string>& kept, size_t index, TMake make) {
+    static const std::string none;
+    if (index >= kept.size()) return none;
+    if (kept[index].empty()) kept[index] = make();
+    return kept[index];
+}
+}
+
+const std::string& TTerminalOutput::Cup(int x, int y) {
+    return Kept(cups, size_t(y) * size_t(cols) + size_t(x), [&] { return Param(caps.cup, y, x); });
+}
+
+const std::string& TTerminalOutput::Hpa(int x) {
+    return Kept(hpas, size_t(x), [&] { return Param(caps.hpa, x); });
+}
+
+const std::string& TTerminalOutput::Cuf(int n) {
+    return Kept(cufs, size_t(n), [&] { return Param(caps.cuf, n); });
 }
 
 void TTerminalOutput::Invalidate() {
@@ -113,8 +141,8 @@ void TTerminalOutput::SetStyle(TCellStyle s, std::string& out) {
     if (s.fg < 0) {
         if (style.fg >= 0) out += caps.op;
     } else {
-        if (s.fg != style.fg) out += ColourString(caps.setaf, caps.setf, s.fg);
-        if (s.bg != style.bg) out += ColourString(caps.setab, caps.setb, s.bg);
+        if (s.fg != style.fg) out += foregrounds[s.fg & 15];
+        if (s.bg != style.bg) out += backgrounds[s.bg & 15];
     }
     style = s;
 }
@@ -128,9 +156,11 @@ void TTerminalOutput::SetLineDrawing(bool on, std::string& out) {
 void TTerminalOutput::SetCursorShape(int shape, std::string& out) {
     if (shape == sentShape) return;
     if (shape && !blockCursor.empty()) out += shape == 2 ? blockCursor : normalCursor;
+    // The very visible cursor of some terminals is only a variant of a
+    // cursor shown: the normal one first.
     if (shape == 0) out += caps.civis;
-    else if (shape == 2 && !caps.cvvis.empty()) out += caps.cvvis;
     else out += caps.cnorm;
+    if (shape == 2) out += caps.cvvis;
     sentShape = shape;
 }
 
@@ -193,13 +223,21 @@ void TTerminalOutput::MoveTo(int x, int y, std::string& out) {
     if (cursorKnown && cursorX == x && cursorY == y) return;
     // Where moving with attributes on is not safe, they go first.
     if (!caps.msgr && styleKnown && !(style == TCellStyle{})) ResetStyle(out);
-    std::string best = Param(caps.cup, y, x);
+    std::string best = Cup(x, y);
+    // One row down: a line feed, and the column from there. The scrolling
+    // region is the whole terminal, so it scrolls nothing above the last
+    // row; and the terminal must not add a carriage return to it.
+    if (cursorKnown && y == cursorY + 1 && lineFeeds && !caps.csr.empty() && !caps.cud1.empty()) {
+        if (x == cursorX) Shortest(best, caps.cud1);
+        else if (x == 0 && !caps.cr.empty()) Shortest(best, caps.cr + caps.cud1);
+        else if (!caps.hpa.empty()) Shortest(best, caps.cud1 + Hpa(x));
+    }
     if (cursorKnown && cursorY == y) {
-        Shortest(best, Param(caps.hpa, x));
+        Shortest(best, Hpa(x));
         if (x == 0) Shortest(best, caps.cr);
         if (x > cursorX) {
             if (x - cursorX == 1) Shortest(best, caps.cuf1);
-            Shortest(best, Param(caps.cuf, x - cursorX));
+            Shortest(best, Cuf(x - cursorX));
             std::string over;
             if (Rewrite(cursorX, x, y, over)) Shortest(best, over);
         } else if (cursorX - x == 1) {
@@ -341,8 +379,11 @@ uint64_t TTerminalOutput::Frame(const TScreen& screen, std::string& out) {
     if (all) {
         // Nothing stale stays outside a screen smaller than the terminal:
         // the terminal is cleared in its own colours, which are those of a
-        // blank cell.
+        // blank cell. The scrolling region covers the whole terminal, so
+        // that a line feed moves the cursor down anywhere above the last
+        // row (setting it moves the cursor; the clear homes it).
         ResetStyle(out);
+        if (!caps.csr.empty()) out += Param(caps.csr, 0, lines - 1);
         out += caps.clear;
         cursorX = cursorY = 0;
         cursorKnown = true;

@@ -20,6 +20,9 @@ public:
 
     // The terminal's size in columns and rows.
     void SetSize(int cols, int lines);
+    // The terminal sends a line feed on as it is (its output adds no
+    // carriage return), so the driver may move down with one.
+    void AllowLineFeeds(bool allow) { lineFeeds = allow; }
     // The terminal may show anything now (it was given back for a while):
     // the next frame clears it and sends everything.
     void Invalidate();
@@ -43,6 +46,11 @@ private:
     void SetLineDrawing(bool on, std::string& out);
     void SetCursorShape(int shape, std::string& out);
     std::string ColourString(const std::string& ansi, const std::string& pc, short colour) const;
+    // The moves' strings with their numbers put in, kept once made: filling
+    // in a string costs more than the move it makes.
+    const std::string& Cup(int x, int y);
+    const std::string& Hpa(int x);
+    const std::string& Cuf(int n);
     // What one cell sends: its text, and whether it is in the line-drawing set.
     struct TCellText {
         std::string text;
@@ -57,7 +65,7 @@ private:
     TTerminalCaps caps;
     bool utf8;
     TColourMode mode;
-    bool resetClearsColours = false, resetEndsLineDrawing = false;
+    bool resetClearsColours = false, resetEndsLineDrawing = false, lineFeeds = false;
     std::string normalCursor, blockCursor;
 
     int cols = 0, lines = 0;
@@ -65,6 +73,8 @@ private:
     int shownWidth = 0, shownHeight = 0;
     bool stale = true;         // shown is not to be trusted: clear and send everything
     std::vector<bool> redraw;  // the cells of the row being drawn that are sent
+    std::vector<std::string> cups, hpas, cufs;
+    std::string foregrounds[16], backgrounds[16];
     // The terminal's state as the bytes sent so far leave it.
     int cursorX = 0, cursorY = 0;
     bool cursorKnown = false;
