@@ -31,6 +31,7 @@ std::vector<TStatusDef> StatusDefinitions() {
         // run show no keys, but F1 gives the run's help there as anywhere.
         {0x4200, 0x42FF, {{"", kbF1, cmHelp}}},
         {0x03FF, 0x040E, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}}},
+        {0x2120, 0x212F, {{"~F1~ Help", kbF1, cmHelp}, {"~F9~ Ok", kbF9, cmOK}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2100, 0x21FF, {{"~F1~ Help", kbF1, cmHelp}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2200, 0x22FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Done", kbF3, cmClose}}},
         {0x2310, 0x231F, {{"", kbF1, cmHelp}, {"Hit any key to continue...", 0, label}}},
@@ -51,6 +52,10 @@ std::vector<TStatusDef> StatusDefinitions() {
 bool IsRunContext(uint16_t ctx) { return ctx >= 0x2200 && ctx <= 0x230E; }
 
 std::string HintText(uint16_t ctx) {
+    // The device choosers tell what they are for, beside the setup dialogs
+    // that show no hint.
+    if (ctx == hcPortDeviceDialog) return "Choose the serial device the tablet is connected to.";
+    if (ctx == hcInputDeviceDialog) return "Choose the USB tablet's input device.";
     if (ctx > 0x3100) ctx = 0x2000;
     struct THint {
         uint16_t ctx;
@@ -97,6 +102,12 @@ std::string HintText(uint16_t ctx) {
         {0x2320, "          Vornel File Viewer"},
         {0x2010, "Enter filename or select from list..."},
         {0x2330, "                  Vornel Help Screen"},
+        {0x2120, "Figures of the fit; * marks the worst point."},
+        {0x2121, "Digitize one more known point."},
+        {0x2122, "Digitize the highlighted point again."},
+        {0x2123, "Take the point out of the fit, or back."},
+        {0x2124, "Projective, affine or similarity fit."},
+        {0x2125, "Use this fit; north follows."},
     };
     for (const THint& h : hints)
         if (h.ctx == ctx) return h.text;

@@ -1,8 +1,10 @@
 #include "digitizing/north_calibration.h"
+#include "digitizer/port_binding.h"
 #include "calibration/angles.h"
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -18,7 +20,7 @@ void CalibrateNorth() {
     TOwnedView<TNoteWindow> note = ShowBottomNote({"        Digitize two points on a line parallel to north.",
                                                    "  This is optional and is only needed for digitizing outcrops.  "});
     if (!app || !app->ShowCoords()) {
-        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
         if (app && Host().memory->LowMemory()) app->OutOfMemory();
         return;
     }
@@ -42,4 +44,6 @@ void CalibrateNorth() {
     }
     Settings.North.Angle = NorthAngle(xS, yS, Settings.LastRawX, Settings.LastRawY);
     Settings.North.Unset = false;
+    note.reset();
+    SaveKnownSetup();
 }

@@ -4,6 +4,7 @@
 
 #include "host/file_paths.h"
 #include "settings/config_format.h"
+#include "settings/gcp_file.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -43,17 +44,39 @@ void TellFailedSave(const std::string& name, TReplaceResult result, int error) {
 
 // The companion file is never a reason to refuse the setup: a missing one
 // leaves nothing beyond the setup file, damaged lines are named and skipped.
-void LoadCompanion() {
-    const std::string name = CompanionFileName(ConfigFileName);
-    std::string text;
-    Settings.Companion = TCompanion();
-    if (ReadRegularFile(name, CompanionFileMax, text) == TReadResult::NotOpened) return;
-    const std::vector<int> damaged = Settings.Companion.Parse(text);
+void NoteDamagedLines(const std::string& name, const std::vector<int>& damaged) {
     if (damaged.empty()) return;
     std::string numbers;
     for (size_t i = 0; i < damaged.size() && i < 5; ++i) numbers += (i ? ", " : "") + std::to_string(damaged[i]);
     if (damaged.size() > 5) numbers += ", ...";
     AlertBox("WARNING!", "Lines not read in " + name + ": " + numbers, cmOK, hcMessageBox);
+}
+
+void LoadCompanion() {
+    const std::string name = CompanionFileName(ConfigFileName);
+    std::string text;
+    Settings.Companion = TCompanion();
+    if (ReadRegularFile(name, CompanionFileMax, text) == TReadResult::NotOpened) return;
+    NoteDamagedLines(name, Settings.Companion.Parse(text));
+}
+
+// The control points count only for the calibration they were taken for:
+// a file whose matrix is not the setup's is not used, and the user is told,
+// so that the points on the screen and the calibration in force never
+// disagree in silence.
+void LoadControlPoints() {
+    const std::string name = GcpFileName(ConfigFileName);
+    std::string text;
+    Settings.ControlPoints.clear();
+    if (ReadRegularFile(name, GcpFileMax, text) == TReadResult::NotOpened) return;
+    const TGcpContents contents = ParseGcp(text);
+    if (contents.Matrix != Settings.Calib.Matrix) {
+        AlertBox("WARNING!", "Control points not used: " + name + " does not belong to this calibration.", cmOK,
+                 hcMessageBox);
+        return;
+    }
+    Settings.ControlPoints = contents.Points;
+    NoteDamagedLines(name, contents.Damaged);
 }
 
 // A setup that never used anything beyond the setup file gets no companion.
@@ -82,6 +105,18 @@ void TellUnused() {
 // save they did not ask for writes over it.
 bool ProtectWhatIsThere() {
     ConfigFileProtected = PathExists(ConfigFileName);
+    return false;
+}
+
+// Points are never replaced by none: without points of its own the setup
+// leaves a file of that name as it is.
+bool SaveControlPoints() {
+    if (Settings.ControlPoints.empty()) return true;
+    const std::string name = GcpFileName(ConfigFileName);
+    int error = 0;
+    const TReplaceResult result = ReplaceFile(name, GcpText(Settings.Calib.Matrix, Settings.ControlPoints), &error);
+    if (result == TReplaceResult::Replaced) return true;
+    TellFailedSave(name, result, error);
     return false;
 }
 
@@ -123,6 +158,7 @@ bool LoadConfigBytes(TReadResult read, std::string_view bytes) {
     }
     TellUnused();
     LoadCompanion();
+    LoadControlPoints();
     ConfigFileProtected = false;
     ConfigNotFound = false;
     NotConfigured = false;
@@ -142,7 +178,10 @@ bool SaveConfig() {
         return false;
     }
     NotConfigured = false;
-    return SaveCompanion();
+    // Each file is written whatever became of the other.
+    const bool companion = SaveCompanion();
+    const bool points = SaveControlPoints();
+    return companion && points;
 }
 
 bool IsSetupFile(const std::string& name) {
@@ -154,9 +193,12 @@ bool IsSetupFile(const std::string& name) {
 void ForgetToldSave(const std::string& name) {
     toldSaves.erase(name);
     toldSaves.erase(CompanionFileName(name));
+    toldSaves.erase(GcpFileName(name));
 }
 
 void ResetConfigFileState() {
     ConfigFileProtected = false;
     toldSaves.clear();
 }
+
+bool SaveKnownSetup() { return !NotConfigured && SaveConfig(); }

@@ -39,6 +39,11 @@ bool LoadConfigBytes(TReadResult read, std::string_view bytes);
 // written; the user is told once a run for each name.
 bool SaveConfig();
 
+// Writes the setup as the exit save does, once the digitizer setup is known
+// (NotConfigured false): an accepted calibration is kept on the disk at
+// once, so a crash or a power cut does not take it. True when written.
+bool SaveKnownSetup();
+
 // Set when ConfigFileName names a file that is there but did not load as a
 // setup file (another kind of file, one cut short, one that cannot be
 // read): the exit save and the saves after a calibration never write over
@@ -57,8 +62,9 @@ void ForgetToldSave(const std::string& name);
 // Puts ConfigFileProtected and the told refusals back as at start.
 void ResetConfigFileState();
 
-// The companion file (settings/companion.h) is read with the setup file
-// after a whole load, and written after it by every save; its longest text.
+// The companion file (settings/companion.h) and the control point file
+// (settings/gcp_file.h) are read with the setup file after a whole load,
+// and written after it by every save; the companion's longest text.
 constexpr size_t CompanionFileMax = 1 << 20;
 
 // The warning shown by a save whose HPGL output file name is too long for

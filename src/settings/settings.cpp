@@ -32,6 +32,7 @@ void ResetCalibration(TSettings& s) {
     s.Calib = Defaults().Calib;
     s.LastRawX = 0;
     s.LastRawY = 0;
+    for (TControlPoint& p : s.ControlPoints) p.InUse = false;
 }
 
 void ResetComm(TSettings& s) {

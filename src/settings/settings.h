@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 #include "settings/companion.h"
+#include "settings/control_points.h"
 
 // Everything the program remembers between runs, in one global record, with
 // the run-time flags that say whether the digitizer setup is known.
@@ -146,6 +147,10 @@ struct TSettings {
     // rgCalibration
     TCalibration Calib;
     long double LastRawX = 0, LastRawY = 0;  // raw tablet position of the latest reading
+    // The known points of the last map calibration, kept in the control
+    // point file beside the setup file; a reset of the group takes them out
+    // of use but keeps them for the next calibration to offer.
+    TControlPoints ControlPoints;
     // rgNorth
     TNorthCalibration North;
     // rgComm

@@ -92,6 +92,7 @@ TEST_F(TabletTroubleRunTest, TheMapCalibrationStillTakesAPointWhereTheOldOneGive
         Point(raw[k][0], raw[k][1]);
         driver.Type(map[k][0]).Key(kbEnter).Type(map[k][1]).Key(kbF9);
     }
+    driver.Key(kbF9);   // the fit of the Calibration window
     driver.Key(kbEsc);  // no north
     std::string top;
     Send(60, 55, false);
