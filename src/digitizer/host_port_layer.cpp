@@ -396,14 +396,15 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
 }
 
 // A UART's receive FIFO hands over the bytes that came in a while - when
-// it holds its trigger level of them, or after a silence of four
-// characters - not every byte alone: a device that hands over bytes one at
-// a time (a pseudo-terminal at the pace of the line) would wake the thread
-// for each. So while bytes keep coming the thread waits the time of eight
-// characters at the line's speed (at most 8 ms) before each read. A record
-// is whole only with its last byte, which this delays by that much at most.
+// it holds its trigger level of them (fourteen at most), or after a
+// silence of four characters - not every byte alone: a device that hands
+// over bytes one at a time (a pseudo-terminal at the pace of the line)
+// would wake the thread for each. So while bytes keep coming the thread
+// waits the time of fourteen characters at the line's speed, at most the
+// screen's frame time (16 ms), before each read. A record is whole only
+// with its last byte, which this delays by that much at most.
 void THostPortLayer::AwaitFifoTimeout(const TComPort& port) {
-    constexpr long bitsPerCharacter = 10, characters = 8, longestNs = 8000000;
+    constexpr long bitsPerCharacter = 10, characters = 14, longestNs = 16000000;
     uint16_t divisor;
     {
         std::lock_guard lock(mutex);
