@@ -10,9 +10,16 @@
 // same records at the same pace into `cat`, which copies them to /dev/null
 // from a raw line: the least any reader of the line costs, and the
 // yardstick of the program's figure.
+// With "map", the runs are at 9600 baud, each format's run once without
+// the Map window (the setup's companion file says "map.runs = off") and
+// once with it, in turn, as often as asked, and the ratio of the two CPU
+// times is given. The puck then traces a circle, every other record a
+// point of the line, so that the map has something new to draw each time.
 // Usage: bench_lines_stream [seconds per run, default 30] [only this format:
-// ascii, lowres, highres, mm, uiof or evdev] [only this baud or rate]
+// ascii, lowres, highres, mm, uiof or evdev [only this baud or rate]]
+//        bench_lines_stream [seconds per run] map [rounds, default 3]
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -89,7 +96,7 @@ long RecordsSent(const fs::path& log) {
     return sent;
 }
 
-bool WriteSetup(const fs::path& file, int format, uint16_t baud) {
+bool WriteSetup(const fs::path& file, int format, uint16_t baud, bool map) {
     ResetSettingsState();
     if (format == inputEvents) {
         // The setup file keeps a serial format; the companion names the input device.
@@ -99,6 +106,7 @@ bool WriteSetup(const fs::path& file, int format, uint16_t baud) {
         Settings.FormatChoice = uint16_t(format);
     }
     Settings.Comm.Baud = baud;
+    if (!map) Settings.Companion.Set("map.runs", "off");
     ConfigFileName = file.string();
     return SaveConfig();
 }
@@ -108,26 +116,48 @@ std::string SimCommand(int format, const std::string& pace, const fs::path& link
         link.string() + " --script - >" + output + " 2>&1";
 }
 
-// rate: the baud rate of a serial format, the records a second of input events.
-void Run(int format, uint16_t rate, int seconds) {
-    uint16_t baud = format == inputEvents ? 9600 : rate;
+struct TStreamRun {
+    long records = 0, lines = 0;
+    double cpu = 0, loopCpu = 0, catCpu = -1;  // catCpu: -1 without cat beside the run
+    bool mapShown = false;
+};
+
+// The puck traces a circle, each point a record that moves it and one that
+// takes the point, as while a line is traced.
+std::string TracingScript(int format, long records) {
+    std::string script;
+    long centre = long(tabletsim::MaxCoordinate(format)) / 2;
+    for (long i = 0; i < records / 2; ++i) {
+        double a = 2 * 3.14159265358979 * double(i) / 600;
+        long x = centre + long(centre * 0.8 * std::cos(a)), y = centre + long(centre * 0.8 * std::sin(a));
+        script += "move " + std::to_string(x) + " " + std::to_string(y) + "\npress\n";
+    }
+    return script;
+}
+
+// rate: the baud rate of a serial format, the records a second of input
+// events. map: the run opens the Map window; tracing: the puck traces a
+// circle (else it moves a count each record); withCat: cat reads the same
+// records beside it.
+TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing, bool withCat) {
+    TStreamRun result;
     bool serial = format != inputEvents;
+    withCat = withCat && serial;
+    uint16_t baud = serial ? rate : 9600;
     fs::path dir = fs::temp_directory_path() / ("vornel-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    if (!WriteSetup(dir / "bench.def", format, baud)) {
+    if (!WriteSetup(dir / "bench.def", format, baud, map)) {
         std::fprintf(stderr, "cannot write the setup file\n");
-        return;
+        return result;
     }
     fs::path link = dir / "tablet", log = dir / "tablet.log", catLink = dir / "cat-tablet";
     std::string pace = serial ? " --baud " + std::to_string(baud) : " --rate " + std::to_string(rate);
     FILE* tablet = popen(SimCommand(format, pace, link, log.string()).c_str(), "w");
-    FILE* catTablet = serial ? popen(SimCommand(format, pace, catLink, "/dev/null").c_str(), "w") : nullptr;
-    for (int i = 0; i < 100 && !(fs::is_symlink(link) && (!serial || fs::is_symlink(catLink))); ++i)
+    FILE* catTablet = withCat ? popen(SimCommand(format, pace, catLink, "/dev/null").c_str(), "w") : nullptr;
+    for (int i = 0; i < 100 && !(fs::is_symlink(link) && (!withCat || fs::is_symlink(catLink))); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    pid_t cat = serial ? StartCat(catLink) : -1;
-    long records = 0, lines = 0, pid = 0;
-    double cpu = 0, catCpu = 0, loopCpu = 0;
+    pid_t cat = withCat ? StartCat(catLink) : -1;
     {
         std::string variable = serial ? "VORNEL_COM1=" : "VORNEL_INPUT=";
         TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + variable +
@@ -141,10 +171,11 @@ void Run(int format, uint16_t rate, int seconds) {
         ok = ok && s.WaitFor("Select output file:");
         s.Keys("lines.dat Enter");
         ok = ok && s.WaitFor("Digitizing lines...");
+        result.mapShown = s.Capture().find(" Map ") != std::string::npos;
         if (!ok) {
             std::fprintf(stderr, "the lines run did not start:\n%s\n", s.Capture().c_str());
         } else {
-            pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
+            long pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
             long count = long(seconds) * rate;
             double streamSeconds = seconds;
             if (serial) {
@@ -152,15 +183,15 @@ void Run(int format, uint16_t rate, int seconds) {
                 count = long(seconds) * baud / 10 / bytes;
                 streamSeconds = double(count) * double(bytes) * 10 / baud;
             }
-            double before = CpuSeconds(pid), catBefore = cat > 0 ? CpuSeconds(cat) : 0,
-                   loopBefore = CpuSeconds(pid, true);
-            // The puck moves a count each record, as it does along a line
-            // traced, so every record changes the screen. The tablet stays
-            // on the line a while after its last record, so that no byte is
-            // still on its way when its end closes. The time is taken before
-            // it goes: a tablet gone ends the run and closes the port, and
-            // the receiver thread's time goes with the thread.
-            std::string script = "stream " + std::to_string(count) + " 1 1 1\npause 3000\nquit\n";
+            double before = CpuSeconds(pid), loopBefore = CpuSeconds(pid, true);
+            double catBefore = withCat ? CpuSeconds(cat) : 0;
+            // The tablet stays on the line a while after its last record, so
+            // that no byte is still on its way when its end closes. The time
+            // is taken before it goes: a tablet gone ends the run and closes
+            // the port, and the receiver thread goes with it.
+            std::string script =
+                tracing ? TracingScript(format, count) : "stream " + std::to_string(count) + " 1 1 1\n";
+            script += "pause 3000\nquit\n";
             if (catTablet) {
                 std::fputs(script.c_str(), catTablet);
                 std::fflush(catTablet);
@@ -168,13 +199,13 @@ void Run(int format, uint16_t rate, int seconds) {
             std::fputs(script.c_str(), tablet);
             std::fflush(tablet);
             std::this_thread::sleep_for(std::chrono::milliseconds(long(streamSeconds * 1000) + 1000));
-            cpu = CpuSeconds(pid) - before;
-            loopCpu = CpuSeconds(pid, true) - loopBefore;
-            if (cat > 0) catCpu = CpuSeconds(cat) - catBefore;
+            result.cpu = CpuSeconds(pid) - before;
+            result.loopCpu = CpuSeconds(pid, true) - loopBefore;
+            if (withCat) result.catCpu = CpuSeconds(cat) - catBefore;
             pclose(tablet);
             tablet = nullptr;
-            records = RecordsSent(log);
-            lines = LinesIn(dir / "lines.dat");
+            result.records = RecordsSent(log);
+            result.lines = LinesIn(dir / "lines.dat");
         }
         s.Keys("Escape");
         TTmuxSession::Pause(200);
@@ -187,31 +218,62 @@ void Run(int format, uint16_t rate, int seconds) {
         kill(cat, SIGTERM);
         waitpid(cat, nullptr, 0);
     }
-    std::string shownPace = std::to_string(rate) + (serial ? " baud" : " records/s");
+    fs::remove_all(dir);
+    return result;
+}
+
+void Run(int format, uint16_t rate, int seconds) {
+    TStreamRun r = Stream(format, rate, seconds, true, false, true);
+    std::string shownPace = std::to_string(rate) + (format == inputEvents ? " records/s" : " baud");
     std::string catShown = "-", ratio = "-";
-    if (serial) {
+    if (r.catCpu >= 0) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.3f s", catCpu);
+        std::snprintf(text, sizeof text, "%.3f s", r.catCpu);
         catShown = text;
-        std::snprintf(text, sizeof text, "%.2f", catCpu > 0 ? cpu / catCpu : 0.0);
+        std::snprintf(text, sizeof text, "%.2f", r.catCpu > 0 ? r.cpu / r.catCpu : 0.0);
         ratio = text;
     }
     std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us | %.3f s | %s | %s |\n", formatTitles[format],
-                shownPace.c_str(), records, lines, cpu, 100 * cpu / seconds,
-                lines > 0 ? 1e6 * cpu / double(lines) : 0.0, loopCpu, catShown.c_str(), ratio.c_str());
+                shownPace.c_str(), r.records, r.lines, r.cpu, 100 * r.cpu / seconds,
+                r.lines > 0 ? 1e6 * r.cpu / double(r.lines) : 0.0, r.loopCpu, catShown.c_str(), ratio.c_str());
     std::fflush(stdout);
-    fs::remove_all(dir);
+}
+
+// Each serial format at 9600 baud without the Map window and with it, in turn.
+void RunWithAndWithoutMap(int seconds, int rounds) {
+    std::printf("| format | round | records sent | lines written | CPU without the map | with the map | ratio |\n"
+                "|---|---|---|---|---|---|---|\n");
+    for (int format = 0; format < inputEvents; ++format)
+        for (int round = 1; round <= rounds; ++round) {
+            TStreamRun without = Stream(format, 9600, seconds, false, true, false);
+            TStreamRun with = Stream(format, 9600, seconds, true, true, false);
+            if (without.mapShown || !with.mapShown) std::fprintf(stderr, "the Map window was not as asked\n");
+            std::printf("| %s | %d | %ld / %ld | %ld / %ld | %.3f s (%.2f %%) | %.3f s (%.2f %%) | %.2f |\n",
+                        formatTitles[format], round, without.records, with.records, without.lines, with.lines,
+                        without.cpu, 100 * without.cpu / seconds, with.cpu, 100 * with.cpu / seconds,
+                        without.cpu > 0 ? with.cpu / without.cpu : 0.0);
+            std::fflush(stdout);
+        }
 }
 }
 
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
-    if (seconds <= 0 || !TTmuxSession::Available()) {
-        std::fprintf(stderr, "usage: bench_lines_stream [seconds] [format] [baud or rate]  (needs tmux)\n");
+    bool map = argc > 2 && std::string(argv[2]) == "map";
+    int rounds = map && argc > 3 ? std::atoi(argv[3]) : 3;
+    std::string onlyFormat = !map && argc > 2 ? argv[2] : "";
+    long onlyPace = !map && argc > 3 ? std::atol(argv[3]) : 0;
+    bool known = onlyFormat.empty();
+    for (const char* name : formatNames) known = known || onlyFormat == name;
+    if (seconds <= 0 || rounds <= 0 || !known || !TTmuxSession::Available()) {
+        std::fprintf(stderr,
+                     "usage: bench_lines_stream [seconds] [format [baud or rate] | map [rounds]]  (needs tmux)\n");
         return 2;
     }
-    std::string onlyFormat = argc > 2 ? argv[2] : "";
-    long onlyPace = argc > 3 ? std::atol(argv[3]) : 0;
+    if (map) {
+        RunWithAndWithoutMap(seconds, rounds);
+        return 0;
+    }
     auto wanted = [&](int format, long pace) {
         return (onlyFormat.empty() || onlyFormat == formatNames[format]) && (!onlyPace || onlyPace == pace);
     };

@@ -54,11 +54,11 @@ std::set<uint16_t> ProgramContexts() {
     std::set<uint16_t> all = {
         hcNoContext, hcHistoryList, hcFileDialog, hcMessageBox, hcCalibratePrompt, hcNorthPrompt, hcPointsRun,
         hcLinesRun, hcWellsRun, hcContoursRun, hcOutcropsRun, hcPositionRun, hcContourElevation, hcAboutBox, hcViewer,
-        hcCommDialog, hcDataFormatDialog, hcCalibrateDialog, hcPrinterDialog, hcLoadSetupDialog, hcSaveSetupDialog,
-        hcResetDialog, hcPrecisionDialog, hcNotConfiguredNote, hcOutcropDataDialog, hcHpglDialog, hcHpglPaperSize,
-        hcHpglExtents, hcHpglDeleteClose, hcHpglRotate, hcHpglScale, hcHpglOutputFile, hcExportDialog, hcMapCrsDialog,
-        hcCalibrationWindow, hcAddPointButton, hcRedoPointButton, hcDropPointButton, hcFitChoice, hcCalibrationOk,
-        hcReusePointsDialog, hcPointCoordinatesDialog,
+        hcMapWindow, hcCommDialog, hcDataFormatDialog, hcCalibrateDialog, hcPrinterDialog, hcLoadSetupDialog,
+        hcSaveSetupDialog, hcResetDialog, hcPrecisionDialog, hcNotConfiguredNote, hcOutcropDataDialog, hcHpglDialog,
+        hcHpglPaperSize, hcHpglExtents, hcHpglDeleteClose, hcHpglRotate, hcHpglScale, hcHpglOutputFile, hcExportDialog,
+        hcMapCrsDialog, hcCalibrationWindow, hcAddPointButton, hcRedoPointButton, hcDropPointButton, hcFitChoice,
+        hcCalibrationOk, hcReusePointsDialog, hcPointCoordinatesDialog,
         // The data entry of the wells, contours and outcrop-positioning runs.
         uint16_t(hcWellsRun + 0x2000), uint16_t(hcContoursRun + 0x2000), uint16_t(hcPositionRun + 0x2000)};
     MenuContexts(*DigitizerMenu(), all);
@@ -97,6 +97,27 @@ TEST_F(ShippedHelpTest, EveryLineOfEveryTopicFitsTheHelpWindow) {
         for (const std::string& l : shown.lines)
             EXPECT_LE(TextWidth(l), size_t(shown.width)) << "topic " << topic << ": " << l;
     }
+}
+
+// A topic ends at its Ctrl-A line: one that is missing lets the topic show
+// the next topic's header and text as its own.
+TEST_F(ShippedHelpTest, NoTopicRunsOnIntoTheNextOne) {
+    std::ifstream in(helpFile, std::ios::binary);
+    ASSERT_TRUE(in) << helpFile;
+    int topics = 0;
+    bool header = true;
+    std::string topic;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header) {
+            topic = line;
+            ++topics;
+        } else {
+            EXPECT_EQ(HelpTopicNumber(line), 0) << "the topic \"" << topic << "\" runs on into \"" << line << "\"";
+        }
+        header = !line.empty() && line[0] == '\x01';
+    }
+    EXPECT_GT(topics, 40);
 }
 
 TEST(TopicContext, ADialogShowsTheTopicOfItsCommand) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "support/support.h"
+#include "toolkit/canvas_layer.h"
 #include "toolkit/text.h"
 #include "toolkit/view.h"
 
@@ -71,6 +72,8 @@ std::string RunCommandOutput(const std::string& command, int& status) {
     }
     return out;
 }
+
+void PrintTo(const TWorldPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 // The kernel moves bytes on to the reader's side a while after a write:
 // full is when nothing more goes in after a pause.
