@@ -1,24 +1,35 @@
-// A lines run while the simulated tablet streams with its button held: for
-// each record format at 9600 and 38400 baud (8N1), and for a USB tablet's
-// input events at 200 and 1000 records a second, the records the tablet
-// sent, the coordinate lines the program wrote, and the processor time the
-// program used meanwhile (all its threads), in all and per line. The
+// A lines run while the simulated tablet streams with its button held and
+// the puck moving (every record a new point on the screen): for each record
+// format at 9600 and 38400 baud (8N1), and for a USB tablet's input events
+// at 200 and 1000 records a second, the records the tablet sent, the
+// coordinate lines the program wrote, and the processor time the program
+// used meanwhile (all its threads, per line, and its event loop alone). The
 // program runs in tmux as a user would start it, with a setup file naming
 // the format and the speed.
+// Side by side with a serial format, a second simulated tablet streams the
+// same records at the same pace into `cat`, which copies them to /dev/null
+// from a raw line: the least any reader of the line costs, and the
+// yardstick of the program's figure.
 // With "map", the runs are at 9600 baud, each format's run once without
 // the Map window (the setup's companion file says "map.runs = off") and
 // once with it, in turn, as often as asked, and the ratio of the two CPU
 // times is given. The puck then traces a circle, every other record a
 // point of the line, so that the map has something new to draw each time.
-// Usage: bench_lines_stream [seconds per run, default 30] [map [rounds, default 3]]
+// Usage: bench_lines_stream [seconds per run, default 30] [only this format:
+// ascii, lowres, highres, mm, uiof or evdev [only this baud or rate]]
+//        bench_lines_stream [seconds per run] map [rounds, default 3]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include "../tests/e2e/tmux_session.h"
@@ -36,19 +47,36 @@ constexpr int inputEvents = 5;
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-// Processor time of a process and all its threads, in seconds.
-double CpuSeconds(long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses.
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::atof(field.c_str());
-        if (i == 15) stime = std::atof(field.c_str());
+// Processor time of a process and all its threads, in seconds; or of its
+// first thread only (the program's event loop).
+double CpuSeconds(long pid, bool firstThreadOnly = false) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        if (firstThreadOnly && task.path().filename() != std::to_string(pid)) continue;
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) total += double(ns) / 1e9;
     }
-    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+    return total;
+}
+
+// cat reading the line raw, as the program's receiver does, into /dev/null.
+pid_t StartCat(const fs::path& line) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int in = open(line.c_str(), O_RDONLY | O_NOCTTY);
+    int out = open("/dev/null", O_WRONLY);
+    termios t{};
+    if (in < 0 || out < 0 || tcgetattr(in, &t) != 0) _exit(127);
+    cfmakeraw(&t);
+    tcsetattr(in, TCSANOW, &t);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execlp("cat", "cat", static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 long LinesIn(const fs::path& file) {
@@ -83,9 +111,14 @@ bool WriteSetup(const fs::path& file, int format, uint16_t baud, bool map) {
     return SaveConfig();
 }
 
+std::string SimCommand(int format, const std::string& pace, const fs::path& link, const std::string& output) {
+    return "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + pace + " --link " +
+        link.string() + " --script - >" + output + " 2>&1";
+}
+
 struct TStreamRun {
     long records = 0, lines = 0;
-    double cpu = 0;
+    double cpu = 0, loopCpu = 0, catCpu = -1;  // catCpu: -1 without cat beside the run
     bool mapShown = false;
 };
 
@@ -103,10 +136,14 @@ std::string TracingScript(int format, long records) {
 }
 
 // rate: the baud rate of a serial format, the records a second of input
-// events. map: the run opens the Map window; tracing: the puck moves.
-TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing) {
+// events. map: the run opens the Map window; tracing: the puck traces a
+// circle (else it moves a count each record); withCat: cat reads the same
+// records beside it.
+TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing, bool withCat) {
     TStreamRun result;
-    uint16_t baud = format == inputEvents ? 9600 : rate;
+    bool serial = format != inputEvents;
+    withCat = withCat && serial;
+    uint16_t baud = serial ? rate : 9600;
     fs::path dir = fs::temp_directory_path() / ("vornel-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -114,15 +151,15 @@ TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing
         std::fprintf(stderr, "cannot write the setup file\n");
         return result;
     }
-    fs::path link = dir / "tablet", log = dir / "tablet.log";
-    std::string pace = format == inputEvents ? " --rate " + std::to_string(rate) : " --baud " + std::to_string(baud);
-    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + pace +
-        " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
-    FILE* tablet = popen(sim.c_str(), "w");
-    for (int i = 0; i < 100 && !fs::is_symlink(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    long pid = 0;
+    fs::path link = dir / "tablet", log = dir / "tablet.log", catLink = dir / "cat-tablet";
+    std::string pace = serial ? " --baud " + std::to_string(baud) : " --rate " + std::to_string(rate);
+    FILE* tablet = popen(SimCommand(format, pace, link, log.string()).c_str(), "w");
+    FILE* catTablet = withCat ? popen(SimCommand(format, pace, catLink, "/dev/null").c_str(), "w") : nullptr;
+    for (int i = 0; i < 100 && !(fs::is_symlink(link) && (!withCat || fs::is_symlink(catLink))); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t cat = withCat ? StartCat(catLink) : -1;
     {
-        std::string variable = format == inputEvents ? "VORNEL_INPUT=" : "VORNEL_COM1=";
+        std::string variable = serial ? "VORNEL_COM1=" : "VORNEL_INPUT=";
         TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + variable +
                        link.string() + " " + (BuildDir() / "vornel").string() + " /C bench.def");
         bool ok = s.WaitFor("A quick and easy digitizing program");
@@ -138,19 +175,35 @@ TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing
         if (!ok) {
             std::fprintf(stderr, "the lines run did not start:\n%s\n", s.Capture().c_str());
         } else {
-            pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
+            long pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
             long count = long(seconds) * rate;
-            if (format != inputEvents)
-                count = long(seconds) * baud / 10 / long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
-            double before = CpuSeconds(pid);
+            double streamSeconds = seconds;
+            if (serial) {
+                long bytes = long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
+                count = long(seconds) * baud / 10 / bytes;
+                streamSeconds = double(count) * double(bytes) * 10 / baud;
+            }
+            double before = CpuSeconds(pid), loopBefore = CpuSeconds(pid, true);
+            double catBefore = withCat ? CpuSeconds(cat) : 0;
             // The tablet stays on the line a while after its last record, so
-            // that no byte is still on its way when its end closes.
-            std::string script = tracing ? TracingScript(format, count) : "stream " + std::to_string(count) + " 1\n";
-            std::fputs((script + "pause 1000\nquit\n").c_str(), tablet);
+            // that no byte is still on its way when its end closes. The time
+            // is taken before it goes: a tablet gone ends the run and closes
+            // the port, and the receiver thread goes with it.
+            std::string script =
+                tracing ? TracingScript(format, count) : "stream " + std::to_string(count) + " 1 1 1\n";
+            script += "pause 3000\nquit\n";
+            if (catTablet) {
+                std::fputs(script.c_str(), catTablet);
+                std::fflush(catTablet);
+            }
+            std::fputs(script.c_str(), tablet);
             std::fflush(tablet);
+            std::this_thread::sleep_for(std::chrono::milliseconds(long(streamSeconds * 1000) + 1000));
+            result.cpu = CpuSeconds(pid) - before;
+            result.loopCpu = CpuSeconds(pid, true) - loopBefore;
+            if (withCat) result.catCpu = CpuSeconds(cat) - catBefore;
             pclose(tablet);
             tablet = nullptr;
-            result.cpu = CpuSeconds(pid) - before;
             result.records = RecordsSent(log);
             result.lines = LinesIn(dir / "lines.dat");
         }
@@ -160,15 +213,29 @@ TStreamRun Stream(int format, uint16_t rate, int seconds, bool map, bool tracing
         s.WaitDead();
     }
     if (tablet) pclose(tablet);
+    if (catTablet) pclose(catTablet);
+    if (cat > 0) {
+        kill(cat, SIGTERM);
+        waitpid(cat, nullptr, 0);
+    }
     fs::remove_all(dir);
     return result;
 }
 
 void Run(int format, uint16_t rate, int seconds) {
-    TStreamRun r = Stream(format, rate, seconds, true, false);
+    TStreamRun r = Stream(format, rate, seconds, true, false, true);
     std::string shownPace = std::to_string(rate) + (format == inputEvents ? " records/s" : " baud");
-    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us |\n", formatTitles[format], shownPace.c_str(),
-                r.records, r.lines, r.cpu, 100 * r.cpu / seconds, r.lines > 0 ? 1e6 * r.cpu / double(r.lines) : 0.0);
+    std::string catShown = "-", ratio = "-";
+    if (r.catCpu >= 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f s", r.catCpu);
+        catShown = text;
+        std::snprintf(text, sizeof text, "%.2f", r.catCpu > 0 ? r.cpu / r.catCpu : 0.0);
+        ratio = text;
+    }
+    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us | %.3f s | %s | %s |\n", formatTitles[format],
+                shownPace.c_str(), r.records, r.lines, r.cpu, 100 * r.cpu / seconds,
+                r.lines > 0 ? 1e6 * r.cpu / double(r.lines) : 0.0, r.loopCpu, catShown.c_str(), ratio.c_str());
     std::fflush(stdout);
 }
 
@@ -178,8 +245,8 @@ void RunWithAndWithoutMap(int seconds, int rounds) {
                 "|---|---|---|---|---|---|---|\n");
     for (int format = 0; format < inputEvents; ++format)
         for (int round = 1; round <= rounds; ++round) {
-            TStreamRun without = Stream(format, 9600, seconds, false, true);
-            TStreamRun with = Stream(format, 9600, seconds, true, true);
+            TStreamRun without = Stream(format, 9600, seconds, false, true, false);
+            TStreamRun with = Stream(format, 9600, seconds, true, true, false);
             if (without.mapShown || !with.mapShown) std::fprintf(stderr, "the Map window was not as asked\n");
             std::printf("| %s | %d | %ld / %ld | %ld / %ld | %.3f s (%.2f %%) | %.3f s (%.2f %%) | %.2f |\n",
                         formatTitles[format], round, without.records, with.records, without.lines, with.lines,
@@ -193,19 +260,30 @@ void RunWithAndWithoutMap(int seconds, int rounds) {
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
     bool map = argc > 2 && std::string(argv[2]) == "map";
-    int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    if (seconds <= 0 || rounds <= 0 || (argc > 2 && !map) || !TTmuxSession::Available()) {
-        std::fprintf(stderr, "usage: bench_lines_stream [seconds] [map [rounds]]  (needs tmux)\n");
+    int rounds = map && argc > 3 ? std::atoi(argv[3]) : 3;
+    std::string onlyFormat = !map && argc > 2 ? argv[2] : "";
+    long onlyPace = !map && argc > 3 ? std::atol(argv[3]) : 0;
+    bool known = onlyFormat.empty();
+    for (const char* name : formatNames) known = known || onlyFormat == name;
+    if (seconds <= 0 || rounds <= 0 || !known || !TTmuxSession::Available()) {
+        std::fprintf(stderr,
+                     "usage: bench_lines_stream [seconds] [format [baud or rate] | map [rounds]]  (needs tmux)\n");
         return 2;
     }
     if (map) {
         RunWithAndWithoutMap(seconds, rounds);
         return 0;
     }
-    std::printf("| format | pace | records sent | lines written | program CPU | CPU per line |\n"
-                "|---|---|---|---|---|---|\n");
+    auto wanted = [&](int format, long pace) {
+        return (onlyFormat.empty() || onlyFormat == formatNames[format]) && (!onlyPace || onlyPace == pace);
+    };
+    std::printf("| format | pace | records sent | lines written | program CPU | CPU per line | of it the event loop | "
+                "cat CPU | ratio |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     for (uint16_t baud : {uint16_t(9600), uint16_t(38400)})
-        for (int format = 0; format < inputEvents; ++format) Run(format, baud, seconds);
-    for (uint16_t rate : {uint16_t(200), uint16_t(1000)}) Run(inputEvents, rate, seconds);
+        for (int format = 0; format < inputEvents; ++format)
+            if (wanted(format, baud)) Run(format, baud, seconds);
+    for (uint16_t rate : {uint16_t(200), uint16_t(1000)})
+        if (wanted(inputEvents, rate)) Run(inputEvents, rate, seconds);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/about.h"
 #include "app/startup.h"
 #include "host/host.h"
+#include "host/wake_times.h"
 #include "toolkit/statictext.h"
 #include "ui/commands.h"
 
@@ -47,6 +48,7 @@ TAboutDialog::TAboutDialog(const TRect& bounds, uint32_t deadline) : TDialog(bou
 
 void TAboutDialog::HandleEvent(TEvent& event) {
     bool due = int32_t(Host().ticks->Ticks() - Deadline) >= 0;
+    if (!due) WakeAtTick(Deadline);
     if (event.what == evKeyDown || event.what == evMouseDown || due) {
         event = TEvent{};
         event.what = evCommand;

@@ -1,6 +1,7 @@
 #include "app/memory_view.h"
 #include <string>
 #include "host/host.h"
+#include "host/wake_times.h"
 
 TMemoryView::TMemoryView(const TRect& bounds) : TView(bounds) {}
 
@@ -31,5 +32,9 @@ void TMemoryView::Draw() {
 }
 
 void TMemoryView::Update() {
+    WakeInMilliseconds(Host().clock->MillisecondsToNextSecond());
+    int second = Host().clock->Now().second;
+    if (second == lastSecond) return;
+    lastSecond = second;
     if (Host().memory->FreeBytes() != lastShown) DrawView();
 }

@@ -1,6 +1,7 @@
 #include "app/time_view.h"
 #include <cstdlib>
 #include "host/host.h"
+#include "host/wake_times.h"
 
 TTimeView::TTimeView(const TRect& bounds) : TView(bounds) { growMode = gfGrowLoX | gfGrowHiX; }
 
@@ -19,6 +20,8 @@ void TTimeView::Draw() {
 
 void TTimeView::Update() {
     TTimeOfDay t = Host().clock->Now();
+    // The loop sleeps until the next second, when there is more to show.
+    WakeInMilliseconds(Host().clock->MillisecondsToNextSecond());
     if (std::abs(t.second - lastShown[5]) < minimumChange) return;
     lastShown[0] = t.year;
     lastShown[1] = t.month;

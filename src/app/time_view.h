@@ -9,7 +9,8 @@ public:
     explicit TTimeView(const TRect& bounds);
     void Draw() override;
     const TPalette& GetPalette() const override;
-    // Reads the time of day and redraws when the second changed.
+    // Reads the time of day and redraws when the second changed; the
+    // event loop wakes for the next second.
     virtual void Update();
     static std::string ZeroFill2(int n);   // two digits, leading zero
     static std::string BlankFill2(int n);  // two characters, leading blank

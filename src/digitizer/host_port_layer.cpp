@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
@@ -65,8 +67,9 @@ struct THostPortLayer::TComPort {
     bool Alive = false;
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
     uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
-    std::deque<uint8_t> Queue;  // received, not yet taken from the UART
-    uint32_t Dropped = 0;       // received with the queue full, since the device was opened
+    std::deque<uint8_t> Queue;   // received, not yet taken from the UART
+    uint32_t Dropped = 0;        // received with the queue full, since the device was opened
+    bool KeepsNoCounts = false;  // the device refused to give its overrun count: it keeps none
     bool LineSet = false;
     uint16_t SetDivisor = 0;
     uint8_t SetLineControl = 0;
@@ -160,7 +163,10 @@ TLineLosses THostPortLayer::LineLosses(uint16_t base) {
     for (auto& port : ports) {
         if (port->Base != base) continue;
         losses.Dropped = port->Dropped;
-        losses.DeviceCounts = port->Alive && DeviceOverruns(port->Fd.Get(), losses.DeviceOverruns);
+        // A device that keeps no count is not asked again at every look.
+        losses.DeviceCounts =
+            port->Alive && !port->KeepsNoCounts && DeviceOverruns(port->Fd.Get(), losses.DeviceOverruns);
+        if (port->Alive && !losses.DeviceCounts) port->KeepsNoCounts = true;
     }
     return losses;
 }
@@ -314,6 +320,7 @@ uint16_t THostPortLayer::BiosComBase(int index) {
         port.Alive = true;
         port.Queue.clear();
         port.Dropped = 0;
+        port.KeepsNoCounts = false;
         port.LineSet = false;
         ApplyLine(port);
         ApplyModemLines(port);
@@ -388,6 +395,27 @@ void THostPortLayer::DeliverQueued(TComPort& port) {
     for (int i = 0; i < n; ++i) Signal(kicks[i]);
 }
 
+// A UART's receive FIFO hands over the bytes that came in a while - when
+// it holds its trigger level of them (fourteen at most), or after a
+// silence of four characters - not every byte alone: a device that hands
+// over bytes one at a time (a pseudo-terminal at the pace of the line)
+// would wake the thread for each. So while bytes keep coming the thread
+// waits the time of fourteen characters at the line's speed, at most the
+// screen's frame time (16 ms), before each read. A record is whole only
+// with its last byte, which this delays by that much at most.
+void THostPortLayer::AwaitFifoTimeout(const TComPort& port) {
+    constexpr long bitsPerCharacter = 10, characters = 14, longestNs = 16000000;
+    uint16_t divisor;
+    {
+        std::lock_guard lock(mutex);
+        divisor = port.Divisor();
+    }
+    if (divisor == 0) return;
+    long ns = std::min(characters * bitsPerCharacter * long(divisor) * 1000000000L / 115200L, longestNs);
+    timespec pause{0, ns};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {}
+}
+
 void THostPortLayer::ReceiverLoop(TComPort& port) {
     inInterrupt = true;
     uint8_t chunk[512];
@@ -402,16 +430,30 @@ void THostPortLayer::ReceiverLoop(TComPort& port) {
         if (fds[0].revents & POLLIN) Drain(port.KickFd.Get());
         if (port.Stop) break;
         if (!reading || !fds[1].revents) continue;
-        ssize_t got = read(port.Fd.Get(), chunk, sizeof chunk);
-        std::lock_guard lock(mutex);
-        if (got > 0) {
-            KeepReceived(port, chunk, size_t(got));
-        } else if (got == 0 || (errno != EAGAIN && errno != EINTR) ||
-                   (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            // The device went away (an adapter pulled, the other end of a
-            // pseudo-terminal closed): stop reading; what is queued still goes.
-            port.Alive = false;
-            reading = false;
-        }
+        // While bytes keep coming they are taken a FIFO's worth at a time,
+        // without waiting for each one.
+        bool streaming = fds[1].revents == POLLIN;
+        do {
+            if (streaming) AwaitFifoTimeout(port);
+            ssize_t got = read(port.Fd.Get(), chunk, sizeof chunk);
+            int error = errno;
+            {
+                std::lock_guard lock(mutex);
+                if (got > 0) {
+                    KeepReceived(port, chunk, size_t(got));
+                } else if (got == 0 || (error != EAGAIN && error != EINTR) ||
+                           (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                    // The device went away (an adapter pulled, the other end
+                    // of a pseudo-terminal closed): stop reading; what is
+                    // queued still goes, and the program wakes to see the
+                    // device gone.
+                    port.Alive = false;
+                    reading = false;
+                    Signal(wakeFd.Get());
+                }
+            }
+            streaming = streaming && got > 0 && !port.Stop;
+            if (streaming) DeliverQueued(port);
+        } while (streaming);
     }
 }

@@ -57,6 +57,7 @@ public:
 private:
     TComPort* PortAt(uint16_t address, uint16_t& offset);
     void ReceiverLoop(TComPort& port);
+    void AwaitFifoTimeout(const TComPort& port);
     void DeliverQueued(TComPort& port);
     bool CanDeliver(const TComPort& port) const;
     void KickReceivers();

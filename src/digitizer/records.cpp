@@ -2,6 +2,7 @@
 #include "digitizer/input_choice.h"
 #include "digitizer/input_device.h"
 #include "digitizer/serial_driver.h"
+#include "host/wake_times.h"
 
 namespace {
 // One binary format: its record length, the bit its first byte must have,
@@ -192,6 +193,9 @@ bool RecordReady(const TRecordSpan& span) {
         SerialWakeWhen(1);
         return false;
     }
+    // A record begun wakes the loop when its timeout runs out, should the
+    // rest never come.
+    if (span.Length > 0) WakeAtTick(SerialDriver.LastByteTick.load() + ByteTimeoutTicks + 1);
     AwaitRecord(span, 0);
     return false;
 }

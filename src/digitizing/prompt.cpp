@@ -74,9 +74,15 @@ void TDigitizePrompt::ShowCoordLine(const std::string& text) {
     int lead = LineWidth / 2 - int(TextWidth(text)) / 2 - 1;
     CoordLine->text.assign(size_t(std::max(lead, 0)), ' ');
     CoordLine->text += text;
-    // The coordinate line stands over the instruction from now on.
-    if (Children().back() != CoordLine) CoordLine->MakeFirst();
-    DrawView();
+    // The coordinate line stands over the instruction from now on: the
+    // prompt is drawn anew once, and after that only the line, as each
+    // record of a stream changes it.
+    if (Children().back() != CoordLine) {
+        CoordLine->MakeFirst();
+        DrawView();
+    } else {
+        CoordLine->DrawView();
+    }
 }
 
 void TDigitizePrompt::SetPromptText(const std::string& text) {

@@ -14,3 +14,11 @@ TTimeOfDay TLocalClock::Now() {
     d.second = tm.tm_sec;
     return d;
 }
+
+// The second turns over on the system's clock, which time() reads; a
+// millisecond more makes sure it has.
+int TLocalClock::MillisecondsToNextSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int(1000 - now.tv_nsec / 1000000) + 1;
+}

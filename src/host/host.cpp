@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "host/wake_times.h"
 
 namespace {
 TMonotonicTicks hostTicks;
@@ -15,4 +16,6 @@ THost& Host() { return current; }
 
 void ResetHost() {
     current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters, &hostFiles};
+    // Moments asked for on another clock mean nothing on this one.
+    TakeWakeTimeout();
 }

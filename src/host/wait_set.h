@@ -1,4 +1,5 @@
 #pragma once
+#include <poll.h>
 #include <vector>
 
 // The one place the program sleeps. Every source of events registers its
@@ -12,13 +13,20 @@ public:
     // pipe that only signals) is added with drain = true.
     void Add(int fd, bool drain = false);
     void Remove(int fd);
+    // A descriptor whose writer has bytes waiting for it wakes the wait
+    // when it can take more, until that is no longer asked.
+    void WatchWritable(int fd, bool watch);
     // Returns true when a descriptor woke the wait before the timeout.
     bool Wait(int timeoutMs);
+    // The descriptor was readable (or hung up) when the last wait ended.
+    bool WasReady(int fd) const;
 
 private:
     struct Entry {
         int fd;
         bool drain;
+        short events;
     };
     std::vector<Entry> entries;
+    std::vector<pollfd> polled;  // of the last wait
 };

@@ -1,5 +1,7 @@
 #include "toolkit/program.h"
+#include <algorithm>
 #include "host/host.h"
+#include "host/wake_times.h"
 #include "toolkit/desktop.h"
 #include "toolkit/driver/driver.h"
 #include "toolkit/exposure.h"
@@ -60,6 +62,7 @@ TStatusLine* TProgram::InitStatusLine(const TRect&) { return nullptr; }
 TView* TProgram::InitMenuBar(const TRect&) { return nullptr; }
 
 void TProgram::TrackMouse(TEvent& event) {
+    if (event.what & (evKeyboard | evMouse)) inputThisPass = true;
     if (!(event.what & evMouse)) return;
     lastMouse = event.mouse.where;
     if (event.what == evMouseDown) {
@@ -98,6 +101,13 @@ bool TProgram::EndAsked() {
     return EndOfRunsRequested();
 }
 
+// What Idle did may have ended the run in front (a tablet press that
+// takes a point ends its prompt): the run goes on at once, without sleeping.
+bool TProgram::RunEnding() {
+    auto* run = dynamic_cast<TGroup*>(ModalTop());
+    return EndOfRunsRequested() || (run && run->endState != 0);
+}
+
 bool ProgramEndAsked() { return TProgram::application && TProgram::application->EndAsked(); }
 
 // Once the program is asked to end, no input is taken any more: every run
@@ -115,11 +125,24 @@ void TProgram::GetEvent(TEvent& event) {
     if (!(asked ? TakePending(event) : TakeEvent(event))) {
         // What the last event drew is on the terminal before Idle asks its
         // sources, whatever they have to say.
-        Flush();
+        PacedFlush();
         Idle();
         if (!TakePending(event)) {
-            Flush();
-            if (!IdleWorkPending()) driver->Wait(Host().ticks->MillisecondsToNextTick());
+            PacedFlush();
+            AwaitFrameEnd();
+            // A button held down repeats once a tick, from its delay on.
+            if (mouseButtons) {
+                uint32_t next = lastAutoTick + 1;
+                if (int32_t(repeatFromTick - next) > 0) next = repeatFromTick;
+                WakeAtTick(next);
+            }
+            int timeout = TakeWakeTimeout();
+            // The pass is over: what it drew is out, and the next pass
+            // paces its updates unless it handles input too.
+            inputThisPass = false;
+            // A run that idle work ended goes on at once: the terminal is
+            // only looked at.
+            if (!IdleWorkPending()) driver->Wait(RunEnding() ? 0 : timeout);
             if (EndAsked()) return;
             if (driver->TakeResize(newSize)) Relayout(newSize);
             if (!TakeEvent(event)) {
@@ -129,6 +152,7 @@ void TProgram::GetEvent(TEvent& event) {
                 if (mouseButtons && int32_t(now - repeatFromTick) >= 0 && now != lastAutoTick) {
                     // A button held without moving repeats, as scroll arrows expect.
                     lastAutoTick = now;
+                    inputThisPass = true;
                     event.what = evMouseAuto;
                     event.mouse.where = lastMouse;
                     event.mouse.buttons = mouseButtons;
@@ -239,6 +263,8 @@ bool TProgram::TooSmall() {
 
 // A terminal too small keeps the last layout until it is large enough again.
 void TProgram::Relayout(TPoint newSize) {
+    // The user changed the terminal: the new layout shows at once, as after a key.
+    inputThisPass = true;
     if (newSize.x < minScreenWidth || newSize.y < minScreenHeight) {
         Flush();
         return;
@@ -255,7 +281,7 @@ void TProgram::Relayout(TPoint newSize) {
     TExposure::Invalidate();
 }
 
-void TProgram::Flush() {
+bool TProgram::PrepareScreen() {
     TScreen& screen = TheScreen();
     if (TooSmall()) {
         // Too small to work in: say so in plain words until it grows.
@@ -266,7 +292,7 @@ void TProgram::Flush() {
         for (int y = 0; y < int(lines.size()); ++y)
             for (int x = 0; x < int(lines[y].text.size()); ++x) note.Set(x, y, TScreenCell{lines[y].text[x], 0x07});
         driver->Flush(note);
-        return;
+        return false;
     }
     if (TExposure::RedrawNeeded()) {
         TExposure::RedrawDone();
@@ -291,7 +317,34 @@ void TProgram::Flush() {
         screen.cursorInsert = v->state & sfCursorIns;
         screen.MarkDirty();
     }
-    if (screen.Dirty()) driver->Flush(screen);
+    return true;
+}
+
+void TProgram::SendScreen() {
+    TScreen& screen = TheScreen();
+    if (!screen.Dirty()) return;
+    driver->Flush(screen);
+    flushedYet = true;
+    lastFlushMs = Host().ticks->Milliseconds();
+}
+
+void TProgram::Flush() {
+    if (PrepareScreen()) SendScreen();
+}
+
+// While an update is still on its way to the terminal, the driver wakes
+// the loop when the terminal takes more; the changes wait on the screen.
+void TProgram::PacedFlush() {
+    if (!PrepareScreen() || !TheScreen().Dirty() || driver->OutputPending()) return;
+    int64_t since = Host().ticks->Milliseconds() - lastFlushMs;
+    if (inputThisPass || !flushedYet || since >= frameMs || since < 0) SendScreen();
+}
+
+// A change held back goes out at the end of its frame: the loop wakes then.
+void TProgram::AwaitFrameEnd() {
+    if (!TheScreen().Dirty() || driver->OutputPending() || !flushedYet || TooSmall()) return;
+    int64_t since = Host().ticks->Milliseconds() - lastFlushMs;
+    WakeInMilliseconds(int(std::clamp<int64_t>(frameMs - since, 0, frameMs)));
 }
 
 void TProgram::Suspend() { driver->Suspend(); }

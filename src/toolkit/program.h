@@ -9,7 +9,11 @@ class TStatusLine;
 // screen, and the event loop. Every event passes GetEvent; when none is
 // waiting, the screen is flushed, Idle runs (it never waits), what it drew
 // is flushed too, and the program sleeps until input arrives, a source
-// wakes it or the tick count changes; then the terminal is asked.
+// wakes it or the next moment that something asked to be woken for comes
+// (see host/wake_times.h); then the terminal is asked. What a key or a
+// mouse event drew goes to the terminal at once; what only the idle work
+// (a tablet, a clock) drew goes at most once per frame time, the last
+// change waiting for the end of the frame.
 class TProgram : public TGroup {
 public:
     explicit TProgram(TDriver& driver);
@@ -47,6 +51,9 @@ public:
     TView* ValidView(TView* p);
     // Shows what changed on the terminal now.
     void Flush();
+    // The shortest time between two updates of the terminal while only the
+    // idle work changes the screen.
+    static constexpr int frameMs = 16;
     // Gives the terminal back (for a shell) and takes it again, redrawing all.
     void Suspend();
     void Resume();
@@ -70,7 +77,16 @@ private:
     // The terminal is smaller than the program can be shown in.
     bool TooSmall();
     void TrackMouse(TEvent& event);
+    bool RunEnding();
     bool TakeEvent(TEvent& event);
+    // Flush for the loop: at once after input, else paced.
+    void PacedFlush();
+    void AwaitFrameEnd();
+    // Gets the screen ready to be sent (redrawn where exposure asks, the
+    // cursor where the focused view keeps it); false when the terminal is
+    // too small and got its notice instead.
+    bool PrepareScreen();
+    void SendScreen();
     // The event the program put back, if any.
     bool TakePending(TEvent& event);
     TDriver* driver;
@@ -84,6 +100,11 @@ private:
     TPoint lastDownWhere{-1, -1};
     uint32_t lastAutoTick = 0;
     uint32_t repeatFromTick = 0;
+    // A key or a mouse event was taken in this pass of the loop: what the
+    // pass draws goes to the terminal at once.
+    bool inputThisPass = true;
+    bool flushedYet = false;
+    int64_t lastFlushMs = 0;
 };
 
 // The toolkit application adds the window arrangements.

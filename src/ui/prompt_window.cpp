@@ -1,5 +1,6 @@
 #include "ui/prompt_window.h"
 #include "host/host.h"
+#include "host/wake_times.h"
 #include "host/utf8.h"
 #include "toolkit/text.h"
 
@@ -11,8 +12,9 @@ const TPalette& TPromptWindow::GetPalette() const {
 }
 
 void TPromptWindow::HandleEvent(TEvent& event) {
-    if (CloseTick != 0 &&
-        (event.what == evKeyDown || event.what == evMouseDown || int32_t(Host().ticks->Ticks() - CloseTick) >= 0)) {
+    bool due = CloseTick != 0 && int32_t(Host().ticks->Ticks() - CloseTick) >= 0;
+    if (CloseTick != 0 && !due) WakeAtTick(CloseTick);
+    if (CloseTick != 0 && (event.what == evKeyDown || event.what == evMouseDown || due)) {
         event = TEvent{};
         event.what = evCommand;
         event.message.command = cmCancel;

@@ -204,14 +204,56 @@ TEST_F(TabletAppTest, AFloodOfRecordsIsOneTerminalUpdateAndEveryPressSeesItsOwnP
 TEST_F(TabletAppTest, APassEndsWhileRecordsKeepComing) {
     TPressRecorder prompt(driver);
     CurrentPrompt = &prompt;
-    // Every press brings the next record, fifty in all.
+    // Every press brings the next record, fifty in all, each after the
+    // time a record takes on the line at 9600 baud.
     prompt.onPress = [&] {
+        ticks.AdvanceMilliseconds(16);
         if (prompt.texts.size() < 50) pc.Receive(AsciiRecord(1, int(prompt.texts.size()), 0));
     };
     driver.Key(kbF9).Then([&] { pc.Receive(AsciiRecord(1, 0, 0)); }).Idle().Key(kbAltX);
     app.Run();
     ASSERT_EQ(prompt.texts.size(), 50u);
     EXPECT_GT(prompt.flushes.back(), prompt.flushes.front()) << "the terminal was updated between passes";
+}
+
+// Records coming faster than the frame time (every 2 ms here) are each
+// read and handled as they come, while the terminal gets at most one
+// update a frame, and the last position once the records stop.
+TEST_F(TabletAppTest, WhileRecordsStreamTheTerminalIsUpdatedAtMostOnceAFrame) {
+    TPressRecorder prompt(driver);
+    CurrentPrompt = &prompt;
+    std::vector<int64_t> at;
+    prompt.onPress = [&] {
+        at.push_back(ticks.Milliseconds());
+        ticks.AdvanceMilliseconds(2);
+        if (prompt.texts.size() < 100) pc.Receive(AsciiRecord(1, int(prompt.texts.size()), 7));
+    };
+    uint64_t streamStart = 0;
+    driver.Key(kbF9)
+        .Then([&] {
+            streamStart = driver.counters.flushes;
+            pc.Receive(AsciiRecord(1, 0, 7));
+        })
+        .Idle()
+        .Key(kbAltX);
+    app.Run();
+    ASSERT_EQ(prompt.texts.size(), 100u);
+    int64_t lastUpdate = -1;
+    int updates = 0;
+    for (size_t i = 1; i < prompt.flushes.size(); ++i) {
+        if (prompt.flushes[i] == prompt.flushes[i - 1]) continue;
+        ++updates;
+        if (lastUpdate >= 0) {
+            EXPECT_GE(at[i] - lastUpdate, TProgram::frameMs) << "record " << i;
+        }
+        lastUpdate = at[i];
+    }
+    // A pass reads at most as many records as bytes waited when it began
+    // (here the 16 of one record, 32 ms of records), so the terminal is
+    // updated at least every 48 ms of the 200.
+    EXPECT_GE(updates, 200 / (TProgram::frameMs + 32)) << "the terminal followed the stream";
+    EXPECT_LE(prompt.flushes.back() - streamStart, uint64_t(100 * 2 / TProgram::frameMs + 2));
+    EXPECT_TRUE(ShownHas("      99.00        7.00 ")) << driver.Shown().RowText(0);
 }
 
 TEST_F(TabletAppTest, APressThatClosesTheDisplayEndsThePass) {

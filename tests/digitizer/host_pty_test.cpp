@@ -137,6 +137,18 @@ TEST_F(HostPty, OnlyTheLastByteOfARecordWakesTheProgram) {
     EXPECT_TRUE(RecordWaiting(1));
 }
 
+// The program sleeps until something is due; a tablet that goes away wakes
+// it, so a run sees it gone at once.
+TEST_F(HostPty, ADeviceThatGoesAwayWakesTheProgram) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    TWaitSet& waits = TWaitSet::Instance();
+    while (waits.Wait(0)) {}
+    close(master);
+    master = -1;
+    EXPECT_TRUE(waits.Wait(5000)) << "slept through the device's going";
+    EXPECT_TRUE(SerialDeviceGone());
+}
+
 // Bytes lost on the way are counted where they were lost: in the ring
 // buffer nobody read, and in the receiver's queue while delivery was held
 // off for long. A pseudo-terminal keeps no overrun count of its own.

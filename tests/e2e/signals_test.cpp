@@ -12,133 +12,15 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
+#include "program_on_pty.h"
 #include "terminating_signals.h"
 
 // The real program on a pseudo-terminal of the test's own: whatever signal
 // ends it, the terminal is left as the program found it.
 namespace {
-std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
-
 const char mouseOff[] = "\x1b[?1006l";
 const char leaveScreen[] = "\x1b[?1049l";
 const char aboutText[] = "A quick and easy digitizing program";
-
-// The modes a new terminal has, before any program changed them.
-termios FreshModes() {
-    termios t{};
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-        tcgetattr(slave, &t);
-        close(master);
-        close(slave);
-    }
-    return t;
-}
-
-class TProgramOnPty {
-public:
-    explicit TProgramOnPty(const std::filesystem::path& dir) {
-        modes = FreshModes();
-        winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
-        fflush(nullptr);
-        pid = forkpty(&master, nullptr, &modes, &ws);
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_CORE, &none);
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            unsetenv("LC_ALL");
-            unsetenv("VORNEL_RESIDENT");
-            unsetenv("NO_COLOR");
-            // A sanitizer's own fault handlers would report the sent
-            // signal instead of letting it end the program.
-            setenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0", 1);
-            for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
-            sigset_t none_blocked;
-            sigemptyset(&none_blocked);
-            sigprocmask(SIG_SETMASK, &none_blocked, nullptr);
-            std::string program = Binary();
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~TProgramOnPty() {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        if (master >= 0) close(master);
-    }
-    bool Started() const { return pid > 0; }
-
-    // Reads what the program sends until text appears; false after the
-    // guard time (a hung program) or when the terminal closes first.
-    bool ReadUntil(const std::string& text, int ms = 10000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (output.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > end || closed) return false;
-            ReadSome(10);
-        }
-        return true;
-    }
-    void Type(const std::string& keys) {
-        ssize_t ignored = write(master, keys.data(), keys.size());
-        (void)ignored;
-    }
-    void Send(int sig) {
-        sentAt = output.size();
-        kill(pid, sig);
-    }
-    // Waits for the program's end, reading the rest of its output. False
-    // when it did not end within the guard time.
-    bool WaitEnd(int ms = 10000) {
-        for (int waited = 0; waited < ms && !ended; waited += 10) {
-            while (ReadSome(10)) {}
-            if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
-            else usleep(10000);
-        }
-        while (ReadSome(0)) {}
-        tcgetattr(master, &modesAfter);
-        return ended;
-    }
-    void HangUp() {
-        close(master);
-        master = -1;
-    }
-    bool WaitEndWithoutTerminal(int ms = 10000) {
-        for (int waited = 0; waited < ms; waited += 10) {
-            if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
-            usleep(10000);
-        }
-        return false;
-    }
-    std::string AfterSignal() const { return output.substr(sentAt); }
-
-    termios modes{}, modesAfter{};
-    std::string output;
-    int status = 0;
-
-private:
-    bool ReadSome(int ms) {
-        pollfd p{master, POLLIN, 0};
-        if (closed || poll(&p, 1, ms) <= 0) return false;
-        char buf[4096];
-        ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) {
-            closed = true;  // EIO: the program's side has closed
-            return false;
-        }
-        output.append(buf, size_t(n));
-        return true;
-    }
-    pid_t pid = -1;
-    int master = -1;
-    bool ended = false, closed = false;
-    size_t sentAt = 0;
-};
 
 class SignalToTheProgram : public ::testing::TestWithParam<TSignalRun> {
 protected:

@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include "support/support.h"
 #include "toolkit/canvas_layer.h"
 #include "toolkit/text.h"
@@ -71,3 +74,20 @@ std::string RunCommandOutput(const std::string& command, int& status) {
 }
 
 void PrintTo(const TWorldPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+// The kernel moves bytes on to the reader's side a while after a write:
+// full is when nothing more goes in after a pause.
+size_t FillPseudoTerminal(int master) {
+    int fd = open(ptsname(master), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return 0;
+    std::string bells(256, '\a');
+    size_t filled = 0;
+    for (int round = 0; round < 100; ++round) {
+        size_t before = filled;
+        for (ssize_t n; (n = write(fd, bells.data(), bells.size())) > 0;) filled += size_t(n);
+        if (filled == before && round > 0) break;
+        usleep(20000);
+    }
+    close(fd);
+    return filled;
+}

@@ -36,6 +36,12 @@ protected:
 
 std::string RightTrim(const std::string& s);
 
+// Fills what a pseudo-terminal holds for the reader of its master side
+// with bytes that show nothing (bells), as a terminal that stopped reading
+// has its fill: from then on whatever writes to it has nowhere to go until
+// the master is read again. How many bytes it took.
+size_t FillPseudoTerminal(int master);
+
 // The standard output of a shell command, and its wait status.
 std::string RunCommandOutput(const std::string& command, int& status);
 

@@ -51,7 +51,8 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof|ev
                     "--fifo writes them to a FIFO made at PATH instead, --uinput makes a\n"
                     "virtual input device through /dev/uinput. Buttons: 1 the pen's tip,\n"
                     "2 and 3 its side buttons, 4..13 a puck's buttons; any of them presses.\n"
-                    "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
+                    "Script commands, one a line: move X Y, press [BUTTON], release,\n"
+                    "stream N [BUTTON [DX DY]] (the puck moving by DX, DY before each record),\n"
                     "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
 struct TOptions {

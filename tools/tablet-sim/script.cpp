@@ -86,8 +86,13 @@ int RunScript(TTablet& tablet, int scriptFd, int stopFd, const volatile bool* st
             ok = Numbers(in, v, 0);
             if (ok) tablet.SendRecord(0);
         } else if (command == "stream") {
-            ok = Numbers(in, v, 2, 1) && v[0] >= 0 && v[1] >= 0;
-            for (long i = 0; ok && i < v[0] && !(stop && *stop); ++i) tablet.SendRecord(int(v[1]));
+            // The count, then the button and the step of the puck, each optional.
+            long w[4] = {0, 0, 0, 0};
+            ok = Numbers(in, w, 4, 3) && w[0] >= 0 && w[1] >= 0;
+            for (long i = 0; ok && i < w[0] && !(stop && *stop); ++i) {
+                if (w[2] || w[3]) tablet.MoveTo(tablet.X() + w[2], tablet.Y() + w[3]);
+                tablet.SendRecord(int(w[1]));
+            }
         } else if (command == "text") {
             // Input events are records of their own: characters among them
             // would throw every record after them out of step.

@@ -3,7 +3,8 @@
 //   move X Y       the puck goes to X, Y and the tablet reports it (no button)
 //   press [B]      one record with button B (1 when not given)
 //   release        one record with no button
-//   stream N [B]   N records back to back, with button B held (none when not given)
+//   stream N [B [DX DY]]  N records back to back, with button B held (none
+//                  when not given), the puck moving by DX, DY before each
 //   text T         the characters T (what follows "text "), then CR: any
 //                  line, a record or noise on the line, whatever the format
 //   pause MS       nothing for MS milliseconds

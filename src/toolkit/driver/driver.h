@@ -8,7 +8,7 @@
 struct TFlushCounters {
     uint64_t flushes = 0;
     uint64_t cellsChanged = 0;  // cells sent in all flushes
-    uint64_t bytesWritten = 0;  // bytes written to the terminal in all flushes
+    uint64_t bytesWritten = 0;  // bytes sent to the terminal in all flushes
     uint64_t lastCellsChanged = 0;
     uint64_t lastBytesWritten = 0;
 };
@@ -22,7 +22,12 @@ public:
     virtual TPoint Size() = 0;
     virtual TAppPaletteKind PaletteKind() = 0;
     // Sends the cells that changed since the last flush, and the cursor.
+    // While an earlier update is still on its way to the terminal nothing
+    // new is sent: the changes stay marked on the screen for a later flush.
     virtual void Flush(TScreen& screen) = 0;
+    // An update is still on its way; the driver's wait wakes when the
+    // terminal takes more of it.
+    virtual bool OutputPending() { return false; }
     // A waiting input event, without waiting for one.
     virtual bool PollEvent(TEvent& event) = 0;
     // True when the terminal changed its size; newSize is the new size.

@@ -42,9 +42,17 @@ bool THeadlessDriver::TakeResize(TPoint& newSize) {
     return true;
 }
 
-void THeadlessDriver::Wait(int) {
+void THeadlessDriver::Wait(int timeoutMs) {
+    constexpr int shortWaitsMax = 1000;
     ++waits;
+    lastTimeoutMs = timeoutMs;
     if (!events.empty() || resized) return;
+    if (clock && timeoutMs > 0 && timeoutMs < clock->MillisecondsToTick(clock->Ticks() + 1)) {
+        clock->AdvanceMilliseconds(timeoutMs);
+        if (++shortWaits > shortWaitsMax) throw TBusyWaiting();
+        return;
+    }
+    shortWaits = 0;
     if (steps.empty()) throw TScriptExhausted();
     TStep step = std::move(steps.front());
     steps.pop_front();

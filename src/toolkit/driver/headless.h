@@ -14,9 +14,19 @@ struct TScriptExhausted : std::runtime_error {
     TScriptExhausted() : std::runtime_error("the program waited for input after the script ended") {}
 };
 
+// Raised when the program keeps asking to be woken at once or within the
+// tick, with nothing coming of it: a real program would spin.
+struct TBusyWaiting : std::runtime_error {
+    TBusyWaiting() : std::runtime_error("the program kept waking without waiting for anything") {}
+};
+
 // A terminal without a terminal, for tests. The test queues steps; each
 // time the program waits for an event, the next step runs (it may queue
-// keys and clicks, advance the hand clock, or look at the screen).
+// keys and clicks, advance the hand clock, or look at the screen). A wait
+// the program means to end some milliseconds before the next tick (a
+// screen update held back) lets that time pass on the hand clock and
+// returns, as the real wait would; the steps come at the other waits,
+// also at one that ends at once.
 class THeadlessDriver : public TDriver {
 public:
     using TStep = std::function<void()>;
@@ -60,6 +70,7 @@ public:
     // program's screen: a terminal too small gets a notice instead).
     const TScreen& Shown() const { return lastFlushed; }
     size_t waits = 0;
+    int lastTimeoutMs = -1;  // what the last wait was given
     int suspends = 0, resumes = 0, bells = 0;
     int endSignal = 0;
     TAppPaletteKind paletteKind = apColor;
@@ -73,4 +84,5 @@ private:
     // A size the terminal takes when the next event is read.
     std::optional<TPoint> resizeOnRead;
     TScreen lastFlushed;
+    int shortWaits = 0;  // in a row, without a step
 };

@@ -1,21 +1,24 @@
 #pragma once
-#include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 #include <termios.h>
-#include <vector>
-#include "host/file_holders.h"
 #include "toolkit/driver/driver.h"
+#include "toolkit/driver/terminal_caps.h"
 #include "toolkit/driver/terminal_input.h"
+#include "toolkit/driver/terminal_output.h"
+#include "toolkit/driver/terminal_stream.h"
 #include "toolkit/driver/terminal_style.h"
 
-struct screen;  // the curses screen
-
-// The real terminal, through ncursesw. Curses composes the output into a
-// memory file that the driver forwards to the terminal after each update,
-// so the counters hold exactly the bytes the terminal received. The driver
-// reads the keyboard and the mouse itself, byte by byte, and sleeps in the
-// program's one wait (the terminal and a signal pipe are its sources).
+// The real terminal, through the terminal type's terminfo entry. The
+// driver composes each update itself in memory (what changed since the
+// terminal last showed the screen, see TTerminalOutput) and sends it
+// through a descriptor of its own that never blocks (TTerminalStream): a
+// terminal that does not read holds up the screen, never the program.
+// While an update is still on its way, later changes wait on the screen
+// and go out as one update when it has gone. The counters hold the bytes of
+// every update. The driver reads the keyboard and the mouse itself, byte by
+// byte, and sleeps in the program's one wait (the terminal, a signal pipe
+// and, while bytes wait, the terminal's readiness to take them).
 // Only one exists at a time; it puts the terminal back when it ends, at
 // exit, and when a signal ends or stops the program.
 class TTerminalDriver : public TDriver {
@@ -31,6 +34,7 @@ public:
     TPoint Size() override;
     TAppPaletteKind PaletteKind() override;
     void Flush(TScreen& screen) override;
+    bool OutputPending() override;
     bool PollEvent(TEvent& event) override;
     bool TakeResize(TPoint& newSize) override;
     void Wait(int timeoutMs) override;
@@ -46,35 +50,28 @@ private:
     void ProcessSignals();
     void UpdateSize();
     void ReadInput();
-    void DrawCell(int x, int y, const TScreenCell& cell, bool wide);
-    uint64_t FlushRow(const TScreen& screen, int y, int w, bool all);
-    std::vector<bool> redraw;  // the cells of the row being flushed that are drawn
-    short PairFor(short fg, short bg);
-    void SetCursorShape(int shape);
     void Repaint();
     void Emit(const std::string& bytes);
-    size_t Forward();
-    void Discard();
+    // Sends what waits and watches the terminal while some still does.
+    void PumpOutput();
+    // Sends everything that waits before the terminal is given back.
+    void FinishOutput();
 
-    struct screen* term = nullptr;
-    TUniqueFile output;
-    int outputFd = -1;
+    bool active = false;
+    TTerminalCaps caps;
+    std::unique_ptr<TTerminalOutput> output;
+    TTerminalStream stream;
     termios normalModes{}, rawModes{};
     bool utf8 = true;
     bool noColor = false;
     int colours = 0;
+    int cols = 0, lines = 0;
     TColourMode colourMode = TColourMode::none;
-    std::string enterSequence, leaveSequence, blockCursor, normalCursor;
+    std::string enterSequence, resetSequence;
     TTerminalInput input;
     bool inputGone = false;
-    std::vector<TScreenCell> shown;  // what the terminal shows now
-    int shownWidth = 0, shownHeight = 0;
-    bool stale = true;    // shown is not to be trusted: send everything
-    TPoint cursorAt;      // where the last flush put the cursor
-    int cursorShape = 0;  // 0 hidden, 1 normal, 2 block: what the screen asks for
-    int sentShape = -1;   // what the terminal was last told; -1 unknown
+    bool inputQuiet = false;  // the last wait found no input
     bool resizePending = false;
     bool suspended = false;
-    std::map<int, short> pairs;
-    short nextPair = 1;
+    std::string frame;  // the update being composed
 };
