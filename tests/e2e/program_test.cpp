@@ -231,8 +231,8 @@ TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
 
 namespace {
 std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ReadWholeFile(p);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 }
 

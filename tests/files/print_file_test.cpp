@@ -1,18 +1,11 @@
 #include <csignal>
 #include <ostream>
-#include <sstream>
 #include "files/print_file.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
 #include "viewer_fixture.h"
 
 namespace {
-std::string ReadBack(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The printers of the host, or a recording one, for LPT1 from the settings.
 class PrintFileTest : public ViewerTest {
@@ -42,7 +35,7 @@ TEST_F(PrintFileTest, AFileNamedAsLpt1GetsEachLineWithCrLfAndThenOneFormFeed) {
     Choose(name);
     PrintFile("*.*");
     EXPECT_TRUE(driver.ScriptDone()) << "nothing was asked";
-    EXPECT_EQ(ReadBack(dir / "printer"), "alpha\r\nbeta\r\n\r\ngamma\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "alpha\r\nbeta\r\n\r\ngamma\r\n\f");
     app.Flush();
     EXPECT_EQ(Find("Printing file...").x, -1) << "the prompt is gone";
 }
@@ -52,7 +45,7 @@ TEST_F(PrintFileTest, AnEmptyFileSendsOnlyTheFormFeed) {
     std::string name = Write("empty.txt", "");
     Choose(name);
     PrintFile("*.*");
-    EXPECT_EQ(ReadBack(dir / "printer"), "\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "\f");
 }
 
 TEST_F(PrintFileTest, ALongLineKeepsItsFirst255Characters) {
@@ -68,7 +61,7 @@ TEST_F(PrintFileTest, ACommandAsLpt1ReceivesTheSameBytes) {
     std::string name = Write("notes.txt", "alpha\nbeta\n");
     Choose(name);
     PrintFile("*.*");
-    EXPECT_EQ(ReadBack(dir / "out"), "alpha\r\nbeta\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "out"), "alpha\r\nbeta\r\n\f");
 }
 
 TEST_F(PrintFileTest, CancelInTheFileDialogPrintsNothingAndAsksNoPrinter) {

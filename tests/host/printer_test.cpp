@@ -4,16 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include "host/printer.h"
+#include "support/support.h"
 
 namespace {
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A folder of its own, and VORNEL_LPT1 and PATH put back afterwards.
 class PrinterTest : public ::testing::Test {
@@ -117,7 +111,7 @@ TEST_F(PrinterTest, AFileNamedAsPrinterIsCreatedAndEachPrintAddsToIt) {
         EXPECT_EQ(written, 6u);
         EXPECT_TRUE(device->Close(reason)) << reason;
     }
-    EXPECT_EQ(ReadFile(dir / "printer"), "one\r\n\ftwo\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "one\r\n\ftwo\r\n\f");
 }
 
 TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
@@ -129,7 +123,7 @@ TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
     size_t written = 0;
     EXPECT_TRUE(device->Write(bytes, written, reason)) << reason;
     EXPECT_TRUE(device->Close(reason)) << reason;
-    EXPECT_EQ(ReadFile(dir / "out"), bytes);
+    EXPECT_EQ(ReadWholeFile(dir / "out"), bytes);
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingGivesAFailedWriteAndTheProgramGoesOn) {

@@ -1,7 +1,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
@@ -21,12 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The application started in a folder of its own that holds a line file,
 // with a help file whose topics name the contexts they serve.
@@ -204,7 +197,7 @@ TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
     app.Run();
     EXPECT_NE(notice.find("Conversion to HPGL complete."), std::string::npos) << notice;
     EXPECT_EQ(afterTicks.find("Conversion to HPGL complete."), std::string::npos) << "closed after 20 ticks";
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(Settings.Hpgl.PaperSize, 9);
     EXPECT_EQ(Settings.Hpgl.OutputFile, "plot.hpgl");
     EXPECT_EQ(HistoryStr(hpglOutputFileHistory, 0), "plot.hpgl");
@@ -220,7 +213,7 @@ TEST_F(ConvertToHpglTest, TheNoticeCountsTheSkippedLines) {
     driver.Key(kbF9).Then([&] { notice = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
     app.Run();
     EXPECT_NE(notice.find("Conversion to HPGL complete. 2 lines skipped."), std::string::npos) << notice;
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(HpglCompleteText(1), "Conversion to HPGL complete. 1 line skipped.");
     EXPECT_EQ(HpglCompleteText(0), "Conversion to HPGL complete.");
 }
@@ -288,7 +281,7 @@ TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
         .Key(kbEnter)
         .Then([&] {
             dialogAgain = Shows("Create HPGL Output");
-            afterNo = ReadFile(dir / "plot.hpgl");
+            afterNo = ReadWholeFile(dir / "plot.hpgl");
         })
         .Key(kbF9)
         .Key(kbEnter)  // Yes
@@ -299,7 +292,7 @@ TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
     EXPECT_NE(question.find("File already exists. Overwrite it?"), std::string::npos) << question;
     EXPECT_TRUE(dialogAgain);
     EXPECT_EQ(afterNo, "EARLIER");
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
 }
 
 TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasTyped) {
@@ -397,7 +390,7 @@ TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack)
     EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
     EXPECT_NE(error.find("Disk possibly full."), std::string::npos) << error;
     EXPECT_TRUE(dialogAgain);
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), "EARLIER");
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), "EARLIER");
     EXPECT_EQ(Files(), "VORNEL.HLP long.lin plot.hpgl square.lin ");
 }
 
@@ -418,7 +411,7 @@ TEST_F(ConvertToHpglTest, TheAxisTransformsLinesAreReadYFirst) {
     ChooseLineFile("axis.lin");
     driver.Key(kbF9).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), WidePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), WidePlot());
 }
 
 TEST_F(ConvertToHpglTest, F1GivesTheTopicOfTheFocusedControl) {

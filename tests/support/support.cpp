@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include "support/support.h"
 #include "toolkit/text.h"
 #include "toolkit/view.h"
@@ -56,6 +58,11 @@ void PutCommand(TProgram& app, uint16_t command) {
     e.what = evCommand;
     e.message.command = command;
     app.PutEvent(e);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string RunCommandOutput(const std::string& command, int& status) {

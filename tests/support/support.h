@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "host/host.h"
@@ -35,6 +36,9 @@ protected:
 };
 
 std::string RightTrim(const std::string& s);
+
+// A file's bytes as they are on the disk; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The standard output of a shell command, and its wait status.
 std::string RunCommandOutput(const std::string& command, int& status);
