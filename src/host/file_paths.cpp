@@ -1,4 +1,5 @@
 #include "host/file_paths.h"
+#include "host/utf8.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -92,15 +93,8 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Bytes of the UTF-8 character at s[i]; a byte that cannot start one counts alone.
-size_t CharLength(std::string_view s, size_t i) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (i + len > s.size()) return 1;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return len;
-}
+// Bytes of the UTF-8 character at s[i]; a byte that starts none counts alone.
+size_t CharLength(std::string_view s, size_t i) { return ReadUtf8Char(s.substr(i)).Length; }
 
 // Glob match of one part: '*' any run, '?' one character, letters in either case.
 bool MatchPart(std::string_view p, std::string_view s) {
