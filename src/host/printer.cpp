@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include "host/file_holders.h"
 #include "host/utf8.h"
@@ -55,7 +57,8 @@ TTarget TargetOf(uint16_t port) {
     const char* named = std::getenv(var.c_str());
     if (named && *named) return {named, true};
     std::string device = "/dev/lp" + std::to_string(port);
-    if (access(device.c_str(), F_OK) != 0 && OnPath("lp")) return {"|lp", false};
+    std::error_code error;
+    if (!std::filesystem::exists(device, error) && OnPath("lp")) return {"|lp", false};
     return {device, false};
 }
 
