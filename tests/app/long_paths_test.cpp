@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <filesystem>
 #include <fstream>
 #include "app/digitizer_app.h"
@@ -6,6 +7,8 @@
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 // The program and its data in a folder whose path is longer than 130
@@ -114,7 +117,7 @@ TEST_F(LongPathsTest, ANameOf200BytesOpensFromTheFileDialog) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("the long one"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("the long one"));
     EXPECT_EQ(title, (sheet / name).string());
 }
 
@@ -135,7 +138,7 @@ TEST_F(LongPathsTest, ANameThatIsNotUtf8OpensFromTheFileDialogsList) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("bytes kept"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("bytes kept"));
     EXPECT_EQ(title, (sheet / name).string());
-    EXPECT_NE(shown.find("/bad\u00a0■name.txt 1"), std::string::npos) << "the title ends with the name's glyphs";
+    EXPECT_THAT(shown, HasSubstr("/bad\u00a0■name.txt 1")) << "the title ends with the name's glyphs";
 }

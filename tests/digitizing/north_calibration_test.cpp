@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
 #include "calibration/angles.h"
 #include "digitizing/tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class NorthCalibrationTest : public TabletRunTest {};
@@ -13,11 +16,11 @@ TEST_F(NorthCalibrationTest, TheSouthAndNorthEndsGiveTheAngleOfNorth) {
     driver.Then([&] { north = Screen(); });
     Point(100, 100);
     Run();
-    EXPECT_NE(south.find("Calibrate North..."), std::string::npos) << south;
-    EXPECT_NE(south.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << south;
-    EXPECT_NE(south.find("        Digitize two points on a line parallel to north."), std::string::npos);
-    EXPECT_NE(south.find("  This is optional and is only needed for digitizing outcrops.  "), std::string::npos);
-    EXPECT_NE(north.find("Digitize NORTH end of north-striking line..."), std::string::npos) << north;
+    EXPECT_THAT(south, HasSubstr("Calibrate North..."));
+    EXPECT_THAT(south, HasSubstr("Digitize SOUTH end of north-striking line..."));
+    EXPECT_THAT(south, HasSubstr("        Digitize two points on a line parallel to north."));
+    EXPECT_THAT(south, HasSubstr("  This is optional and is only needed for digitizing outcrops.  "));
+    EXPECT_THAT(north, HasSubstr("Digitize NORTH end of north-striking line..."));
     // North straight down the tablet.
     EXPECT_NEAR(double(Settings.North.Angle), double(Pi), 1e-15);
     EXPECT_FALSE(Settings.North.Unset);
@@ -33,7 +36,7 @@ TEST_F(NorthCalibrationTest, CancellingAtTheNorthEndAsksForTheSouthEndAgain) {
     Point(100, 100);
     Point(500, 100);
     Run();
-    EXPECT_NE(again.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << again;
+    EXPECT_THAT(again, HasSubstr("Digitize SOUTH end of north-striking line..."));
     EXPECT_NEAR(double(Settings.North.Angle), -double(Pi) / 2, 1e-15);
 }
 
@@ -64,7 +67,7 @@ TEST_F(NorthCalibrationTest, ATabletThatCannotBeOpenedIsReportedAndNothingChange
     Command(cmCalibrateNorth);
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Could not initialize."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Could not initialize."));
     EXPECT_TRUE(Settings.North.Unset);
     EXPECT_EQ(Find("parallel to north").x, -1);
 }

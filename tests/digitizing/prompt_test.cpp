@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
 #include <ostream>
 #include "tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class PromptTest : public TabletRunTest {
@@ -206,7 +209,7 @@ TEST_P(ShrinkRunTest, APromptOpenedJustBeforeTheTerminalShrinksStandsWhereOneOpe
     driver.Then([&] { fresh = Rows(1, 22); }).Key(kbEsc);
     Run();
     ASSERT_NE(titleBefore.x, -1) << "the prompt was open on the larger screen";
-    EXPECT_NE(fresh.find(c.title), std::string::npos) << fresh;
+    EXPECT_THAT(fresh, HasSubstr(c.title));
     EXPECT_EQ(shrunk, fresh) << "after the shrink:\n" << shrunk << "\nopened after it:\n" << fresh;
 }
 

@@ -4,11 +4,14 @@
 // screen showed and against map coordinates worked out here from the known
 // points (a linear solve of the projective map, not the program's own
 // arithmetic).
+#include <gmock/gmock.h>
 #include <array>
 #include <cmath>
 #include <csignal>
 #include <memory>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -228,7 +231,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     std::snprintf(dipText, sizeof dipText, "%5.0f", dipDirection);
     EXPECT_EQ(o.substr(34, 5), dipText) << o;
     EXPECT_EQ(o.substr(39), " 30  sandstone");
-    EXPECT_NE(dataDialog.find(Trim(dipText)), std::string::npos) << "the dialog showed it\n" << dataDialog;
+    EXPECT_THAT(dataDialog, HasSubstr(Trim(dipText))) << "the dialog showed it\n" << dataDialog;
 }
 
 // The tablet's cable pulled in the middle of a lines run (here tablet-sim

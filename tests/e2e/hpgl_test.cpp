@@ -1,9 +1,12 @@
 // The HPGL command in a real terminal, on the file of a lines run made in
 // the same session with the simulated tablet: from the File menu, the
 // run's strokes become a plot on A4.
+#include <gmock/gmock.h>
 #include <algorithm>
 #include <cmath>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -118,6 +121,5 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
     plot << in.rdbuf();
     EXPECT_EQ(plot.str(), ExpectedPlot(segments));
     // 200 x 200 map units in 7600 x 11080 units of plot area: 38 a map unit.
-    EXPECT_NE(plot.str().find("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n"), std::string::npos)
-        << plot.str();
+    EXPECT_THAT(plot.str(), HasSubstr("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n")) << plot.str();
 }

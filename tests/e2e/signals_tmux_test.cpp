@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,9 @@
 #include "support/support.h"
 #include "terminating_signals.h"
 #include "tmux_session.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The real program in a terminal (a tmux pane) started from a shell, as a
 // user starts it: whatever signal ends it, or stops it, the shell gets its
@@ -118,7 +122,7 @@ TEST_P(EachSignalInATerminal, GivesTheShellItsTerminalBackAsItWas) {
     EXPECT_EQ(ReadWholeFile(dir / "after"), ReadWholeFile(dir / "before")) << "the line settings";
     EXPECT_EQ(TerminalState(s), normalState);
     std::string shown = s.Capture();
-    EXPECT_EQ(shown.find("F10 Menu"), std::string::npos) << "the shell's own screen is back:\n" << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("F10 Menu"))) << "the shell's own screen is back:\n" << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmux, EachSignalInATerminal, ::testing::ValuesIn(TerminatingSignals()), SignalRunName);
@@ -146,7 +150,7 @@ TEST_F(SignalsInATerminal, AStoppedProgramGivesTheTerminalBackAndRedrawsWhenCont
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << "the whole screen is drawn again: " << s.Capture();
     std::string shown = s.Capture();
     EXPECT_EQ(shown.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << shown;
-    EXPECT_EQ(shown.find("Stopped"), std::string::npos) << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("Stopped")));
     EXPECT_EQ(TerminalState(s).rfind(programState, 0), 0u) << TerminalState(s);
     s.Keys("F10");
     EXPECT_TRUE(s.WaitFor("File options...")) << "keys are read again: " << s.Capture();

@@ -2,6 +2,7 @@
 // A session of the built program in tmux with tablet-sim on COM1, in a
 // folder of the test's own: the tablet driven by script, the screen read
 // back, the files written read line by line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
@@ -112,7 +113,8 @@ protected:
     void ExpectGone(TTmuxSession& s, const std::string& text) {
         for (int waited = 0; waited < 10000 && s.Capture().find(text) != std::string::npos; waited += 50)
             TTmuxSession::Pause(50);
-        ASSERT_EQ(s.Capture().find(text), std::string::npos) << "still shown: \"" << text << "\"\n" << s.Capture();
+        ASSERT_THAT(s.Capture(), ::testing::Not(::testing::HasSubstr(text))) << "still shown: \"" << text << "\"\n"
+                                                                             << s.Capture();
     }
     // Waits until a run has written n lines to its file: each record a run
     // takes is written at once, so this is the moment it was taken.

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <ostream>
 #include "files/print_file.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
 #include "viewer_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -77,8 +80,8 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedIsNamedAndNoPrinterIsAsked) {
     std::string missing = (dir / "missing.txt").string();
     Choose(missing).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + missing));
     EXPECT_TRUE(recorder.asked.empty());
 }
 
@@ -98,8 +101,8 @@ TEST_F(PrintFileTest, APathThatCannotBeOpenedIsAPrinterNotOnLine) {
     std::string name = Write("notes.txt", "x\n");
     Choose(name).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Check for printer online."));
 }
 
 // The Enter that ends the file dialog is read together with a smaller
@@ -127,7 +130,7 @@ TEST_F(PrintFileTest, TheBoxOpenedByAKeyReadWithANewSizeIsMadeForIt) {
         .Key(kbEnter);
     PrintFile("*.*");
     EXPECT_EQ(box, TRect(0, 7, 80, 15)) << "centred on the 80 x 22 desktop, one row taller for the wrapped text";
-    EXPECT_NE(shown.find(fileName), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr(fileName));
     EXPECT_TRUE(recorder.asked.empty());
 }
 
@@ -160,8 +163,8 @@ TEST_P(PrinterReadinessTest, APrinterNotReadyGetsNoByteAndSaysCheckForPrinterOnl
     } else {
         EXPECT_EQ(recorder.bytes, "");
         EXPECT_TRUE(recorder.opened.empty()) << "the status is read before the printer is opened";
-        EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+        EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+        EXPECT_THAT(shown, HasSubstr("Check for printer online."));
     }
 }
 
@@ -188,8 +191,8 @@ TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFol
     Choose(name);
     PrintFile("*.*");
     EXPECT_EQ(recorder.bytes, "one\r\n\f");
-    EXPECT_NE(prompt.find("Printing file..."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("Hit any key to stop printing."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Printing file..."));
+    EXPECT_THAT(prompt, HasSubstr("Hit any key to stop printing."));
 }
 
 TEST_F(PrintFileTest, ATerminationRequestStopsPrintingAsAKeyDoes) {
@@ -243,8 +246,8 @@ TEST_F(PrintFileTest, RetryAfterAFailedWriteSendsTheRest) {
     std::string name = Write("notes.txt", "one\ntwo\n");
     Choose(name).Then([&] { question = Row(24); }).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: out of paper"), std::string::npos) << question;
-    EXPECT_NE(question.find("Enter Retry  Esc Cancel"), std::string::npos) << question;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: out of paper"));
+    EXPECT_THAT(question, HasSubstr("Enter Retry  Esc Cancel"));
     EXPECT_EQ(recorder.bytes, "one\r\ntwo\r\n\f");
     EXPECT_TRUE(driver.ScriptDone()) << "no box after the retry";
 }
@@ -268,8 +271,8 @@ TEST_F(PrintFileTest, CancelAfterAFailedWriteStopsPrintingTriesTheFormFeedAndSay
     EXPECT_EQ(recorder.failedWrites, 2) << "the first line, then the form feed once, unasked";
     EXPECT_EQ(recorder.bytes, "");
     EXPECT_EQ(recorder.closes, 1);
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: out of paper"));
 }
 
 TEST_F(PrintFileTest, CancelWhenTheFormFeedFailsEjectsNoMoreAndSaysWhy) {
@@ -280,7 +283,7 @@ TEST_F(PrintFileTest, CancelWhenTheFormFeedFailsEjectsNoMoreAndSaysWhy) {
     PrintFile("*.*");
     EXPECT_EQ(recorder.bytes, "one\r\n");
     EXPECT_EQ(recorder.failedWrites, 1);
-    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: out of paper"));
 }
 
 TEST_F(PrintFileTest, AFullDiskAsPrinterAsksAndCancelStopsWithTheReason) {
@@ -289,8 +292,8 @@ TEST_F(PrintFileTest, AFullDiskAsPrinterAsksAndCancelStopsWithTheReason) {
     std::string name = Write("notes.txt", "one\ntwo\n");
     Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: No space left on device"), std::string::npos) << question;
-    EXPECT_NE(shown.find("Printing stopped: No space left on device"), std::string::npos) << shown;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: No space left on device"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: No space left on device"));
 }
 
 TEST_F(PrintFileTest, APrintCommandThatFailsIsReportedWithItsOwnWords) {
@@ -298,8 +301,8 @@ TEST_F(PrintFileTest, APrintCommandThatFailsIsReportedWithItsOwnWords) {
     std::string name = Write("notes.txt", "one\n");
     Choose(name).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Printing stopped: lp: no default destination"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: lp: no default destination"));
 }
 
 TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd) {
@@ -311,8 +314,8 @@ TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd)
     std::string question;
     Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: the print command took no more"), std::string::npos) << question;
-    EXPECT_NE(shown.find("Printing stopped: the print command took no more"), std::string::npos) << shown;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: the print command took no more"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: the print command took no more"));
 }
 
 TEST_F(PrintFileTest, WithMemoryLowNothingIsAskedOrPrinted) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@
 #include "toolkit/history.h"
 #include "toolkit/inputline.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -84,15 +88,15 @@ TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
     app.Run();
     ASSERT_GE(print.y, 0);
     EXPECT_EQ(convert, (TPoint{print.x, print.y + 1}));
-    EXPECT_NE(hint.find("Convert a file of digitized lines to HPGL."), std::string::npos) << hint;
-    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+    EXPECT_THAT(hint, HasSubstr("Convert a file of digitized lines to HPGL."));
+    EXPECT_THAT(dialog, HasSubstr("Select data file:"));
 }
 
 TEST_F(ConvertToHpglTest, ItsHotLetterInTheFileMenuIsC) {
     std::string dialog;
     driver.Key(GetAltCode('F')).Type("c").Then([&] { dialog = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Select data file:"));
 }
 
 TEST_F(ConvertToHpglTest, TheDialogShowsTheResetParameters) {
@@ -195,8 +199,8 @@ TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
         .Then([&] { afterTicks = Rows(0, 24); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(notice.find("Conversion to HPGL complete."), std::string::npos) << notice;
-    EXPECT_EQ(afterTicks.find("Conversion to HPGL complete."), std::string::npos) << "closed after 20 ticks";
+    EXPECT_THAT(notice, HasSubstr("Conversion to HPGL complete."));
+    EXPECT_THAT(afterTicks, Not(HasSubstr("Conversion to HPGL complete."))) << "closed after 20 ticks";
     EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(Settings.Hpgl.PaperSize, 9);
     EXPECT_EQ(Settings.Hpgl.OutputFile, "plot.hpgl");
@@ -212,7 +216,7 @@ TEST_F(ConvertToHpglTest, TheNoticeCountsTheSkippedLines) {
     ChooseLineFile("notes.lin");
     driver.Key(kbF9).Then([&] { notice = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_NE(notice.find("Conversion to HPGL complete. 2 lines skipped."), std::string::npos) << notice;
+    EXPECT_THAT(notice, HasSubstr("Conversion to HPGL complete. 2 lines skipped."));
     EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(HpglCompleteText(1), "Conversion to HPGL complete. 1 line skipped.");
     EXPECT_EQ(HpglCompleteText(0), "Conversion to HPGL complete.");
@@ -232,8 +236,8 @@ TEST_F(ConvertToHpglTest, WithMemoryLowItWarnsBeforeTheFileDialog) {
     Command(cmConvertHpgl);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; }).Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Select data file:"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Not enough memory available."));
+    EXPECT_THAT(shown, Not(HasSubstr("Select data file:")));
 }
 
 TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
@@ -252,7 +256,7 @@ TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Not enough memory available."));
     EXPECT_FALSE(dialogAfter);
     EXPECT_EQ(Settings.Hpgl, before);
     EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
@@ -288,8 +292,8 @@ TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
         .Key(kbEsc)    // the notice
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(question.find("WARNING!"), std::string::npos) << question;
-    EXPECT_NE(question.find("File already exists. Overwrite it?"), std::string::npos) << question;
+    EXPECT_THAT(question, HasSubstr("WARNING!"));
+    EXPECT_THAT(question, HasSubstr("File already exists. Overwrite it?"));
     EXPECT_TRUE(dialogAgain);
     EXPECT_EQ(afterNo, "EARLIER");
     EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
@@ -308,9 +312,9 @@ TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasType
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("Minimum X coordinate is not a number."), std::string::npos) << warning;
-    EXPECT_NE(again.find("Minimum X coordinate:  abc"), std::string::npos) << again;
+    EXPECT_THAT(warning, HasSubstr("WARNING!"));
+    EXPECT_THAT(warning, HasSubstr("Minimum X coordinate is not a number."));
+    EXPECT_THAT(again, HasSubstr("Minimum X coordinate:  abc"));
     EXPECT_EQ(Settings.Hpgl.MinX, "abc") << "OK keeps what was typed";
     EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
 }
@@ -326,8 +330,8 @@ TEST_F(ConvertToHpglTest, AFileWithoutCoordinatesIsNamedAndNothingIsWritten) {
         .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("No coordinate lines in " + (dir / "notes.txt").string()), std::string::npos) << warning;
+    EXPECT_THAT(warning, HasSubstr("WARNING!"));
+    EXPECT_THAT(warning, HasSubstr("No coordinate lines in " + (dir / "notes.txt").string()));
     EXPECT_FALSE(dialogAfter);
     EXPECT_EQ(Files(), "VORNEL.HLP notes.txt square.lin ");
 }
@@ -341,8 +345,8 @@ TEST_F(ConvertToHpglTest, ALineFileThatCannotBeOpenedEndsTheCommand) {
         .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Cannot open file " + (dir / "missing.lin").string()), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Cannot open file " + (dir / "missing.lin").string()));
     EXPECT_FALSE(dialogAfter);
 }
 
@@ -350,8 +354,8 @@ TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
     fs::create_directories(dir / "plots");
     Settings.Hpgl.OutputFile = "plots";
     auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
-    EXPECT_EQ(warning.find("Overwrite"), std::string::npos) << "a directory is not a file to overwrite";
-    EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
+    EXPECT_THAT(warning, Not(HasSubstr("Overwrite"))) << "a directory is not a file to overwrite";
+    EXPECT_THAT(warning, HasSubstr("Cannot open plots"));
     EXPECT_TRUE(dialogAgain);
     EXPECT_TRUE(fs::is_empty(dir / "plots"));
 }
@@ -387,8 +391,8 @@ TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack)
     app.Run();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Disk possibly full."), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("OUTPUT ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Disk possibly full."));
     EXPECT_TRUE(dialogAgain);
     EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), "EARLIER");
     EXPECT_EQ(Files(), "VORNEL.HLP long.lin plot.hpgl square.lin ");
@@ -398,7 +402,7 @@ TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
     Settings.Hpgl = Params(paperA4, "500", "500", "600", "600");
     Settings.Hpgl.OutputFile = "plot.hpgl";
     auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
-    EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos) << warning;
+    EXPECT_THAT(warning, HasSubstr("No point lies between the minimum and maximum coordinates."));
     EXPECT_TRUE(dialogAgain);
     EXPECT_FALSE(fs::exists(dir / "plot.hpgl"));
 }
@@ -427,6 +431,6 @@ TEST_F(ConvertToHpglTest, F1GivesTheTopicOfTheFocusedControl) {
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(paper.find("TOPIC PAPER"), std::string::npos) << paper;
-    EXPECT_NE(output.find("TOPIC OUTPUT"), std::string::npos) << output;
+    EXPECT_THAT(paper, HasSubstr("TOPIC PAPER"));
+    EXPECT_THAT(output, HasSubstr("TOPIC OUTPUT"));
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include "ui/file_names.h"
 #include "ui/file_name_dialog.h"
 #include "ui_fixture.h"
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <ostream>
 #include <set>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST_F(FileNameDialogCaseTest, TypingTheNameOfAListedFileGivesThatFile) {
     });
     driver.Type("DATA").Key(kbEnter);
     EXPECT_TRUE(ChooseFileName(dir + "*.def", "Load setup", "~N~ame", 4, name));
-    EXPECT_NE(listed.find("DATA.DEF"), std::string::npos) << listed;
+    EXPECT_THAT(listed, HasSubstr("DATA.DEF"));
     EXPECT_EQ(name, dir + "DATA.DEF");
     std::filesystem::remove_all(dir);
 }

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include "ui_fixture.h"
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include "ui/prompt_window.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class MessageBoxTest : public UiTest {};
@@ -115,7 +118,7 @@ TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wid
     EXPECT_TRUE(MessageLinesBox("NOTE:", lines, 5, cmOK, hcMessageBox));
     EXPECT_EQ(size.x, 46);
     EXPECT_EQ(size.y, 11);
-    for (int i = 0; i < 5; ++i) EXPECT_NE(shown.find(lines[i]), std::string::npos);
+    for (int i = 0; i < 5; ++i) EXPECT_THAT(shown, HasSubstr(lines[i]));
 }
 
 TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKeyOrAMousePress) {
