@@ -33,7 +33,7 @@ bool AllZero(const std::string& digits) {
 }
 
 std::string FormatNumber(long double Value, int Width, int Decimals) {
-    const std::string overflow(NumberTextMax, '*');
+    std::string overflow(NumberTextMax, '*');
     Width = std::clamp(Width, 0, NumberTextMax);
     // "0." and ten decimals fill the twelve characters already.
     Decimals = std::clamp(Decimals, 0, NumberTextMax - 2);

@@ -43,9 +43,11 @@ bool OnPath(const std::string& command) {
     std::string_view rest = path;
     for (;;) {
         size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        if (dir.empty()) dir = ".";
-        if (access((dir + "/" + command).c_str(), X_OK) == 0) return true;
+        std::string candidate(rest.substr(0, colon));
+        if (candidate.empty()) candidate = ".";
+        candidate += '/';
+        candidate += command;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
         if (colon == std::string_view::npos) return false;
         rest.remove_prefix(colon + 1);
     }

@@ -222,11 +222,11 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         // a box opened just before the terminal changed its size stands
         // where one opened after it would. A window put elsewhere (by the
         // user, an arrangement or a placement rule) keeps its place.
+        TRect r;
+        p->CalcBounds(r, d);
         bool window = dynamic_cast<TWindow*>(p) != nullptr;
         bool centredX = window && p->origin.x == (oldSize.x - p->size.x) / 2;
         bool centredY = window && p->origin.y == (oldSize.y - p->size.y) / 2;
-        TRect r;
-        p->CalcBounds(r, d);
         if (centredX) r.Move((size.x - r.Width()) / 2 - r.a.x, 0);
         if (centredY) r.Move(0, (size.y - r.Height()) / 2 - r.a.y);
         p->ChangeBounds(r);

@@ -128,7 +128,7 @@ TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
     char alt = GetAltChar(e.keyDown.keyCode);
     TMenuView* target = alt ? TopMenu() : this;
     uint8_t ch = e.keyDown.CharCode();
-    char c = alt ? alt : (ch > ' ' && ch < 0x7F ? char(ch) : 0);
+    char c = alt ? alt : (ch > ' ' && ch < 0x7F ? char(ch) : char(0));
     int i = FindHotItem(*target->menu, c);
     if (i >= 0) {
         if (target != this) {

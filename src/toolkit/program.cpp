@@ -181,8 +181,8 @@ void TProgram::DropWaitingKey() {
 void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         char c = GetAltChar(event.keyDown.keyCode);
-        if (c >= '1' && c <= '9' && deskTop &&
-            Message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(intptr_t(c - '0'))))
+        int16_t number = int16_t(c - '0');
+        if (c >= '1' && c <= '9' && deskTop && Message(deskTop, evBroadcast, cmSelectWindowNum, &number))
             ClearEvent(event);
     }
     TGroup::HandleEvent(event);

@@ -31,6 +31,7 @@ std::string Joined(const std::vector<std::string>& rows) {
 std::vector<std::string> TextRows(const std::string& text, int width, int maxRows) {
     std::vector<TTextLine> lines = WrapText(CellText(text), std::max(width, 1), INT_MAX);
     std::vector<std::string> rows;
+    rows.reserve(lines.size());
     for (const TTextLine& l : lines) rows.push_back(EncodeUtf8(l.text));
     if (maxRows < 1) return {};
     if (int(rows.size()) <= maxRows) return rows;

@@ -31,7 +31,7 @@ protected:
     }
     // Starts the application, dismissing the About box with a key and then
     // the not-configured note (there is no configuration file here).
-    void Start(std::vector<std::string> args = {}) {
+    void Start(const std::vector<std::string>& args = {}) {
         driver.Key(kbEsc).Key(kbEnter);
         app.Init(args);
     }

@@ -97,8 +97,10 @@ TEST_F(LongPathsTest, TenTiledViewersEachShowTheirFileNameBeforeTheirNumber) {
         const std::string n = std::to_string(i);
         int found = 0;
         // The front window's frame is drawn in double lines, the others' in single ones.
+        std::string title = "map-" + n;
+        title += ".txt " + n;
         for (const std::string& top : tops)
-            for (const char* line : {"═", "─"}) found += top.find("map-" + n + ".txt " + n + line) != std::string::npos;
+            for (const char* line : {"═", "─"}) found += top.find(title + line) != std::string::npos;
         EXPECT_EQ(found, 1) << "map-" << n << ".txt and its number";
     }
 }

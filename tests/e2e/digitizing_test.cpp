@@ -24,7 +24,7 @@ class TExpectedMap {
 public:
     TExpectedMap(const std::array<std::array<double, 2>, 4>& raw, const std::array<std::array<double, 2>, 4>& map) {
         double m[8][9] = {};
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             double x = raw[k][0], y = raw[k][1], u = map[k][0], v = map[k][1];
             double r1[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
             double r2[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};

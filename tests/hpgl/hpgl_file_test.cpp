@@ -159,7 +159,7 @@ TEST_F(HpglFileTest, AHundredMegabyteFileIsPlottedWhole) {
         }
         block += "ENDLINE\r\n";
         size_t written = 0;
-        while (written < 100u * 1000 * 1000) {
+        while (written < size_t(100) * 1000 * 1000) {
             out << block;
             written += block.size();
         }

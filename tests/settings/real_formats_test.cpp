@@ -1,6 +1,7 @@
 #include "settings/real_formats.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -116,9 +117,9 @@ TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand) {
 }
 
 TEST(Extended, InfinityAndNaNAreWrittenInTheFormatsOwnEncodings) {
-    const TExtendedBytes inf = EncodeExtended(-INFINITY);
+    const TExtendedBytes inf = EncodeExtended(-HUGE_VALL);
     EXPECT_EQ(Hex(inf.data(), inf.size()), "00 00 00 00 00 00 00 80 FF FF");
-    const TExtendedBytes nan = EncodeExtended(NAN);
+    const TExtendedBytes nan = EncodeExtended(std::numeric_limits<long double>::quiet_NaN());
     EXPECT_EQ(nan[9] & 0x7F, 0x7F);
     EXPECT_EQ(nan[8], 0xFF);
     EXPECT_NE(nan[7] & 0x40, 0) << "a quiet NaN";

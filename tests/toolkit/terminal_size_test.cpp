@@ -17,6 +17,7 @@ protected:
     std::vector<std::string> ShownRows() const {
         std::vector<std::string> rows;
         const TScreen& s = driver.Shown();
+        rows.reserve(size_t(s.Height()));
         for (int y = 0; y < s.Height(); ++y) rows.push_back(RightTrim(s.RowText(y)));
         return rows;
     }

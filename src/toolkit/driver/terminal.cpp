@@ -35,7 +35,8 @@ int64_t NowMs() {
 
 std::string Capability(const char* name) {
     char* s = tigetstr(name);
-    if (!s || s == reinterpret_cast<char*>(-1)) return {};
+    // tigetstr's own answer for a name that is no string capability.
+    if (!s || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return s;
 }
 
@@ -307,8 +308,8 @@ uint64_t TTerminalDriver::FlushRow(const TScreen& screen, int y, int w, bool all
         if (c == row[x]) continue;
         redraw[size_t(x)] = true;
         if (WideRelated(c) || WideRelated(row[x])) {
-            if (x > 0) redraw[size_t(x - 1)] = true;
-            if (x + 1 < w) redraw[size_t(x + 1)] = true;
+            if (x > 0) redraw[size_t(x) - 1] = true;
+            if (x + 1 < w) redraw[size_t(x) + 1] = true;
         }
     }
     uint64_t drawn = 0;
