@@ -2,6 +2,8 @@
 // the device, bytes written at the other end come back as records, and a
 // device that goes away is handled without a crash or a hang.
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -134,6 +136,35 @@ TEST_F(HostPty, OnlyTheLastByteOfARecordWakesTheProgram) {
     Write({0x04});
     EXPECT_TRUE(waits.Wait(5000));
     EXPECT_TRUE(RecordWaiting(1));
+}
+
+// Records that keep coming while the program reads them: the receiver
+// thread hands each byte to the handler while the foreground takes the
+// records already whole from the ring buffer, and every record arrives
+// whole and in order. Each batch fits the buffer, so none is lost to a
+// reader that is slow (as under a sanitizer).
+TEST_F(HostPty, RecordsReadWhileMoreArriveComeWholeAndInOrder) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    constexpr int batches = 20, perBatch = 10;
+    std::vector<std::string> got, expected;
+    for (int batch = 0; batch < batches; ++batch) {
+        std::string bytes;
+        for (int r = 0; r < perBatch; ++r) {
+            char record[32];
+            std::snprintf(record, sizeof record, "#1 %5d %5d", batch, r);
+            expected.push_back(record);
+            bytes += std::string(record) + "\r";
+        }
+        Write(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::string line;
+        while (got.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+            if (ReadAsciiRecord(line)) got.push_back(line);
+            else PortLayer().WaitForInterrupt();
+        }
+        ASSERT_EQ(got.size(), expected.size()) << "batch " << batch << " did not arrive whole";
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(HostPty, VanishedDeviceFailsQuietly) {
