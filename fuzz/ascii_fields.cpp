@@ -2,7 +2,8 @@
 // the line its positions name; a number (a record's field, or a known
 // point's coordinate typed for the map calibration) is read only from the
 // whole text in its plain decimal form, then as the C library reads it, and
-// is told valid exactly then; a formatted number is at most twelve
+// is told valid exactly then (a record's field only with at most twelve
+// significant digits); a formatted number is at most twelve
 // characters, blanks then a plain fixed-point number with no more decimals
 // than asked, padded to its width, within half a unit of its last place of
 // the value - or twelve asterisks, only for a value too large or not a
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include "digitizer/ascii_fields.h"
 #include "host/number_text.h"
@@ -36,19 +38,36 @@ void CheckField(std::string_view line, int start, int length) {
     if (AsciiButtonPressed(line, start) != (code % 2 == 1)) std::abort();
 }
 
+// The significant digits of a plain number's mantissa, counted here by
+// another way: the digits left once leading and trailing zeros are gone.
+int Significant(const std::string& number) {
+    std::string digits;
+    for (char c : number.substr(0, number.find_first_of("eE")))
+        if (c >= '0' && c <= '9') digits += c;
+    size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return 0;
+    return int(digits.find_last_not_of('0') - first + 1);
+}
+
 void CheckNumber(std::string_view text) {
-    long double n = AsciiNumber(text);
-    if (!std::isfinite(n)) std::abort();
+    long double n = -1;
+    bool readable = AsciiNumber(text, n);
+    if (!std::isfinite(n) || (!readable && n != 0)) std::abort();
     // The map calibration's known points are read by the same rules, and
-    // told valid or not: a text it refuses reads as 0.
+    // told valid or not: a text it refuses reads as 0. A record's field
+    // must also need no more than twelve significant digits and fit a
+    // double.
     long double typed = -1;
     bool valid = TextToReal(text, typed);
-    if (typed != n || (!valid && typed != 0)) std::abort();
+    if (!valid && typed != 0) std::abort();
     size_t i = text.find_first_not_of(' ');
     std::string rest(i == std::string_view::npos ? std::string_view() : text.substr(i));
+    const bool inDoubleRange = std::fabs(typed) <= std::numeric_limits<double>::max();
+    if (readable != (valid && Significant(rest) <= AsciiDigitsMax && inDoubleRange)) std::abort();
+    if (readable && n != typed) std::abort();
     bool plain = !rest.empty() && rest.find_first_not_of("0123456789+-.eE") == std::string::npos;
     if (!plain) {
-        if (n != 0 || valid) std::abort();
+        if (valid) std::abort();
         return;
     }
     errno = 0;
@@ -56,9 +75,9 @@ void CheckNumber(std::string_view text) {
     long double c = std::strtold(rest.c_str(), &end);
     bool whole = end == rest.c_str() + rest.size();
     if (!whole) {
-        if (n != 0 || valid) std::abort();
+        if (valid) std::abort();
     } else if (errno == 0 && std::isfinite(c)) {
-        if (n != c || !valid) std::abort();
+        if (typed != c || !valid) std::abort();
     } else if (!std::isfinite(c) && valid) {
         std::abort();  // too large for any field
     }
@@ -121,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckNumber(text);
     CheckNumber(AsciiField(text, start % 100, length % 100));
     CheckFormat(value, width, decimals);
-    CheckFormat(AsciiNumber(AsciiField(text, start % 100, length % 100)), width, decimals);
+    // A field that is no number reads as 0, and 0 is formatted too.
+    long double field;
+    (void)AsciiNumber(AsciiField(text, start % 100, length % 100), field);
+    CheckFormat(field, width, decimals);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Reading configuration files: whatever the bytes, no crash; afterwards
-// every field holds a value the program can use; and reading what a save
-// of those settings writes gives the same settings (and the same bytes)
-// back.
+// every field holds a value the program can use, a value it cannot use is
+// written back as the file held it; and reading what a save of those
+// settings writes gives the same settings (and the same bytes) back.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +39,8 @@ bool InRange(const TSettings& s) {
     const TOutputPrecision& p = s.Precision;
     if (p.Width < 1 || p.Width > 12 || p.Width2 < 1 || p.Width2 > 12 || p.Decimals > 10 || p.Decimals2 > 10)
         return false;
-    if (s.Comm.Port > 3 || !OneOf(s.Comm.Baud, {9600, 4800, 2400, 1200})) return false;
-    if (std::string_view("NEOneo").find(s.Comm.Parity) == std::string_view::npos) return false;
-    if (!OneOf(s.Comm.DataBits, {7, 8}) || !OneOf(s.Comm.StopBits, {1, 2})) return false;
+    if (s.Comm.Port > 3 || !IsStandardBaudRate(s.Comm.Baud) || !IsUsableParity(s.Comm.Parity)) return false;
+    if (s.Comm.DataBits < 5 || s.Comm.DataBits > 8 || !OneOf(s.Comm.StopBits, {1, 2})) return false;
     const THpglParams& h = s.Hpgl;
     if (h.PaperSize > 9 || h.DeleteClose > 1 || h.Rotate > 1) return false;
     for (const std::string* t : {&h.MinX, &h.MinY, &h.MaxX, &h.MaxY, &h.Tolerance, &h.Scale})
@@ -60,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string saved = EncodeConfig(loaded);
     if (saved.size() != ConfigFileSize) std::abort();
+    // A value that was not used goes back as the file held it.
+    for (const TUnusedValue& u : loaded.Unused)
+        if (saved.compare(u.Offset, u.Stored.size(), u.Stored) != 0 ||
+            bytes.substr(u.Offset, u.Stored.size()) != u.Stored)
+            std::abort();
     TSettings reloaded;
     if (DecodeConfig(saved, reloaded) != TConfigDecode::Complete) std::abort();
     if (!(reloaded == loaded)) std::abort();

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(KindHasSegments(kind) || f.Points.size() == 1);
         Check(f.FirstLine > lastLine && f.LastLine >= f.FirstLine);
         lastLine = f.LastLine;
-        for (const TMapPoint& p : f.Points) Check(std::isfinite(p.X) && std::isfinite(p.Y));
+        for (const TDataPoint& p : f.Points) Check(std::isfinite(p.X) && std::isfinite(p.Y));
         Check(!f.Strike || (*f.Strike >= 0 && *f.Strike < 360));
         Check(f.Strike.has_value() == (kind == TDataKind::Outcrops && f.DipDirection.Value.has_value()));
     }

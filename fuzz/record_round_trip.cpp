@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TDigitizerReading reading;
         if (!TSimulatedTablet::Read(format, line, reading)) std::abort();
         if (format == tabletsim::fmAscii) {
-            if (AsciiNumber(AsciiField(line, layout.Start[0], layout.Length[0])) != x) std::abort();
-            if (AsciiNumber(AsciiField(line, layout.Start[1], layout.Length[1])) != y) std::abort();
+            long double readX, readY;
+            if (!AsciiNumber(AsciiField(line, layout.Start[0], layout.Length[0]), readX) || readX != x) std::abort();
+            if (!AsciiNumber(AsciiField(line, layout.Start[1], layout.Length[1]), readY) || readY != y) std::abort();
             if (AsciiButtonCode(line, layout.ButtonPos) != '0' + button) std::abort();
         } else {
             TDigitizerReading expected;

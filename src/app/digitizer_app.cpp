@@ -6,6 +6,7 @@
 #include "app/pattern_background.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "app/tablet_notice.h"
 #include "app/time_view.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/north_calibration.h"
@@ -14,6 +15,7 @@
 #include "digitizer/digitizer.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
+#include "export/export_commands.h"
 #include "files/file_viewer.h"
 #include "files/help_topics.h"
 #include "files/help_window.h"
@@ -27,6 +29,7 @@
 #include "toolkit/critical.h"
 #include "toolkit/desktop.h"
 #include "toolkit/menu.h"
+#include "ui/background_work.h"
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include <iostream>
@@ -174,6 +177,12 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmConvertHpgl:
         ConvertToHpgl();
         return true;
+    case cmExportGis:
+        ExportToGis();
+        return true;
+    case cmMapCrs:
+        MapCrsDialog();
+        return true;
     case cmCommSettings:
         CommSettingsDialog();
         return true;
@@ -256,6 +265,8 @@ void TDigitizerApp::DosShell() {
 void TDigitizerApp::Idle() {
     TApplication::Idle();
     PollTablet();
+    RunBackgroundWork();
+    if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }
@@ -275,12 +286,16 @@ void TDigitizerApp::PollTablet() {
 
 // A whole record arrived after this pass counted its bytes: read it
 // without sleeping, so the ring buffer cannot fill.
-bool TDigitizerApp::IdleWorkPending() { return CoordView && RecordWaiting(Settings.Format); }
+bool TDigitizerApp::IdleWorkPending() {
+    return (CoordView && RecordWaiting(Settings.Format)) || BackgroundWorkPending();
+}
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }
 
+// A tablet that went away shows so in the coordinates' place; once it is
+// back, F9 opens it again at once.
 void TDigitizerApp::ToggleCoords() {
-    if (CoordsOff) ShowCoords();
+    if (CoordsOff || (CoordView && CoordView->Gone())) ShowCoords();
     else HideCoords();
 }
 
@@ -305,6 +320,8 @@ bool TDigitizerApp::ShowCoords() {
     if (CoordView) {
         CoordsOff = false;
         Insert(CoordView);
+        TabletNotice = new TTabletNotice();
+        Insert(TabletNotice);
         shown = true;
     }
     Unlock();
@@ -315,6 +332,10 @@ bool TDigitizerApp::CoordsShown() { return !CoordsOff; }
 
 void TDigitizerApp::HideCoords() {
     Lock();
+    if (TabletNotice) {
+        Destroy(TabletNotice);
+        TabletNotice = nullptr;
+    }
     if (!CoordsOff && CoordView) Remove(CoordView);
     if (CoordView) {
         delete CoordView;

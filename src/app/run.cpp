@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "app/digitizer_app.h"
+#include "app/export_command_line.h"
 #include "app/startup.h"
 #include "toolkit/driver/terminal.h"
 #include "toolkit/driver/terminal_signals.h"
@@ -12,6 +13,8 @@ int RunVornel(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     if (!ShellStartup(ExecutablePath(argc > 0 ? argv[0] : "vornel"), args, std::cout)) return 0;
+    // The export needs no terminal: it runs before the screen is taken.
+    if (IsExportCommand(args)) return RunExportCommand(args, std::cout, std::cerr);
     // A copy started from the program's own shell says so before it takes the screen.
     if (CheckResident(std::cout)) return 0;
     try {

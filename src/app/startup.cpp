@@ -65,8 +65,13 @@ void ParseCommandLine(const std::vector<std::string>& args) {
 bool IsUsageRequest(const std::vector<std::string>& args) {
     if (args.empty()) return false;
     const std::string& a = args[0];
-    return a == "?" || a == "/?" || a == "/h" || a == "/H";
+    // The DOS forms, and those a Linux user types.
+    return a == "?" || a == "/?" || a == "/h" || a == "/H" || a == "-h" || a == "--help";
 }
+
+bool IsVersionRequest(const std::vector<std::string>& args) { return !args.empty() && args[0] == "--version"; }
+
+std::string VersionText() { return ProgramName + " " + std::string(ProgramVersionText) + "\n"; }
 
 std::string UsageText() {
     std::string t;
@@ -75,9 +80,13 @@ std::string UsageText() {
     t += "A quick and easy digitizing program for geologists.\n";
     t += "\n";
     t += "Usage:  " + ProgramName + " [options]\n";
+    t += "        " + ProgramName + " export INPUT OUTPUT [options]   (" + ProgramName + " export --help)\n";
     t += "\n";
     t += "Options:  /C <filename>  User-defined configuration file\n";
     t += "          /H or ?  this help screen\n";
+    t += "          /D  free memory shown on the top line\n";
+    t += "          -h or --help  this help screen\n";
+    t += "          --version  the program's version\n";
     return t;
 }
 
@@ -100,6 +109,10 @@ bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args
     DeriveProgramNames(exePath);
     if (IsUsageRequest(args)) {
         out << UsageText();
+        return false;
+    }
+    if (IsVersionRequest(args)) {
+        out << VersionText();
         return false;
     }
     return true;

@@ -58,8 +58,13 @@ void DeriveProgramNamesFromHost(std::string_view argv0);
 // length (up to the system's PATH_MAX, a path may be as long as it likes).
 void ParseCommandLine(const std::vector<std::string>& args);
 
-// True when the first argument (after the program's name) asks for the usage.
+// True when the first argument (after the program's name) asks for the
+// usage: "?", "/?", "/h" or "/H", as on DOS, or "-h" or "--help".
 bool IsUsageRequest(const std::vector<std::string>& args);
+// True when the first argument is "--version".
+bool IsVersionRequest(const std::vector<std::string>& args);
+// ProgramName, a blank, the version and a line end.
+std::string VersionText();
 // The banner's first line after the name and version, as the usage text
 // and the desktop's hint show it.
 constexpr const char* BannerText = "  -  map digitizing with a tablet";
@@ -76,7 +81,7 @@ bool FindResidentMarker();
 bool CheckResident(std::ostream& out);
 
 // Steps of the start-up that need no screen: the environment checks, the
-// names and the usage text. args are all program arguments (without the
+// names, the usage text and the version. args are all program arguments (without the
 // program's name). Writes any message to out and returns false when the
 // program is to end (with exit code 0).
 bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args, std::ostream& out,

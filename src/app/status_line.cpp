@@ -31,6 +31,7 @@ std::vector<TStatusDef> StatusDefinitions() {
         // run show no keys, but F1 gives the run's help there as anywhere.
         {0x4200, 0x42FF, {{"", kbF1, cmHelp}}},
         {0x03FF, 0x040E, {{"", kbF1, cmHelp}, {"~F3~ Close", kbF3, cmClose}}},
+        {0x2120, 0x212F, {{"~F1~ Help", kbF1, cmHelp}, {"~F9~ Ok", kbF9, cmOK}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2100, 0x21FF, {{"~F1~ Help", kbF1, cmHelp}, {"~Esc~ Cancel", kbEsc, cmClose}}},
         {0x2200, 0x22FF, {{"~F1~ Help", kbF1, cmHelp}, {"~F3~ Done", kbF3, cmClose}}},
         {0x2310, 0x231F, {{"", kbF1, cmHelp}, {"Hit any key to continue...", 0, label}}},
@@ -62,6 +63,7 @@ std::string HintText(uint16_t ctx) {
         {0x0510, "View a file on screen."},
         {0x0520, "Send a file to printer."},
         {0x1300, "Convert a file of digitized lines to HPGL."},
+        {0x1400, "Export a digitized file to a GIS format."},
         {0x0540, "Temporarily exit to DOS."},
         {0x0550, "Tile multiple file viewer windows onto desktop."},
         {0x0560, "Cascade multiple file viewer windows onto desktop."},
@@ -72,6 +74,7 @@ std::string HintText(uint16_t ctx) {
         {0x1150, "Calibrate digitizer to map north for outcrops."},
         {0x1160, "Select parallel port for printer output."},
         {0x11A0, "Set output data precision."},
+        {0x11B0, "Set the map's coordinate reference system."},
         {0x1170, "Load previously saved setup configuration."},
         {0x1180, "Save setup configuration to disk."},
         {0x1190, "Reset some or all configuration items."},
@@ -95,6 +98,12 @@ std::string HintText(uint16_t ctx) {
         {0x2320, "          Vornel File Viewer"},
         {0x2010, "Enter filename or select from list..."},
         {0x2330, "                  Vornel Help Screen"},
+        {0x2120, "Figures of the fit; * marks the worst point."},
+        {0x2121, "Digitize one more known point."},
+        {0x2122, "Digitize the highlighted point again."},
+        {0x2123, "Take the point out of the fit, or back."},
+        {0x2124, "Projective, affine or similarity fit."},
+        {0x2125, "Use this fit; north follows."},
     };
     for (const THint& h : hints)
         if (h.ctx == ctx) return h.text;

@@ -1,11 +1,19 @@
 #include "calibration/transform.h"
 
+#include <cfloat>
 #include <cmath>
 
 TCalPoints DigPoints;
 TCalPoints MapPoints;
 long double DigitizerMapX = 0;
 long double DigitizerMapY = 0;
+
+namespace {
+// Far more than the rounding of three products and two sums of 80-bit
+// reals (each within 2^-64 of its value), far less than any w a position
+// inside a calibrated map has.
+constexpr long double VanishingRounding = 64 * LDBL_EPSILON;
+}
 
 long double PointDeterminant(const TCalPoints& p) {
     const long double x1 = p[0].X, y1 = p[0].Y;
@@ -69,7 +77,11 @@ bool ComputeProjective(TCalPoints& dig, TCalPoints& map) { return ComputeProject
 
 bool ApplyProjective(const TMatrix3& m, long double x, long double y, long double& mapX, long double& mapY) {
     const long double w = x * m[0][2] + y * m[1][2] + m[2][2];
-    if (w == 0) return false;
+    // A w no larger than the rounding of its own terms could as well be 0,
+    // or of the other sign: on or at the vanishing line there is no map
+    // position, only the rounding's.
+    const long double terms = std::fabs(x * m[0][2]) + std::fabs(y * m[1][2]) + std::fabs(m[2][2]);
+    if (!(std::fabs(w) > VanishingRounding * terms)) return false;
     const long double u = (x * m[0][0] + y * m[1][0] + m[2][0]) / w;
     const long double v = (x * m[0][1] + y * m[1][1] + m[2][1]) / w;
     if (!std::isfinite(u) || !std::isfinite(v)) return false;

@@ -43,8 +43,9 @@ void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv);
 [[nodiscard]] bool ComputeProjective(TCalPoints& dig = DigPoints, TCalPoints& map = MapPoints);
 
 // Maps (x, y) with the projective matrix. On the transform's vanishing line
-// (w = 0) or where the quotient is not a finite number, there is no map
-// position: the result is false and mapX, mapY keep their previous values.
+// (w = 0, or so near it that w is no more than the rounding of its terms)
+// or where the quotient is not a finite number, there is no map position:
+// the result is false and mapX, mapY keep their previous values.
 [[nodiscard]] bool ApplyProjective(const TMatrix3& matrix, long double x, long double y, long double& mapX,
                                    long double& mapY);
 // The same from Settings.LastRawX/Y with Settings.Calib.Matrix into

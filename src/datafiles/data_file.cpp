@@ -96,7 +96,7 @@ bool TDataFileReader::NextSegment(TDataFeature& feature) {
             unreadable.Add(raw.Number);
             continue;
         }
-        TMapPoint point{line.X, line.Y};
+        TDataPoint point{line.X, line.Y};
         if (kind == TDataKind::Contours) {
             std::string_view e = line.Shape == TLineShape::PairText ? ContourElevationText(line) : std::string_view{};
             // Two runs appended to one file join without an ENDLINE: a

@@ -13,14 +13,14 @@
 // wells, outcrop positions and outcrops; one a segment for lines and
 // contours. Only the segment being read is held, however long the file.
 
-struct TMapPoint {
+struct TDataPoint {
     double X = 0, Y = 0;
-    bool operator==(const TMapPoint&) const = default;
+    bool operator==(const TDataPoint&) const = default;
 };
 
 struct TDataFeature {
     uint64_t FirstLine = 0, LastLine = 0;  // the lines of the file it comes from
-    std::vector<TMapPoint> Points;         // one, or a segment's in their order
+    std::vector<TDataPoint> Points;        // one, or a segment's in their order
     std::string Text;                      // a well's or outcrop position's text, an outcrop's other text
     TFigure Elevation;                     // contours and outcrops
     TFigure DipDirection, Dip;             // outcrops
@@ -59,7 +59,7 @@ private:
     TLineNumbers unreadable;
     // A contour line whose elevation ended the segment before it starts the next.
     bool havePending = false;
-    TMapPoint pendingPoint;
+    TDataPoint pendingPoint;
     uint64_t pendingLine = 0;
     std::string pendingElevation;
 };

@@ -91,14 +91,14 @@ std::string KindList(const std::vector<TDataKind>& kinds) {
 }
 }
 
-TKindGuess GuessDataKind(TByteSource& source) {
+TKindGuess GuessDataKind(TByteSource& source, uint64_t maxBytes) {
     TKindGuess g;
     TEvidence e;
     TLineSplitter lines(source);
     TRawLine raw;
     bool nul = false, lastWasText = false;
     std::string lastText;
-    while (lines.Next(raw)) {
+    while (lines.BytesRead() - lines.Buffered() < maxBytes && lines.Next(raw)) {
         nul = nul || raw.HasNul;
         TDataLine line = ReadDataLine(raw, false);
         bool isText = false;

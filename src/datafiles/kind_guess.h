@@ -31,8 +31,10 @@ struct TKindGuess {
     bool Decided() const { return Verdict == TGuessVerdict::Sure; }
 };
 
-// Reads the whole source from where it stands.
-TKindGuess GuessDataKind(TByteSource& source);
+// Reads the source from where it stands: all of it, or the lines that
+// begin within its first maxBytes (a guess that must not keep the user
+// waiting on a file of gigabytes).
+TKindGuess GuessDataKind(TByteSource& source, uint64_t maxBytes = UINT64_MAX);
 
 // A sentence about the guess for a message, naming the file as name: "is a
 // lines file", "may be a points or a lines file", ...

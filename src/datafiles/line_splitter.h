@@ -27,6 +27,8 @@ public:
     bool Failed() const { return failed; }
     // Bytes taken from the source so far, for a progress figure.
     uint64_t BytesRead() const { return bytesRead; }
+    // Bytes taken from the source that no line has given yet.
+    uint64_t Buffered() const { return len - pos; }
 
 private:
     bool Fill();

@@ -8,12 +8,19 @@
 // length counts as 0, and a length past the end stops at the end.
 std::string_view AsciiField(std::string_view Line, int Start, int Length);
 
-// The number a text stands for: leading blanks, an optional sign, digits
-// with an optional decimal point and fraction (".5" and "5." are numbers),
-// and an optional exponent (E or e, optional sign, digits). An empty text,
-// anything after the number (a trailing blank included), or a value out of
-// range gives 0 (TextToReal of host/number_text.h tells the difference).
-long double AsciiNumber(std::string_view Text);
+// The most significant digits a tablet's number may have: more than a
+// tablet's counts ever need, and within what the coordinates can show.
+constexpr int AsciiDigitsMax = 12;
+
+// The number a record's field stands for: leading blanks, an optional sign,
+// digits with an optional decimal point and fraction (".5" and "5." are
+// numbers), and an optional exponent (E or e, optional sign, digits). False,
+// with Value 0, when the field is no such number (an empty or blank field,
+// anything after the number, a trailing blank included), is out of the
+// range of a double (1e999 is no count, and no data file could hold it),
+// or needs more than AsciiDigitsMax significant digits: such a record is
+// noise on the line, not a position.
+[[nodiscard]] bool AsciiNumber(std::string_view Text, long double& Value);
 
 // The code of the character at the 1-based Position, or 0 when the position
 // lies outside the line (which then reads as no press).

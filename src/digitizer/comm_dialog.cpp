@@ -1,5 +1,8 @@
 #include "digitizer/comm_dialog.h"
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <optional>
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
 #include "toolkit/label.h"
@@ -11,11 +14,84 @@
 #include "ui/setup_dialog.h"
 
 namespace {
-constexpr std::array<uint16_t, 4> bauds = {9600, 4800, 2400, 1200};
+// The rates of the buttons: the designed four, which BaudChoice indexes,
+// then the faster ones, whose choice the companion file keeps.
+constexpr std::array<uint16_t, 7> rates = {9600, 4800, 2400, 1200, 19200, 38400, 57600};
+constexpr uint16_t designedRates = 4;
 constexpr std::array<char, 3> parities = {'n', 'e', 'o'};
 constexpr std::array<uint16_t, 2> dataBits = {8, 7};
 constexpr std::array<uint16_t, 2> stopBits = {1, 2};
 constexpr uint16_t ports = 4;
+
+// A setting no button names is the dialog's choice too: the companion file
+// holds it under these keys, beside the designed choice words.
+constexpr const char* baudKey = "comm.baud";
+constexpr const char* parityKey = "comm.parity";
+constexpr const char* dataBitsKey = "comm.data-bits";
+
+std::optional<uint16_t> CompanionWord(const char* key) {
+    const std::optional<std::string> text = Settings.Companion.Get(key);
+    uint16_t v = 0;
+    if (!text || text->empty() || std::from_chars(text->data(), text->data() + text->size(), v).ec != std::errc() ||
+        std::to_string(v) != *text)
+        return std::nullopt;
+    return v;
+}
+
+bool SameParity(char a, char b) {
+    auto none = [](char c) { return c == 'n' || c == 'i'; };
+    a = char(std::tolower(static_cast<unsigned char>(a)));
+    b = char(std::tolower(static_cast<unsigned char>(b)));
+    return a == b || (none(a) && none(b));
+}
+
+// The item a cluster shows: the choice's own while it names the setting in
+// use (a choice past the items shows the first, as it always has); else the
+// item that names the setting, or the one after the items that shows the
+// setting itself.
+template <class T, size_t N, class Names>
+uint16_t ShownItem(uint16_t choice, uint16_t choices, const std::array<T, N>& items, Names names) {
+    if (choice >= choices) return 0;
+    if (names(items[choice])) return choice;
+    for (size_t i = 0; i < N; ++i)
+        if (names(items[i])) return uint16_t(i);
+    return uint16_t(N);
+}
+
+struct TShown {
+    uint16_t Baud, Parity, Port, DataBits, StopBits;
+};
+
+TShown ShownItems(const TCommSettings& s) {
+    const TCommChoices& c = s.Choices;
+    return {
+        ShownItem(c.BaudChoice, designedRates, rates, [&](uint16_t r) { return r == s.Baud; }),
+        ShownItem(c.ParityChoice, uint16_t(parities.size()), parities, [&](char p) { return SameParity(p, s.Parity); }),
+        ChoiceInRange(c.PortChoice, ports),
+        ShownItem(c.DataBitsChoice, uint16_t(dataBits.size()), dataBits, [&](uint16_t d) { return d == s.DataBits; }),
+        ChoiceInRange(c.StopBitsChoice, uint16_t(stopBits.size())),
+    };
+}
+
+std::vector<std::string> BaudItems(const TShown& shown, uint16_t baud) {
+    std::vector<std::string> items;
+    for (uint16_t r : rates) items.push_back(std::to_string(r));
+    if (shown.Baud == rates.size()) items.push_back("Other (" + std::to_string(baud) + ")");
+    return items;
+}
+
+std::vector<std::string> ParityItems(const TShown& shown, char parity) {
+    std::vector<std::string> items = {"~N~ONE", "~E~VEN", "O~D~D"};
+    if (shown.Parity == parities.size())
+        items.push_back(std::tolower(static_cast<unsigned char>(parity)) == 'm' ? "MARK" : "SPACE");
+    return items;
+}
+
+std::vector<std::string> DataBitsItems(const TShown& shown, uint16_t bits) {
+    std::vector<std::string> items = {"~8~", "~7~"};
+    if (shown.DataBits == dataBits.size()) items.push_back(std::to_string(bits));
+    return items;
+}
 
 TRadioButtons* Cluster(TEntryDialog* d, const TRect& r, std::vector<std::string> items) {
     auto* c = new TRadioButtons(r, std::move(items));
@@ -24,15 +100,46 @@ TRadioButtons* Cluster(TEntryDialog* d, const TRect& r, std::vector<std::string>
     return c;
 }
 
-// The choices as the dialog's record, each one the dialog can show.
-TDataRecord ChoicesRecord(const TCommChoices& c) {
-    TDataRecord r;
-    r.PutWord(ChoiceInRange(c.BaudChoice, bauds.size()))
-        .PutWord(ChoiceInRange(c.ParityChoice, parities.size()))
-        .PutWord(ChoiceInRange(c.PortChoice, ports))
-        .PutWord(ChoiceInRange(c.DataBitsChoice, dataBits.size()))
-        .PutWord(ChoiceInRange(c.StopBitsChoice, stopBits.size()));
-    return r;
+// The dialog's items as the choices: a designed button's index goes to its
+// choice word, any other item to the companion file, which an item showing
+// a setting no button names keeps as it is.
+void TakeItems(const TShown& items, TCommSettings& s) {
+    TCompanion& companion = Settings.Companion;
+    if (items.Baud < designedRates) {
+        s.Choices.BaudChoice = items.Baud;
+        companion.Erase(baudKey);
+    } else {
+        companion.Set(baudKey, std::to_string(items.Baud < rates.size() ? rates[items.Baud] : s.Baud));
+    }
+    if (items.Parity < parities.size()) {
+        s.Choices.ParityChoice = items.Parity;
+        companion.Erase(parityKey);
+    } else {
+        companion.Set(parityKey, std::string(1, s.Parity));
+    }
+    s.Choices.PortChoice = items.Port;
+    if (items.DataBits < dataBits.size()) {
+        s.Choices.DataBitsChoice = items.DataBits;
+        companion.Erase(dataBitsKey);
+    } else {
+        companion.Set(dataBitsKey, std::to_string(s.DataBits));
+    }
+    s.Choices.StopBitsChoice = items.StopBits;
+}
+
+// A setting the user changed in the dialog is theirs: a value of the setup
+// file that was not used is not written back over it.
+void ForgetChangedUnused(const TShown& before, const TShown& after) {
+    const std::pair<bool, std::array<const char*, 2>> fields[] = {
+        {before.Baud != after.Baud, {"Baud", "BaudChoice"}},
+        {before.Parity != after.Parity, {"Parity", "ParityChoice"}},
+        {before.Port != after.Port, {"Port", "PortChoice"}},
+        {before.DataBits != after.DataBits, {"DataBits", "DataBitsChoice"}},
+        {before.StopBits != after.StopBits, {"StopBits", "StopBitsChoice"}},
+    };
+    for (const auto& [changed, keys] : fields)
+        if (changed)
+            for (const char* key : keys) ForgetUnused(Settings, key);
 }
 }
 
@@ -40,40 +147,54 @@ void ApplyCommChoices() {
     const TCommChoices& c = Settings.Comm.Choices;
     TCommSettings& s = Settings.Comm;
     if (c.PortChoice < ports) s.Port = uint8_t(c.PortChoice);
-    if (c.BaudChoice < bauds.size()) s.Baud = bauds[c.BaudChoice];
-    if (c.ParityChoice < parities.size()) s.Parity = parities[c.ParityChoice];
-    if (c.DataBitsChoice < dataBits.size()) s.DataBits = dataBits[c.DataBitsChoice];
+    if (const auto rate = CompanionWord(baudKey); rate && IsStandardBaudRate(*rate)) s.Baud = *rate;
+    else if (c.BaudChoice < designedRates) s.Baud = rates[c.BaudChoice];
+    if (const auto parity = Settings.Companion.Get(parityKey);
+        parity && parity->size() == 1 && IsUsableParity((*parity)[0]))
+        s.Parity = (*parity)[0];
+    else if (c.ParityChoice < parities.size()) s.Parity = parities[c.ParityChoice];
+    if (const auto bits = CompanionWord(dataBitsKey); bits && *bits >= 5 && *bits <= 8) s.DataBits = *bits;
+    else if (c.DataBitsChoice < dataBits.size()) s.DataBits = dataBits[c.DataBitsChoice];
     if (c.StopBitsChoice < stopBits.size()) s.StopBits = stopBits[c.StopBitsChoice];
 }
 
 void CommSettingsDialog() {
-    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 14), "Communication Parameters", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 46, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
     PlaceDialogTop(d.get(), 0);
-    TRadioButtons* baud = Cluster(d.get(), TRect(3, 3, 13, 7), {"9600", "4800", "2400", "1200"});
+    TCommSettings& s = Settings.Comm;
+    const TShown shown = ShownItems(s);
+    TRadioButtons* baud = Cluster(d.get(), TRect(3, 3, 20, 11), BaudItems(shown, s.Baud));
     d->Insert(new TLabel(TRect(2, 2, 12, 3), "~B~aud Rate", baud));
-    Cluster(d.get(), TRect(15, 3, 25, 6), {"~N~ONE", "~E~VEN", "O~D~D"});
-    d->Insert(new TStaticText(TRect(15, 2, 22, 3), "Parity"));
-    TRadioButtons* port = Cluster(d.get(), TRect(27, 3, 37, 7), {"COM1", "COM2", "COM3", "COM4"});
-    d->Insert(new TLabel(TRect(26, 2, 31, 3), "~P~ort", port));
-    Cluster(d.get(), TRect(6, 8, 13, 10), {"~8~", "~7~"});
-    d->Insert(new TStaticText(TRect(14, 8, 19, 9), "Data"));
-    d->Insert(new TStaticText(TRect(14, 9, 19, 10), "Bits"));
-    Cluster(d.get(), TRect(27, 8, 34, 10), {"~1~", "~2~"});
-    d->Insert(new TStaticText(TRect(22, 8, 27, 9), "Stop"));
-    d->Insert(new TStaticText(TRect(22, 9, 27, 10), "Bits"));
+    Cluster(d.get(), TRect(21, 3, 31, 7), ParityItems(shown, s.Parity));
+    d->Insert(new TStaticText(TRect(21, 2, 28, 3), "Parity"));
+    TRadioButtons* port = Cluster(d.get(), TRect(34, 3, 43, 7), {"COM1", "COM2", "COM3", "COM4"});
+    d->Insert(new TLabel(TRect(33, 2, 38, 3), "~P~ort", port));
+    Cluster(d.get(), TRect(21, 8, 27, 11), DataBitsItems(shown, s.DataBits));
+    d->Insert(new TStaticText(TRect(28, 8, 32, 9), "Data"));
+    d->Insert(new TStaticText(TRect(28, 9, 32, 10), "Bits"));
+    Cluster(d.get(), TRect(38, 8, 44, 10), {"~1~", "~2~"});
+    d->Insert(new TStaticText(TRect(34, 8, 38, 9), "Stop"));
+    d->Insert(new TStaticText(TRect(34, 9, 38, 10), "Bits"));
     TNoteLines lines;
     lines[0] = "  Set parameters to match those of your digitizer.  ";
-    TDataRecord record = ChoicesRecord(Settings.Comm.Choices);
+    TDataRecord record;
+    record.PutWord(shown.Baud)
+        .PutWord(shown.Parity)
+        .PutWord(shown.Port)
+        .PutWord(shown.DataBits)
+        .PutWord(shown.StopBits);
     if (!RunSetupDialog(std::move(d), lines, 1, record)) return;
     size_t offset = 0;
-    TCommChoices& c = Settings.Comm.Choices;
-    c.BaudChoice = record.GetWord(offset);
-    c.ParityChoice = record.GetWord(offset);
-    c.PortChoice = record.GetWord(offset);
-    c.DataBitsChoice = record.GetWord(offset);
-    c.StopBitsChoice = record.GetWord(offset);
+    TShown chosen;
+    chosen.Baud = record.GetWord(offset);
+    chosen.Parity = record.GetWord(offset);
+    chosen.Port = record.GetWord(offset);
+    chosen.DataBits = record.GetWord(offset);
+    chosen.StopBits = record.GetWord(offset);
+    TakeItems(chosen, s);
     ApplyCommChoices();
+    ForgetChangedUnused(shown, chosen);
     // The port opens again with the new line settings.
     RefreshCoords();
     CommChosen = true;

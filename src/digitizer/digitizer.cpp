@@ -1,4 +1,8 @@
 #include "digitizer/digitizer.h"
+#include <cstdint>
+#include <limits>
+#include <vector>
+#include "calibration/sound_positions.h"
 #include "digitizer/ascii_fields.h"
 #include "digitizer/number_format.h"
 #include "digitizer/serial_driver.h"
@@ -6,20 +10,59 @@
 #include "ui/commands.h"
 
 std::string CoordText;
+bool MapPositionKnown = true;
+uint32_t UnreadableRecords = 0;
 std::string AsciiLine;
 TDigitizerReading BinaryReading;
 TView* CurrentPrompt = nullptr;
 
 void ResetDigitizerState() {
     CoordText.clear();
+    MapPositionKnown = true;
+    UnreadableRecords = 0;
     AsciiLine.clear();
     BinaryReading = TDigitizerReading{};
     CurrentPrompt = nullptr;
 }
 
+namespace {
+std::string Counted(uint32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The parts joined by ", ", or empty when the whole does not fit.
+std::string Joined(const std::vector<std::string>& parts, size_t room) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text.size() <= room ? text : std::string();
+}
+}
+
+std::string TabletTroubleText(size_t room) {
+    TSerialLosses losses = SerialLosses();
+    std::vector<std::string> full, brief;
+    if (UnreadableRecords > 0) {
+        full.push_back(Counted(UnreadableRecords, "unreadable record", "unreadable records"));
+        brief.push_back(Counted(UnreadableRecords, "unreadable", "unreadable"));
+    }
+    if (losses.Dropped > 0) {
+        full.push_back(Counted(losses.Dropped, "byte lost", "bytes lost"));
+        brief.push_back(Counted(losses.Dropped, "lost", "lost"));
+    }
+    if (losses.DeviceCounts && losses.DeviceOverruns > 0) {
+        full.push_back(Counted(losses.DeviceOverruns, "overrun at the device", "overruns at the device"));
+        brief.push_back(Counted(losses.DeviceOverruns, "overrun", "overruns"));
+    }
+    std::string text = Joined(full, room);
+    if (text.empty()) text = Joined(brief, room);
+    if (text.empty() && !brief.empty()) text = Joined(brief, SIZE_MAX).substr(0, room);
+    return text;
+}
+
 TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds) {
     const TCommSettings& c = Settings.Comm;
     opened = SerialOpen(c.Port, c.Baud, c.Parity, c.DataBits, c.StopBits);
+    UnreadableRecords = 0;
 }
 
 // What the tablet has sent so far is read and dropped, then the format's
@@ -43,42 +86,73 @@ TDigitizer::~TDigitizer() {
 }
 
 void TDigitizer::Draw() {
+    std::string text = gone ? TabletGoneText : MapPositionKnown ? CoordText : NoMapPositionText;
     TDrawBuffer b(size.x > 0 ? size.x : 1);
     b.MoveChar(0, U' ', DisplayAttr, size.x);
-    int len = int(CoordText.size());
+    int len = int(text.size());
     int offset = len < size.x ? (size.x - len) / 2 : 0;
-    b.MoveStr(offset, CoordText, DisplayAttr, size.x - offset);
+    b.MoveStr(offset, text, DisplayAttr, size.x - offset);
     WriteLine(0, 0, size.x, 1, b);
 }
 
-void TDigitizer::UpdatePosition() {
-    // A reading the transformation cannot map keeps the last map position.
-    (void)ApplyProjective();
-    const TOutputPrecision& p = Settings.Precision;
-    CoordText =
-        FormatNumber(DigitizerMapX, p.Width, p.Decimals) + "  " + FormatNumber(DigitizerMapY, p.Width, p.Decimals);
+void TDigitizer::Publish(bool mapped, int xWidth, int xDecimals, int yWidth, int yDecimals, bool yFirst) {
+    std::string x, y;
+    mapped = mapped && FormatNumber(DigitizerMapX, xWidth, xDecimals, x) &&
+        FormatNumber(DigitizerMapY, yWidth, yDecimals, y);
+    MapPositionKnown = mapped;
+    if (mapped) {
+        CoordText = yFirst ? y + "  " + x : x + "  " + y;
+    } else {
+        // Whatever was there before belongs to another record.
+        CoordText.clear();
+        DigitizerMapX = DigitizerMapY = std::numeric_limits<long double>::quiet_NaN();
+    }
     DrawView();
 }
 
+void TDigitizer::UpdatePosition() {
+    const TOutputPrecision& p = Settings.Precision;
+    Publish(ApplyProjective(), p.Width, p.Decimals, p.Width, p.Decimals, false);
+}
+
 bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeProjective(digPoints, mapPoints);
+    return ComputeSoundProjective(digPoints, mapPoints);
+}
+
+bool TDigitizer::ReadRecord(bool& pressed) {
+    int format = Settings.Format;
+    if (format == dfAscii) {
+        if (!ReadAsciiRecord(AsciiLine)) return false;
+        const TAsciiLayout& a = Settings.Ascii;
+        long double x, y;
+        // Noise is no position and no press: a field that is not a number
+        // is not the tablet's 0.
+        if (!AsciiNumber(AsciiField(AsciiLine, a.Start[0], a.Length[0]), x) ||
+            !AsciiNumber(AsciiField(AsciiLine, a.Start[1], a.Length[1]), y)) {
+            ++UnreadableRecords;
+            return false;
+        }
+        Settings.LastRawX = x;
+        Settings.LastRawY = y;
+        pressed = AsciiButtonPressed(AsciiLine, a.ButtonPos);
+        return true;
+    }
+    if (format < dfLowResBinary || format > dfUIOFBinary || !ReadBinaryRecord(format, BinaryReading)) return false;
+    Settings.LastRawX = BinaryReading.X;
+    Settings.LastRawY = BinaryReading.Y;
+    pressed = BinaryReading.Button != 0;
+    return true;
 }
 
 void TDigitizer::Poll() {
-    int format = Settings.Format;
     bool pressed = false;
-    if (format == dfAscii) {
-        if (!ReadAsciiRecord(AsciiLine)) return;
-        const TAsciiLayout& a = Settings.Ascii;
-        Settings.LastRawX = AsciiNumber(AsciiField(AsciiLine, a.Start[0], a.Length[0]));
-        Settings.LastRawY = AsciiNumber(AsciiField(AsciiLine, a.Start[1], a.Length[1]));
-        pressed = AsciiButtonPressed(AsciiLine, a.ButtonPos);
-    } else if (format >= dfLowResBinary && format <= dfUIOFBinary) {
-        if (!ReadBinaryRecord(format, BinaryReading)) return;
-        Settings.LastRawX = BinaryReading.X;
-        Settings.LastRawY = BinaryReading.Y;
-        pressed = BinaryReading.Button != 0;
-    } else {
+    if (!ReadRecord(pressed)) {
+        // Gone once the device has dropped its lines and nothing it sent
+        // is left to read.
+        if (!gone && SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
+            gone = true;
+            DrawView();
+        }
         return;
     }
     UpdatePosition();
@@ -88,14 +162,11 @@ void TDigitizer::Poll() {
 void TAxisDigitizer::UpdatePosition() {
     ApplyAxis();
     const TOutputPrecision& p = Settings.Precision;
-    std::string x = FormatNumber(DigitizerMapX, p.Width2, p.Decimals2);
-    std::string y = FormatNumber(DigitizerMapY, p.Width, p.Decimals);
-    CoordText = y + "  " + x;
-    DrawView();
+    Publish(true, p.Width2, p.Decimals2, p.Width, p.Decimals, true);
 }
 
 bool TAxisDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
-    return ComputeAxis(digPoints, mapPoints);
+    return ComputeSoundAxis(digPoints, mapPoints);
 }
 
 TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds) {

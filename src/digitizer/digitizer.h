@@ -20,13 +20,27 @@ public:
     [[nodiscard]] virtual bool Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints);
     virtual void Poll();
     bool Opened() const { return opened; }
+    // The tablet's device has gone away (unplugged) and every whole record
+    // it sent has been read: the display says so until the port is opened
+    // again.
+    bool Gone() const { return gone; }
     // The rest of the opening, once the object has its final type: drain
     // what the tablet sent, send the format's command bytes, show the
     // position.
     void Prepare();
 
+protected:
+    // Publishes the mapped position (mapped says whether the calibration
+    // gave one), formatted with the two precision pairs.
+    void Publish(bool mapped, int xWidth, int xDecimals, int yWidth, int yDecimals, bool yFirst);
+
 private:
+    // Reads one record into the raw position; false when none is whole, or
+    // when its fields are not numbers (counted).
+    bool ReadRecord(bool& pressed);
+
     bool opened = false;
+    bool gone = false;
 };
 
 // Maps with the axis transform and shows the map Y before the map X.
@@ -41,8 +55,29 @@ public:
 // kind is unknown or the port cannot be opened.
 TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds);
 
-// The formatted map position of the last record.
+// The formatted map position of the last record; empty when it has none.
 extern std::string CoordText;
+// The calibration gives the last record a map position: false on the
+// vanishing line of a projective calibration (w = 0 or too near it), where
+// the quotient is not a finite number, and where a number is too wide to be
+// written in full. Nothing may then be recorded: there is no position to
+// write, and the one before is not this record's.
+extern bool MapPositionKnown;
+// Records since the tablet was opened whose fields were not numbers: noise
+// on the line, a wrong speed or layout. They are neither a position nor a
+// press.
+extern uint32_t UnreadableRecords;
+
+// What the coordinate display shows in the coordinates' place when there is
+// no map position, and when the tablet has gone away.
+constexpr const char* NoMapPositionText = "-- no map position --";
+constexpr const char* TabletGoneText = "Digitizer disconnected.";
+
+// The tablet's troubles since it was opened, in words for a line of at
+// most room characters: "3 unreadable records, 120 bytes lost, 2 overruns
+// at the device" (the overruns where the device counts them), shorter
+// forms when that does not fit. Empty when there is nothing to tell.
+std::string TabletTroubleText(size_t room);
 // The last ASCII line and binary reading.
 extern std::string AsciiLine;
 extern TDigitizerReading BinaryReading;

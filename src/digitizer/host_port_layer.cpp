@@ -1,4 +1,5 @@
 #include "digitizer/host_port_layer.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <linux/serial.h>
 #include "digitizer/line_settings.h"
 #include "host/file_holders.h"
 #include "host/host.h"
@@ -68,6 +70,7 @@ struct THostPortLayer::TComPort {
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
     uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
     std::deque<uint8_t> Queue;  // received, not yet taken from the UART
+    uint32_t Dropped = 0;       // received with the queue full, since the device was opened
     bool LineSet = false;
     uint16_t SetDivisor = 0;
     uint8_t SetLineControl = 0;
@@ -120,11 +123,7 @@ void ApplyLine(THostPortLayer::TComPort& port) {
     if (port.LineSet && port.SetDivisor == port.Divisor() && port.SetLineControl == port.LineControl) return;
     termios t{};
     if (tcgetattr(port.Fd.Get(), &t) != 0) return;
-    SetRawLine(t);
-    SetLineControl(t, port.LineControl);
-    speed_t speed = SpeedForDivisor(port.Divisor());
-    cfsetispeed(&t, speed);
-    cfsetospeed(&t, speed);
+    SetLine(t, port.Divisor(), port.LineControl);
     tcsetattr(port.Fd.Get(), TCSANOW, &t);
     port.LineSet = true;
     port.SetDivisor = port.Divisor();
@@ -148,8 +147,31 @@ void KeepReceived(THostPortLayer::TComPort& port, const uint8_t* bytes, size_t n
         port.Queue.push_back(bytes[n - 1]);
         return;
     }
-    for (size_t i = 0; i < n && port.Queue.size() < QueueLimit; ++i) port.Queue.push_back(bytes[i]);
+    size_t kept = std::min(n, QueueLimit - std::min(port.Queue.size(), QueueLimit));
+    port.Queue.insert(port.Queue.end(), bytes, bytes + kept);
+    port.Dropped += uint32_t(n - kept);
 }
+
+// The device's own count of received bytes it lost: the UART's overruns
+// and the kernel's buffer overruns. A device that keeps no such count (a
+// pseudo-terminal, many USB adapters) refuses the request.
+bool DeviceOverruns(int fd, uint32_t& overruns) {
+    serial_icounter_struct counts{};
+    if (fd < 0 || ioctl(fd, TIOCGICOUNT, &counts) != 0) return false;
+    overruns = uint32_t(counts.overrun) + uint32_t(counts.buf_overrun);
+    return true;
+}
+}
+
+TLineLosses THostPortLayer::LineLosses(uint16_t base) {
+    std::lock_guard lock(mutex);
+    TLineLosses losses;
+    for (auto& port : ports) {
+        if (port->Base != base) continue;
+        losses.Dropped = port->Dropped;
+        losses.DeviceCounts = port->Alive && DeviceOverruns(port->Fd.Get(), losses.DeviceOverruns);
+    }
+    return losses;
 }
 
 uint8_t THostPortLayer::PortIn(uint16_t address) {
@@ -297,6 +319,7 @@ uint16_t THostPortLayer::BiosComBase(int index) {
         port.Fd = std::move(fd);
         port.Alive = true;
         port.Queue.clear();
+        port.Dropped = 0;
         port.LineSet = false;
         ApplyLine(port);
         ApplyModemLines(port);

@@ -43,6 +43,9 @@ public:
     uint32_t BiosTickCount() override;
     void WaitForInterrupt() override;
     void WakeForeground() override;
+    // The bytes dropped with the receiver's queue full, and the device's
+    // own overrun count where it keeps one.
+    TLineLosses LineLosses(uint16_t base) override;
 
     // The device path of COM1..COM4 (index 0..3).
     static std::string DevicePath(int index);

@@ -59,3 +59,11 @@ void SetLineControl(termios& t, uint8_t lineControl) {
         break;  // none
     }
 }
+
+void SetLine(termios& t, uint16_t divisor, uint8_t lineControl) {
+    SetRawLine(t);
+    SetLineControl(t, lineControl);
+    const speed_t speed = SpeedForDivisor(divisor);
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+}

@@ -11,3 +11,6 @@ speed_t SpeedForDivisor(uint16_t divisor);
 long SpeedBits(speed_t speed);
 void SetRawLine(termios& t);
 void SetLineControl(termios& t, uint8_t lineControl);
+// All of it: the raw line, the line-control value and the speed, as the
+// device is set when the UART's divisor or line control changes.
+void SetLine(termios& t, uint16_t divisor, uint8_t lineControl);

@@ -33,21 +33,30 @@ bool AllZero(const std::string& digits) {
 }
 
 std::string FormatNumber(long double Value, int Width, int Decimals) {
-    std::string overflow(NumberTextMax, '*');
+    // A number that does not fit shows as the asterisks.
+    std::string text;
+    (void)FormatNumber(Value, Width, Decimals, text);
+    return text;
+}
+
+bool FormatNumber(long double Value, int Width, int Decimals, std::string& Text) {
+    const std::string overflow(NumberTextMax, '*');
+    Text = overflow;
     Width = std::clamp(Width, 0, NumberTextMax);
     // "0." and ten decimals fill the twelve characters already.
     Decimals = std::clamp(Decimals, 0, NumberTextMax - 2);
-    if (!std::isfinite(Value)) return overflow;
+    if (!std::isfinite(Value)) return false;
     long double magnitude = std::fabs(Value);
     // Twelve digits of whole part, or eleven and a sign, at the most.
-    if (magnitude >= 999999999999.5L || (Value < 0 && magnitude >= 99999999999.5L)) return overflow;
+    if (magnitude >= 999999999999.5L || (Value < 0 && magnitude >= 99999999999.5L)) return false;
 
     for (int decimals = Decimals; decimals >= 0; --decimals) {
         std::string text = RoundedDigits(magnitude, decimals);
         if (Value < 0 && !AllZero(text)) text.insert(text.begin(), '-');
         if (int(text.size()) > NumberTextMax) continue;
         if (int(text.size()) < Width) text.insert(0, size_t(Width) - text.size(), ' ');
-        return text;
+        Text = text;
+        return true;
     }
-    return overflow;
+    return false;
 }

@@ -14,3 +14,6 @@ constexpr int NumberTextMax = 12;
 // part alone does not fit, or that is not a number at all, is shown as
 // twelve asterisks. Widths beyond 12 pad to 12.
 std::string FormatNumber(long double Value, int Width, int Decimals);
+// The same, false (and Text the asterisks) for a number that cannot be
+// written in twelve characters at all.
+[[nodiscard]] bool FormatNumber(long double Value, int Width, int Decimals, std::string& Text);

@@ -15,6 +15,19 @@ struct TInterruptVector {
     bool operator==(const TInterruptVector&) const = default;
 };
 
+// Bytes received on a port's line that the machine lost before the
+// interrupt handler could take them, counted since its device was opened.
+struct TLineLosses {
+    // Dropped by the machine itself: more came than it could keep while
+    // the program did not take them.
+    uint32_t Dropped = 0;
+    // The device's own count of bytes it could not pass on in time (its
+    // overruns), when it keeps one.
+    bool DeviceCounts = false;
+    uint32_t DeviceOverruns = 0;
+    bool operator==(const TLineLosses&) const = default;
+};
+
 // All the serial driver needs of the machine: port input and output, the
 // processor's interrupt flag, the interrupt vectors, the BIOS table of COM
 // port base addresses and the BIOS tick count.
@@ -40,6 +53,9 @@ public:
     // received without it wakes nothing, so that a record arriving byte by
     // byte costs one wake-up, not one a byte.
     virtual void WakeForeground() = 0;
+    // What the machine lost of the bytes received on the port at base (none
+    // on a machine that loses nothing).
+    virtual TLineLosses LineLosses(uint16_t) { return {}; }
 };
 
 // The port layer the serial driver uses. The host's own layer (the Linux

@@ -45,6 +45,8 @@ void ResetSerialDriver() {
     s.WakeCount = 1;
     s.WakeByte = -1;
     s.Open = false;
+    s.BytesDropped = 0;
+    s.LossesAtOpen = {};
 }
 
 bool LineControlValue(char Parity, uint16_t DataBits, uint16_t StopBits, uint8_t& Value) {
@@ -114,6 +116,8 @@ bool SerialOpen(uint8_t Port, uint16_t Baud, char Parity, uint16_t DataBits, uin
 
     DrainUart();
     ClearReceiveBuffer();
+    SerialDriver.BytesDropped = 0;
+    SerialDriver.LossesAtOpen = port.LineLosses(base);
     EnableUartInterrupt();
     SerialDriver.Open = true;
     return true;
@@ -130,6 +134,18 @@ bool SerialDeviceGone() {
     if (!SerialDriver.Open) return false;
     constexpr uint8_t present = 0x20 | 0x10;  // data set ready, clear to send
     return (PortLayer().PortIn(Register(UartModemStatus)) & present) == 0;
+}
+
+TSerialLosses SerialLosses() {
+    if (!SerialDriver.Open) return {};
+    TLineLosses now = PortLayer().LineLosses(SerialDriver.PortBase);
+    const TLineLosses& before = SerialDriver.LossesAtOpen;
+    TSerialLosses losses;
+    losses.Dropped = SerialDriver.BytesDropped.load() + (now.Dropped - before.Dropped);
+    losses.DeviceCounts = now.DeviceCounts;
+    if (now.DeviceCounts)
+        losses.DeviceOverruns = now.DeviceOverruns - (before.DeviceCounts ? before.DeviceOverruns : 0);
+    return losses;
 }
 
 void ClearReceiveBuffer() {
@@ -180,6 +196,8 @@ void SerialInterruptHandler() {
         SerialDriver.ReceiveBuffer[SerialDriver.ReceiveHead] = value;
         SerialDriver.ReceiveHead = uint8_t(SerialDriver.ReceiveHead + 1);
         count = uint16_t(SerialDriver.ReceiveCount.fetch_add(1) + 1);
+    } else {
+        SerialDriver.BytesDropped.fetch_add(1);
     }
     // The program sleeps while a record is still arriving, and wakes when
     // one may be whole, or when the buffer has just filled and further bytes

@@ -34,7 +34,16 @@ struct TSerialDriverState {
     std::atomic<uint16_t> WakeCount{1};
     std::atomic<int16_t> WakeByte{-1};
     bool Open = false;  // between a successful open and its close
+    // Bytes the handler found no room for since the open.
+    std::atomic<uint32_t> BytesDropped{0};
+    // What the machine had lost on the port when it was opened.
+    TLineLosses LossesAtOpen;
 };
+
+// The received bytes lost since the port was opened: Dropped counts those
+// the ring buffer or the machine found no room for; DeviceOverruns those
+// the device itself lost, when it counts them.
+using TSerialLosses = TLineLosses;
 
 extern TSerialDriverState SerialDriver;
 
@@ -54,6 +63,8 @@ void SerialClose();
 // adapter pulled): its modem lines, data set ready and clear to send, have
 // dropped. What it sent before may still wait in the buffer.
 bool SerialDeviceGone();
+// The received bytes lost since the open; nothing while the port is closed.
+TSerialLosses SerialLosses();
 // The unread byte Offset places after the oldest one, left in the buffer;
 // false when fewer bytes have come.
 [[nodiscard]] bool SerialPeekByte(uint16_t Offset, uint8_t& Value);

@@ -26,6 +26,11 @@ uint16_t TSimulatedPC::BiosComBase(int index) { return index >= 0 && index < 4 ?
 
 TSimulatedUart& TSimulatedPC::Uart(uint16_t base) { return uarts.at(base); }
 
+TLineLosses TSimulatedPC::LineLosses(uint16_t base) {
+    auto uart = uarts.find(base);
+    return uart == uarts.end() ? TLineLosses{} : uart->second.Losses;
+}
+
 TSimulatedUart* TSimulatedPC::UartAt(uint16_t address, uint16_t& offset) {
     auto it = uarts.upper_bound(address);
     if (it == uarts.begin()) return nullptr;

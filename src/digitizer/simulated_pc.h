@@ -27,6 +27,8 @@ struct TSimulatedUart {
     // The transmitter stays busy for this many more ticks, or for ever.
     uint32_t TransmitterBusyTicks = 0;
     bool TransmitterStuck = false;
+    // What the machine reports lost on this port's line; a test sets it.
+    TLineLosses Losses;
 
     uint16_t Divisor() const { return uint16_t(DivisorHigh << 8 | DivisorLow); }
     bool TransmitterEmpty() const { return !TransmitterStuck && TransmitterBusyTicks == 0; }
@@ -63,6 +65,7 @@ public:
     uint32_t BiosTickCount() override { return ticks; }
     void WaitForInterrupt() override;
     void WakeForeground() override { ++wakes; }
+    TLineLosses LineLosses(uint16_t base) override;
 
     // A base of 0 removes the port from the BIOS table; another base puts a
     // UART there (with the IRQ of that COM number) if there is none.

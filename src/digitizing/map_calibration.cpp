@@ -1,11 +1,13 @@
 #include "digitizing/map_calibration.h"
 #include "digitizing/north_calibration.h"
 #include "calibration/transform.h"
-#include "host/number_text.h"
 #include "digitizer/digitizer.h"
 #include "digitizing/placement.h"
+#include "digitizing/point_entry.h"
 #include "digitizing/prompt.h"
+#include "digitizing/review_calibration.h"
 #include "host/host.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
 #include "toolkit/statictext.h"
@@ -17,7 +19,6 @@
 
 namespace {
 constexpr int dialogRowsDown = 2;
-constexpr uint8_t mapHistoryId = 3;
 
 const char* const pointPrompts[4] = {"Digitize first known point...", "Digitize second known point...",
                                      "Digitize third known point...", "Digitize fourth known point..."};
@@ -50,50 +51,63 @@ bool ChooseCoordinateType() {
     return ok;
 }
 
-TEntryInputLine* AddCoordinateField(TEntryDialog* d, int row, const char* label) {
-    TRect r;
-    InputBounds12(24, row, r);
-    auto* line = InsertEntryWithHistory(d, r, KnownPointTextMax, mapHistoryId, hcListSelect);
-    d->Insert(new TStaticText(TRect(2, row, 22, row + 1), label));
-    return line;
-}
-
-enum class TEntryEnd { Valid, Cancelled, NotCreated };
-
-// The "Map Coordinates" dialog for known point k (1 to 4), again after
-// every invalid entry, with the texts typed before.
-TEntryEnd EnterMapCoordinates(int k) {
-    TKnownPointText& known = Settings.KnownPoints[size_t(k - 1)];
-    for (;;) {
-        TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 50, 11), "Map Coordinates", hcCalibrateDialog);
-        if (!d) return TEntryEnd::NotCreated;
-        bool lonLat = Settings.Calib.LonLat;
-        d->Insert(new TStaticText(TRect(15, 2, 35, 3), pointNames[k - 1]));
-        TEntryInputLine* x = AddCoordinateField(d.get(), 4, lonLat ? "   Enter Longitude:" : "Enter X coordinate:");
-        TEntryInputLine* y = AddCoordinateField(d.get(), 6, lonLat ? "    Enter Latitude:" : "Enter Y coordinate:");
-        x->SetText(known.X);
-        y->SetText(known.Y);
-        bool ok = d->ExecuteOkCancel();
-        if (ok) known = {x->Text(), y->Text()};
-        d.reset();
-        if (!ok) return TEntryEnd::Cancelled;
-        if (CheckMapEntry()) return TEntryEnd::Valid;
-    }
-}
-
 TDigitizer* OpenDigitizer() {
     return AppServices() ? dynamic_cast<TDigitizer*>(AppServices()->CoordDisplay()) : nullptr;
+}
+
+// What a calibration that is cancelled in the "Calibration" window puts
+// back as it was before the command.
+struct TCalibrationBefore {
+    TCalibration Calib;
+    uint16_t CoordTypeChoice;
+    uint16_t Decimals;
+    std::array<TKnownPointText, 4> KnownPoints;
+};
+
+TCalibrationBefore Before() {
+    return {Settings.Calib, Settings.CoordTypeChoice, Settings.Precision.Decimals, Settings.KnownPoints};
+}
+
+void PutBack(const TCalibrationBefore& before) {
+    const bool otherKind = Settings.Calib.Kind != before.Calib.Kind;
+    Settings.Calib = before.Calib;
+    Settings.CoordTypeChoice = before.CoordTypeChoice;
+    Settings.Precision.Decimals = before.Decimals;
+    Settings.KnownPoints = before.KnownPoints;
+    if (otherKind) RefreshCoords();
+    else if (TDigitizer* digitizer = OpenDigitizer()) digitizer->UpdatePosition();
+}
+
+// The saved control points, when the user wants to press them again (the
+// map may have moved on the tablet): their map coordinates are offered.
+bool ReuseSavedPoints(const TControlPoints& saved) {
+    if (saved.empty()) return false;
+    const std::string n = std::to_string(saved.size());
+    return NoticeBox("Calibrate",
+                     "Reuse the " + n +
+                         " saved control points? Press each one again; its map coordinates are filled in.",
+                     cmYes, hcReusePointsDialog);
+}
+
+// The saved points past the fourth, each pressed again and its map
+// coordinates confirmed; one the user skips (Esc) is left out.
+void RetakeSavedPoints(const TControlPoints& saved, TControlPoints& points) {
+    for (size_t i = points.size(); i < saved.size() && points.size() < MaxControlPoints; ++i) {
+        const std::string n = std::to_string(points.size() + 1);
+        TKnownPointText texts = TextsOf(saved[i]);
+        TControlPoint point;
+        if (TakeControlPoint("Digitize known point " + n + " of " + std::to_string(saved.size()) + "...",
+                             "Known point " + n + ":", texts, point))
+            points.push_back(point);
+        // A tablet gone leaves nothing to press the rest with.
+        else if (!AppServices() || !AppServices()->CoordsShown()) return;
+    }
 }
 }
 
 bool CheckMapEntry() {
     size_t k = size_t(PointCounter - 1);
-    const TKnownPointText& known = Settings.KnownPoints[k];
-    bool xValid = TextToReal(known.X, MapPoints[k].X);
-    bool yValid = TextToReal(known.Y, MapPoints[k].Y);
-    if (xValid && yValid) return true;
-    AlertBox("ERROR!", "Invalid input data.", cmOK, hcMessageBox);
-    return false;
+    return MapCoordinatesFrom(Settings.KnownPoints[k], MapPoints[k].X, MapPoints[k].Y);
 }
 
 void CalibrateMap() {
@@ -102,12 +116,18 @@ void CalibrateMap() {
         if (app) app->Broadcast(cmNotConfigured);
         return;
     }
+    const TCalibrationBefore before = Before();
     if (!ChooseCoordinateType()) return;
     if (!app || !app->ShowCoords()) {
         AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
         OutOfMemoryIfLow();
         return;
     }
+    const TControlPoints saved = Settings.ControlPoints;
+    const bool reuse = ReuseSavedPoints(saved);
+    // A saved point's map coordinates become its dialog's texts when the
+    // dialog first opens, as texts typed there would.
+    std::array<bool, 4> offered{};
     PointCounter = 0;
     for (;;) {
         uint16_t end = RunPrompt(50, "Calibrate...", hcCalibratePrompt, pointPrompts[PointCounter]);
@@ -120,7 +140,12 @@ void CalibrateMap() {
         int k = PointCounter;
         DigPoints[size_t(k - 1)].X = Settings.LastRawX;
         DigPoints[size_t(k - 1)].Y = Settings.LastRawY;
-        TEntryEnd entry = EnterMapCoordinates(k);
+        if (reuse && size_t(k) <= saved.size() && !offered[size_t(k - 1)]) {
+            Settings.KnownPoints[size_t(k - 1)] = TextsOf(saved[size_t(k - 1)]);
+            offered[size_t(k - 1)] = true;
+        }
+        TEntryEnd entry = EnterMapCoordinates(pointNames[k - 1], Settings.KnownPoints[size_t(k - 1)], hcCalibrateDialog,
+                                              CheckMapEntry);
         if (entry == TEntryEnd::NotCreated) return;
         if (entry == TEntryEnd::Cancelled) {
             PointCounter = uint16_t(k - 1);
@@ -139,6 +164,15 @@ void CalibrateMap() {
         }
         Settings.Precision.Decimals = Settings.Calib.LonLat ? 6 : 2;
         digitizer->UpdatePosition();
+        TControlPoints points;
+        for (size_t i = 0; i < 4; ++i)
+            points.push_back({DigPoints[i].X, DigPoints[i].Y, MapPoints[i].X, MapPoints[i].Y});
+        if (reuse) RetakeSavedPoints(saved, points);
+        if (!ReviewCalibration(points)) {
+            PutBack(before);
+            return;
+        }
+        SaveKnownSetup();
         CalibrateNorth();
         return;
     }

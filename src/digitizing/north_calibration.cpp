@@ -3,6 +3,7 @@
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
 #include "host/host.h"
+#include "settings/config_file.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -42,4 +43,6 @@ void CalibrateNorth() {
     }
     Settings.North.Angle = NorthAngle(xS, yS, Settings.LastRawX, Settings.LastRawY);
     Settings.North.Unset = false;
+    note.reset();
+    SaveKnownSetup();
 }

@@ -87,7 +87,7 @@ TDialogEnd OutcropDataDialog(const std::string& position, const std::string& dip
 }
 
 void WriteOutcropRecord(const std::string& position, const std::string& dipDirection, const TOutcropData& data) {
-    WriteOutputLine(OutcropRecordLine(position, data.Elevation, dipDirection, data.Dip, data.Other), true);
+    WriteOutputLine(OutcropRecordLine(position, data.Elevation, dipDirection, data.Dip, data.Other), TLineKind::Told);
 }
 
 void DigitizeOutcrops() {

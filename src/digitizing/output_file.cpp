@@ -2,17 +2,26 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include "host/descriptor_io.h"
+#include "host/host.h"
 
 namespace {
 constexpr int appendFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
 
+TFileDevice& Files() { return *Host().files; }
+
 // A device such as a terminal or /dev/full cannot be synchronised, and
 // that is no error of the data.
 bool SyncFailed(int fd) {
-    if (fdatasync(fd) == 0) return false;
+    if (Files().DataSync(fd) == 0) return false;
     return errno != EINVAL && errno != EROFS && errno != ENOTSUP;
+}
+
+bool Removed(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 0; }
+
+// A second open of the open file, for reading what is in it.
+TUniqueFd ReadBack(const TUniqueFd& fd) {
+    return TUniqueFd(Files().Open("/proc/self/fd/" + std::to_string(fd.Get()), O_RDONLY | O_CLOEXEC, 0));
 }
 }
 
@@ -25,32 +34,54 @@ bool TOutputFile::Open(const std::string& fileName) {
     // instead of hanging the program.
     TUniqueFd f;
     for (int attempt = 0; attempt < 2 && !f; ++attempt) {
-        f.Reset(open(fileName.c_str(), appendFlags | O_NONBLOCK));
+        f.Reset(Files().Open(fileName, appendFlags | O_NONBLOCK, 0));
         if (f || errno != ENOENT) break;
-        f.Reset(open(fileName.c_str(), appendFlags | O_NONBLOCK | O_CREAT | O_EXCL, 0666));
+        f.Reset(Files().Open(fileName, appendFlags | O_NONBLOCK | O_CREAT | O_EXCL, 0666));
         // Made by someone else in between: append to it.
         if (!f && errno != EEXIST) break;
     }
     if (!f) return false;
-    int flags = fcntl(f.Get(), F_GETFL);
-    if (flags >= 0) fcntl(f.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    int flags = Files().StatusFlags(f.Get());
+    if (flags >= 0) Files().SetStatusFlags(f.Get(), flags & ~O_NONBLOCK);
     fd = std::move(f);
     name = fileName;
+    lastLineEnded = false;
     return true;
+}
+
+// The last byte of the file, read through a second open of it: the file
+// is open for appending only. A file that cannot be read is taken as it
+// is.
+std::string TOutputFile::LineEndNeeded(off_t size) {
+    if (size <= 0) return "";
+    const TUniqueFd from = ReadBack(fd);
+    if (!from) return "";
+    char last = '\n';
+    ssize_t n;
+    do {
+        n = Files().ReadAt(from.Get(), &last, 1, size - 1);
+    } while (n < 0 && errno == EINTR);
+    if (n != 1 || last == '\n') return "";
+    return last == '\r' ? "\n" : "\r\n";
 }
 
 bool TOutputFile::WriteLine(std::string_view text) {
     if (!fd) return false;
     struct stat st;
-    bool regular = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_nlink == 0) {
-        if (!PutBack() || fstat(fd.Get(), &st) != 0) return false;
+    bool regular = Files().Stat(fd.Get(), st) == 0 && S_ISREG(st.st_mode);
+    if (regular && Removed(st)) {
+        if (!PutBack() || Files().Stat(fd.Get(), st) != 0) return false;
     }
-    line.assign(text);
+    line.clear();
+    if (regular && !lastLineEnded) line = LineEndNeeded(st.st_size);
+    line += text;
     line += "\r\n";
-    if (WriteAll(fd.Get(), line)) return true;
+    if (WriteAll(Files(), fd.Get(), line)) {
+        lastLineEnded = true;
+        return true;
+    }
     if (regular) {
-        int ignored = ftruncate(fd.Get(), st.st_size);
+        int ignored = Files().Truncate(fd.Get(), st.st_size);
         (void)ignored;
     }
     return false;
@@ -61,25 +92,24 @@ bool TOutputFile::WriteLine(std::string_view text) {
 // to come follow there. A name taken meanwhile by another file is not
 // touched.
 bool TOutputFile::PutBack() {
-    std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-    const TUniqueFd from(open(self.c_str(), O_RDONLY | O_CLOEXEC));
+    const TUniqueFd from = ReadBack(fd);
     if (!from) return false;
-    TUniqueFd to(open(name.c_str(), appendFlags | O_CREAT | O_EXCL, 0666));
+    TUniqueFd to(Files().Open(name, appendFlags | O_CREAT | O_EXCL, 0666));
     bool copied = to.IsOpen();
     char buffer[65536];
     while (copied) {
-        ssize_t n = read(from.Get(), buffer, sizeof buffer);
+        ssize_t n = Files().Read(from.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             copied = n == 0;
             break;
         }
-        copied = WriteAll(to.Get(), std::string_view(buffer, size_t(n)));
+        copied = WriteAll(Files(), to.Get(), std::string_view(buffer, size_t(n)));
     }
     if (!copied) {
         if (to) {
             to.Reset();
-            unlink(name.c_str());
+            Files().Unlink(name);
         }
         return false;
     }
@@ -92,8 +122,8 @@ bool TOutputFile::Sync() { return fd && !SyncFailed(fd.Get()); }
 bool TOutputFile::Close() {
     if (!fd) return true;
     struct stat st;
-    bool ok = !(fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0) || PutBack();
+    bool ok = !(Files().Stat(fd.Get(), st) == 0 && Removed(st)) || PutBack();
     ok = !SyncFailed(fd.Get()) && ok;
-    ok = fd.Close() && ok;
+    ok = Files().Close(fd.Release()) == 0 && ok;
     return ok;
 }

@@ -23,7 +23,7 @@ const char* TitleFor(uint16_t mode) {
 }
 
 void WritePointRecord(const std::string& position, const std::string& data) {
-    WriteOutputLine(PointRecordLine(position, data), true);
+    WriteOutputLine(PointRecordLine(position, data), TLineKind::Told);
 }
 
 void DigitizePoints(uint16_t mode) {

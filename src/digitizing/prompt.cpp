@@ -24,7 +24,17 @@ std::string ContourElevation;
 
 namespace {
 constexpr size_t titleMax = 80;
-constexpr int textRow = 2;
+constexpr int outputNoticeRow = 1, textRow = 2, tabletNoticeRow = 3;
+// The tick of the last refusal's beep: a button held where there is no
+// position beeps now and then, not for every record.
+uint32_t lastRefusalBeep = 0;
+bool refusalBeeped = false;
+
+TStaticText* NoticeRow(int width, int row) {
+    auto* notice = new TStaticText(TRect(0, row, width, row + 1), "");
+    notice->options |= ofCenterX;
+    return notice;
+}
 }
 
 void Beep() { Host().speaker->Beep(); }
@@ -35,7 +45,26 @@ TDigitizePrompt::TDigitizePrompt(const TRect& bounds, const std::string& title)
     CoordLine = new TStaticText(TRect(0, textRow, LineWidth, textRow + 1), "");
     CoordLine->options |= ofCenterX;
     Insert(CoordLine);
+    OutputNotice = NoticeRow(LineWidth, outputNoticeRow);
+    Insert(OutputNotice);
+    TabletNotice = NoticeRow(LineWidth, tabletNoticeRow);
+    Insert(TabletNotice);
+    ShowNotices();
     LastPointTick = Host().ticks->Ticks();
+}
+
+void TDigitizePrompt::ShowNotice(TStaticText* notice, const std::string& text) {
+    // Centred on its row, as the static text centres a line that begins
+    // with ETX.
+    std::string shown = text.empty() ? "" : "\x03" + CutUtf8(text, LineWidth);
+    if (notice->text == shown) return;
+    notice->text = shown;
+    notice->DrawView();
+}
+
+void TDigitizePrompt::ShowNotices() {
+    ShowNotice(OutputNotice, OutputTroubleText());
+    ShowNotice(TabletNotice, TabletTroubleText(LineWidth));
 }
 
 void TDigitizePrompt::ShowCoordLine(const std::string& text) {
@@ -58,6 +87,16 @@ void TDigitizePrompt::SetPromptText(const std::string& text) {
     DrawView();
 }
 
+void TDigitizePrompt::RefusePress() {
+    uint32_t now = Host().ticks->Ticks();
+    if (!refusalBeeped || int32_t(now - lastRefusalBeep) >= PointSpacingTicks) {
+        Beep();
+        lastRefusalBeep = now;
+        refusalBeeped = true;
+    }
+    ShowCoordLine(NoPositionRefusal);
+}
+
 bool TDigitizePrompt::SpacedPress() {
     uint32_t now = Host().ticks->Ticks();
     if (int32_t(now - LastPointTick) < PointSpacingTicks) return false;
@@ -76,6 +115,9 @@ void TDigitizePrompt::ButtonPressed() {
         break;
     case hcOutcropsRun:
         if (!SpacedPress()) return;
+        // The strike line's ends are taken as tablet positions; only the
+        // centre is written in map coordinates.
+        if (PointCounter == 0 && !MapPositionKnown) return RefusePress();
         Beep();
         ++PointCounter;
         CapturedText = CoordText;
@@ -83,33 +125,44 @@ void TDigitizePrompt::ButtonPressed() {
         break;
     case hcPointsRun:
         if (!SpacedPress()) return;
+        if (!MapPositionKnown) return RefusePress();
         Beep();
         ShowCoordLine(CoordText);
-        WriteOutputLine(CoordText, true);
+        WriteOutputLine(CoordText, TLineKind::Told);
         break;
     case hcWellsRun:
     case hcPositionRun:
+        if (!MapPositionKnown) return RefusePress();
         Beep();
         CapturedText = CoordText;
         EndModal(cmOK);
         break;
     case hcLinesRun:
+        if (!MapPositionKnown) return RefusePress();
         ShowCoordLine(CoordText);
-        WriteOutputLine(CoordText, false);
+        WriteOutputLine(CoordText, TLineKind::Kept);
+        ShowNotices();
         break;
     case hcContoursRun:
+        if (!MapPositionKnown) return RefusePress();
         CapturedText = ContourRecordLine(CoordText, ContourElevation);
         ShowCoordLine(CoordText);
-        WriteOutputLine(CapturedText, false);
+        WriteOutputLine(CapturedText, TLineKind::Kept);
+        ShowNotices();
         break;
     default:
         break;
     }
 }
 
+// The one sync of a lines run: Enter asks for the segment to be on the
+// disk, and waits for it, once every line is in the file. A failure
+// already told is not told twice.
 void TDigitizePrompt::EndOfLine() {
     ShowCoordLine("ENDLINE");
-    if (WriteOutputLine("ENDLINE", true)) FlushOutputFile();
+    bool told = !WriteOutputLine("ENDLINE", TLineKind::KeptAndTold);
+    ShowNotices();
+    if (HeldLineCount() == 0) FlushOutputFile(!told);
 }
 
 void TDigitizePrompt::HandleEvent(TEvent& event) {
@@ -126,10 +179,13 @@ void TDigitizePrompt::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    // The tablet gone: once every whole record it sent has been taken.
-    if (event.what == evNothing && (state & sfModal) && SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
-        EndModal(cmTabletLost);
-        return;
+    if (event.what == evNothing && (state & sfModal)) {
+        // The tablet gone: once every whole record it sent has been taken.
+        if (SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
+            EndModal(cmTabletLost);
+            return;
+        }
+        ShowNotices();
     }
     TDialog::HandleEvent(event);
 }
@@ -157,6 +213,8 @@ uint16_t RunPrompt(int width, const std::string& title, uint16_t helpCtx, const 
 }
 
 void ResetPromptState() {
+    lastRefusalBeep = 0;
+    refusalBeeped = false;
     PointCounter = 0;
     LastPointTick = 0;
     CapturedText.clear();

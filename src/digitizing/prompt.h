@@ -21,15 +21,29 @@ public:
     // Replaces the instruction, centred on the same row.
     void SetPromptText(const std::string& text);
 
+    // Brings the two notice rows up to date: above the coordinate line what
+    // the output file could not take, below it what the tablet's line lost
+    // (unreadable records, lost bytes).
+    void ShowNotices();
+
     TStaticText* CoordLine = nullptr;
     TStaticText* PromptText = nullptr;
+    TStaticText* OutputNotice = nullptr;
+    TStaticText* TabletNotice = nullptr;
     uint8_t LineWidth = 0;
 
 private:
     void ButtonPressed();
     void EndOfLine();
     bool SpacedPress();
+    // A press where the calibration gives no map position: nothing is
+    // recorded, and the user hears and reads why.
+    void RefusePress();
+    void ShowNotice(TStaticText* notice, const std::string& text);
 };
+
+// What the prompt shows for a press with no map position.
+constexpr const char* NoPositionRefusal = "No map position - not recorded.";
 
 // Points taken in the current calibration or outcrop, 0 to 4.
 extern uint16_t PointCounter;

@@ -1,4 +1,5 @@
 #include "digitizing/run_output.h"
+#include <deque>
 #include "ui/app_services.h"
 #include "ui/commands.h"
 
@@ -6,15 +7,49 @@ std::string OutputFileName;
 TOutputFile OutputFile;
 
 namespace {
-bool failurePending = false;
+// Lines that failed, oldest first, waiting for the disk.
+std::deque<std::string> held;
+size_t heldBytes = 0;
+size_t lost = 0;
+// A write failed since the failure was last told.
+bool untold = false;
 
 void ReportOutputError() {
+    untold = false;
     if (AppServices()) AppServices()->Broadcast(cmOutputError);
 }
+
+// Writes the held lines in order; true once none is left.
+bool WriteHeld() {
+    while (!held.empty()) {
+        if (!OutputFile.WriteLine(held.front())) return false;
+        heldBytes -= held.front().size();
+        held.pop_front();
+    }
+    return true;
+}
+
+void Hold(const std::string& text, TLineKind kind) {
+    if (kind == TLineKind::Kept && heldBytes + text.size() > HeldBytesMax) {
+        ++lost;
+        return;
+    }
+    held.push_back(text);
+    heldBytes += text.size();
+}
+
+void Forget() {
+    held.clear();
+    heldBytes = 0;
+    lost = 0;
+    untold = false;
+}
+
+std::string Lines(size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
 }
 
 bool OpenOutputFile() {
-    failurePending = false;
+    Forget();
     return OutputFile.Open(OutputFileName);
 }
 
@@ -22,31 +57,45 @@ bool CloseOutputFile() {
     // A run of lines or contours ended before the Enter that would have
     // told its failed writes: the lines the prompt showed since are not in
     // the file, and the user must hear it before leaving the run.
-    if (failurePending) {
-        failurePending = false;
-        ReportOutputError();
-    }
+    if (!WriteHeld() || untold) ReportOutputError();
+    Forget();
     return OutputFile.Close();
 }
 
-bool WriteOutputLine(const std::string& text, bool report) {
-    if (!report) {
-        if (!failurePending && !OutputFile.WriteLine(text)) failurePending = true;
-        return !failurePending;
+bool WriteOutputLine(const std::string& text, TLineKind kind) {
+    bool written = WriteHeld() && OutputFile.WriteLine(text);
+    if (!written) {
+        untold = true;
+        // A line told at once is not kept, unless lines before it wait:
+        // it must not pass them.
+        if (kind != TLineKind::Told || !held.empty()) Hold(text, kind);
     }
-    bool written = OutputFile.WriteLine(text);
-    if (written && !failurePending) return true;
-    failurePending = false;
-    ReportOutputError();
-    return false;
+    if (kind == TLineKind::Kept) return written;
+    if (untold) {
+        ReportOutputError();
+        return false;
+    }
+    return true;
 }
 
-void FlushOutputFile() {
-    if (!OutputFile.Sync()) ReportOutputError();
+void FlushOutputFile(bool tell) {
+    if (!OutputFile.Sync() && tell) ReportOutputError();
+}
+
+size_t HeldLineCount() { return held.size(); }
+size_t LostLineCount() { return lost; }
+
+std::string OutputTroubleText() {
+    if (held.empty() && lost == 0) return "";
+    std::string text = "Write failed: ";
+    if (!held.empty()) text += Lines(held.size()) + " held";
+    if (!held.empty() && lost > 0) text += ", ";
+    if (lost > 0) text += Lines(lost) + " lost";
+    return text;
 }
 
 void ResetRunOutput() {
     (void)OutputFile.Close();
     OutputFileName.clear();
-    failurePending = false;
+    Forget();
 }

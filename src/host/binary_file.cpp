@@ -2,18 +2,21 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/descriptor_io.h"
-#include "host/file_holders.h"
 #include "host/file_paths.h"
-#include "host/regular_file.h"
 
 namespace {
+
+constexpr std::string_view temporaryStart = ".vornel-save-";
 
 // The file a name stands for: a symbolic link is followed, so that saving
 // replaces the file it points at and the link stays.
@@ -27,32 +30,32 @@ std::string ResolvedTarget(const std::string& path) {
     return resolved;
 }
 
-// A new, empty file in dir that no one else uses, created with the usual
-// permissions (the umask applies). Its name starts with a dot, so it does
-// not show in the file lists while it exists.
-TUniqueFd CreateTemporary(const std::string& dir, std::string& name) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = dir + ".vornel-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        TUniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (fd || errno != EEXIST) return fd;
-    }
-    return {};
-}
-
 void SyncDirectory(const std::string& dir) {
     const TUniqueFd fd(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is done either way; this only hurries it to the disk.
     if (fd) (void)fsync(fd.Get());
 }
 
-}  // namespace
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
-namespace {
+// The process id of a new file's name made on this host, or 0 when the
+// name is not one of those.
+long OwnHostsTemporaryPid(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1)))
+        return 0;
+    return std::strtol(std::string(name.substr(0, dash)).c_str(), nullptr, 10);
+}
 
-TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, std::string& bytes) {
+bool ProcessRuns(long pid) { return kill(pid_t(pid), 0) == 0 || errno != ESRCH; }
+
+TReadResult ReadRegular(const std::string& path, size_t maxBytes, std::string& bytes, int& error) {
     bytes.clear();
-    TUniqueFd fd = OpenRegularFile(path, access);
+    TUniqueFd fd = OpenRegularFile(path, O_RDONLY, &error);
     if (!fd) return TReadResult::NotOpened;
     bytes.resize(maxBytes);
     size_t got = 0;
@@ -60,55 +63,163 @@ TReadResult ReadRegular(const std::string& path, int access, size_t maxBytes, st
     while (got < maxBytes) {
         const ssize_t n = read(fd.Get(), bytes.data() + got, maxBytes - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
+        if (n < 0) {
+            ok = false;
+            error = errno;
+        }
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    if (!fd.Close()) ok = false;
+    if (!fd.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
     return ok ? TReadResult::Read : TReadResult::ReadError;
 }
 
 }  // namespace
 
-TReadResult ReadUpdatableFile(const std::string& path, size_t maxBytes, std::string& bytes) {
-    return ReadRegular(path, O_RDWR, maxBytes, bytes);
+std::string FileErrorText(int error) {
+    if (error == NotARegularFile) return "not a regular file";
+    return std::strerror(error);
 }
 
-TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes) {
-    return ReadRegular(path, O_RDONLY, maxBytes, bytes);
+TReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& bytes, int* error) {
+    int why = 0;
+    const TReadResult result = ReadRegular(path, maxBytes, bytes, why);
+    if (error) *error = result == TReadResult::Read ? 0 : why;
+    return result;
 }
 
-TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes) {
-    const std::string target = ResolvedTarget(path);
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || access(target.c_str(), W_OK) != 0)) return TReplaceResult::NotCreated;
+std::string TFileReplacement::HostPart() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    std::string host(name);
+    // A host name is no path: nothing in it may end the file's name early.
+    for (char& c : host)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    return host;
+}
 
-    const std::string dir = SplitPath(target).Dir;
-    std::string temporary;
-    TUniqueFd fd = CreateTemporary(dir, temporary);
-    if (!fd) return TReplaceResult::NotCreated;
-    if (exists) {
+std::string TFileReplacement::TemporaryNameFor(const std::string& host, long pid, unsigned counter) {
+    return std::string(temporaryStart) + host + "-" + std::to_string(pid) + "-" + std::to_string(counter);
+}
+
+void RemoveStaleReplacements(const std::string& dir) {
+    const std::string prefix = std::string(temporaryStart) + TFileReplacement::HostPart() + "-";
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    const time_t oldest = time(nullptr) - TFileReplacement::StaleMinutes * 60;
+    while (const dirent* e = readdir(d)) {
+        const long pid = OwnHostsTemporaryPid(e->d_name, prefix);
+        if (pid <= 0 || ProcessRuns(pid)) continue;
+        const std::string path = dir + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime >= oldest) continue;
+        unlink(path.c_str());
+    }
+    closedir(d);
+}
+
+TFileReplacement::TFileReplacement(const std::string& path) : target(ResolvedTarget(path)) {}
+
+TFileReplacement::~TFileReplacement() { Discard(); }
+
+void TFileReplacement::Fail(TReplaceResult result, int why) {
+    failure = result;
+    error = why;
+}
+
+void TFileReplacement::Discard() {
+    fd.Reset();
+    if (!temporary.empty()) unlink(temporary.c_str());
+    temporary.clear();
+}
+
+bool TFileReplacement::Begin() {
+    existed = stat(target.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) {
+        Fail(TReplaceResult::NotCreated, S_ISDIR(old.st_mode) ? EISDIR : NotARegularFile);
+        return false;
+    }
+    if (existed && access(target.c_str(), W_OK) != 0) {
+        const int why = errno;
+        Fail(why == EACCES || why == EPERM || why == EROFS ? TReplaceResult::ReadOnly : TReplaceResult::NotCreated,
+             why);
+        return false;
+    }
+    dir = SplitPath(target).Dir;
+    RemoveStaleReplacements(dir);
+    static unsigned counter = 0;
+    const std::string host = HostPart();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = dir + TemporaryNameFor(host, long(getpid()), counter++);
+        // Created with the usual permissions (the umask applies).
+        fd.Reset(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd || errno != EEXIST) break;
+    }
+    if (!fd) {
+        temporary.clear();
+        Fail(TReplaceResult::NotCreated, errno);
+        return false;
+    }
+    if (existed) {
         (void)fchmod(fd.Get(), old.st_mode & 07777);
         // Root saving another user's file leaves it that user's; anyone
         // else cannot change the owner and keeps it as it comes.
         if (geteuid() == 0) (void)fchown(fd.Get(), old.st_uid, old.st_gid);
     }
+    return true;
+}
 
-    bool ok = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    if (!ok) {
-        unlink(temporary.c_str());
+bool TFileReplacement::Write(std::string_view bytes) {
+    if (!fd || writeFailed) return false;
+    errno = 0;
+    if (WriteAll(fd.Get(), bytes)) return true;
+    // A write that takes nothing without an error is a full disk too.
+    Fail(TReplaceResult::WriteFailed, errno != 0 ? errno : ENOSPC);
+    writeFailed = true;
+    return false;
+}
+
+TReplaceResult TFileReplacement::Commit() {
+    if (!fd) return failure == TReplaceResult::Replaced ? TReplaceResult::NotCreated : failure;
+    if (!writeFailed && fsync(fd.Get()) != 0) {
+        Fail(TReplaceResult::WriteFailed, errno);
+        writeFailed = true;
+    }
+    const bool closed = fd.Close();
+    if (!closed && !writeFailed) {
+        Fail(TReplaceResult::WriteFailed, errno);
+        writeFailed = true;
+    }
+    if (writeFailed) {
+        Discard();
         return TReplaceResult::WriteFailed;
     }
     // The bytes are safe on the disk; what fails now is the name itself
     // (empty, too long, or not allowed here), so no file of that name can
     // be created.
     if (rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
+        Fail(TReplaceResult::NotCreated, errno);
+        Discard();
         return TReplaceResult::NotCreated;
     }
+    temporary.clear();
     SyncDirectory(dir);
     return TReplaceResult::Replaced;
+}
+
+TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error) {
+    TFileReplacement replacement(path);
+    TReplaceResult result = TReplaceResult::Replaced;
+    if (!replacement.Begin()) result = replacement.Failure();
+    else {
+        // A failed write is the commit's failure too.
+        (void)replacement.Write(bytes);
+        result = replacement.Commit();
+    }
+    if (error) *error = result == TReplaceResult::Replaced ? 0 : replacement.Error();
+    return result;
 }

@@ -7,9 +7,12 @@ THostMemory hostMemory;
 THostSpeaker hostSpeaker;
 THostShell hostShell;
 THostPrinterPorts hostPrinters;
-THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters};
+THostFileDevice hostFiles;
+THost current{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters, &hostFiles};
 }
 
 THost& Host() { return current; }
 
-void ResetHost() { current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters}; }
+void ResetHost() {
+    current = THost{&hostTicks, &hostClock, &hostMemory, &hostSpeaker, &hostShell, &hostPrinters, &hostFiles};
+}

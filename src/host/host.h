@@ -1,5 +1,6 @@
 #pragma once
 #include "host/clock.h"
+#include "host/file_device.h"
 #include "host/memory.h"
 #include "host/printer.h"
 #include "host/shell.h"
@@ -16,6 +17,7 @@ struct THost {
     TSpeaker* speaker;
     TShellRunner* shell;
     TPrinterPorts* printers;
+    TFileDevice* files;  // under the digitized data files
 };
 
 THost& Host();

@@ -41,3 +41,9 @@ bool TextToReal(std::string_view Text, long double& Value) {
     Value = negative ? -value : value;
     return true;
 }
+
+std::string RealToText(long double Value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, Value);
+    return std::string(text, result.ptr);
+}

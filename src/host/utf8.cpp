@@ -120,3 +120,9 @@ std::string TrimRight(std::string_view s) {
     while (n > 0 && s[n - 1] == ' ') --n;
     return std::string(s.substr(0, n));
 }
+
+std::string_view TrimLine(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}

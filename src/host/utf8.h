@@ -55,3 +55,7 @@ std::string UpperCase(std::string_view s);
 // s without its leading / trailing blanks (' ' only).
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+
+// A line of a text file without its leading and trailing blanks and tabs
+// and the CR of a CR LF line end.
+std::string_view TrimLine(std::string_view s);

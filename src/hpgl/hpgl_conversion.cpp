@@ -87,6 +87,19 @@ THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotO
     return Plot(data, params, window, output);
 }
 
+namespace {
+// The plot's bytes straight into the new file that takes the output's
+// place once the plot is whole.
+class TReplacementOutput : public TPlotOutput {
+public:
+    explicit TReplacementOutput(TFileReplacement& file) : file(file) {}
+    bool Write(std::string_view bytes) override { return file.Write(bytes); }
+
+private:
+    TFileReplacement& file;
+};
+}  // namespace
+
 THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName) {
     THpglResult result;
     TMapWindow window;
@@ -95,15 +108,23 @@ THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const st
         result.Outcome = THpglOutcome::CannotCreate;
         return result;
     }
-    // The plot is made whole in memory and only then put in the file's place.
+    // The plot goes to the new file as it is made, so the memory it takes
+    // does not grow with the number of points; the new file is put in the
+    // output's place only when the plot is whole, and goes otherwise.
     try {
-        TStringPlotOutput plot;
+        TFileReplacement file(outputName);
+        if (!file.Begin()) {
+            result.Outcome = THpglOutcome::CannotCreate;
+            return result;
+        }
+        TReplacementOutput plot(file);
         result = Plot(data, params, window, plot);
         if (result.Outcome != THpglOutcome::Done) return result;
-        switch (ReplaceFile(outputName, plot.text)) {
+        switch (file.Commit()) {
         case TReplaceResult::Replaced:
             break;
         case TReplaceResult::NotCreated:
+        case TReplaceResult::ReadOnly:
             result.Outcome = THpglOutcome::CannotCreate;
             break;
         case TReplaceResult::WriteFailed:

@@ -40,7 +40,8 @@ TLineFileSummary ScanLineFile(TByteSource& data, bool yFirst);
 [[nodiscard]] THpglResult ConvertLineFile(TByteSource& data, const TPlotParams& params, TPlotOutput& output);
 
 // The same into the file outputName, which is replaced only by a complete
-// plot (written beside it, flushed to the disk and renamed over it): on any
-// other outcome an earlier file of that name is left whole and no new file
-// is made.
+// plot (written beside it as it is made, flushed to the disk and renamed
+// over it): on any other outcome an earlier file of that name is left whole
+// and the new file is removed. The memory taken does not grow with the
+// size of the plot.
 [[nodiscard]] THpglResult WriteHpglFile(TByteSource& data, const TPlotParams& params, const std::string& outputName);

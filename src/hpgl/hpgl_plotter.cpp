@@ -42,7 +42,7 @@ void THpglPlotter::Begin() { Put("IN;\r\nSP1;\r\n"); }
 bool THpglPlotter::TooClose(TMapPoint a, TMapPoint b) const {
     TSheetPoint p = mapping.ToSheet(a), q = mapping.ToSheet(b);
     long double dx = q.X - p.X, dy = q.Y - p.Y;
-    return dx * dx + dy * dy < toleranceUnits * toleranceUnits;
+    return dx * dx + dy * dy < toleranceUnits * toleranceUnits || mapping.ToPlotter(a) == mapping.ToPlotter(b);
 }
 
 void THpglPlotter::Vertex(TMapPoint p) {
@@ -57,8 +57,25 @@ void THpglPlotter::Vertex(TMapPoint p) {
 }
 
 void THpglPlotter::EndSegment() {
-    if (waiting) Keep(*waiting);
+    bool drawLast = params.DeleteClose;
+    if (waiting && keptInSegment == 1) {
+        // The first point of the segment stays, with the end as a point of
+        // its own unless the pen would not move.
+        if (!(mapping.ToPlotter(*waiting) == mapping.ToPlotter(lastKept))) Keep(*waiting);
+    } else if (waiting) {
+        // The end takes the place of the last point kept; back in the
+        // plotter unit of the point before that, the segment ends there.
+        lastKept = *waiting;
+        if (mapping.ToPlotter(lastKept) == mapping.ToPlotter(edgeFrom)) {
+            drawLast = false;
+            if (keptInSegment == 2) {
+                keptInSegment = 1;
+                lastKept = edgeFrom;
+            }
+        }
+    }
     waiting.reset();
+    if (drawLast && keptInSegment >= 2) Edge(edgeFrom, lastKept);
     if (keptInSegment == 1 && window.Contains(lastKept.X, lastKept.Y)) Dot(mapping.ToPlotter(lastKept));
     EndStroke();
     keptInSegment = 0;
@@ -72,7 +89,12 @@ bool THpglPlotter::Finish() {
 }
 
 void THpglPlotter::Keep(TMapPoint p) {
-    if (keptInSegment > 0) Edge(lastKept, p);
+    if (!params.DeleteClose) {
+        if (keptInSegment > 0) Edge(lastKept, p);
+    } else {
+        if (keptInSegment >= 2) Edge(edgeFrom, lastKept);
+        edgeFrom = lastKept;
+    }
     lastKept = p;
     ++keptInSegment;
 }
@@ -98,16 +120,24 @@ void THpglPlotter::StartStroke(TPlotterPoint p) {
     Put(";\r\n");
     strokeOpen = true;
     strokePoints = 0;
+    pen = p;
 }
 
 void THpglPlotter::StrokeTo(TPlotterPoint p) {
+    // Where close points are dropped, a point where the pen already is (an
+    // edge clipped to a sliver) is dropped too.
+    if (params.DeleteClose && p == pen) return;
     Put(strokePoints == 0 ? "PD " : ",");
     PutPoint(p);
     ++strokePoints;
+    pen = p;
 }
 
 void THpglPlotter::EndStroke() {
     if (strokeOpen && strokePoints > 0) Put(";\r\n");
+    // A stroke whose every point was where the pen already was (an edge
+    // clipped to a sliver) is a dot.
+    else if (strokeOpen) Put("PD;\r\n");
     strokeOpen = false;
     strokePoints = 0;
 }

@@ -5,17 +5,12 @@
 #include <utility>
 
 #include "host/file_paths.h"
+#include "host/utf8.h"
 #include "settings/settings.h"
 
 namespace {
 
 constexpr std::string_view header = "# Vornel keeps here what its setup file cannot hold: key = value, one a line.";
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -65,7 +60,7 @@ std::string TCompanion::Get(std::string_view key, std::string_view fallback) con
 void TCompanion::Set(std::string_view key, std::string_view value) {
     if (!ValidKey(key)) return;
     // A value is one line: a line end in it would start a line of its own.
-    std::string kept(Trim(value.substr(0, value.find_first_of("\r\n"))));
+    std::string kept(TrimLine(value.substr(0, value.find_first_of("\r\n"))));
     if (TLine* line = Find(key)) line->value = std::move(kept);
     else lines.push_back({std::string(key), std::move(kept)});
 }
@@ -91,7 +86,7 @@ std::vector<int> TCompanion::Parse(std::string_view text) {
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
-        const std::string_view line = Trim(raw);
+        const std::string_view line = TrimLine(raw);
         // The header is the program's own and is written anew.
         if (line == header) continue;
         if (line.empty() || line.front() == '#') {
@@ -99,13 +94,13 @@ std::vector<int> TCompanion::Parse(std::string_view text) {
             continue;
         }
         const size_t equals = line.find('=');
-        const std::string_view key = Trim(line.substr(0, equals == std::string_view::npos ? 0 : equals));
+        const std::string_view key = TrimLine(line.substr(0, equals == std::string_view::npos ? 0 : equals));
         if (equals == std::string_view::npos || !ValidKey(key) || Find(key)) {
             damaged.push_back(number);
             lines.push_back({"", "# not read: " + std::string(line)});
             continue;
         }
-        lines.push_back({std::string(key), std::string(Trim(line.substr(equals + 1)))});
+        lines.push_back({std::string(key), std::string(TrimLine(line.substr(equals + 1)))});
     }
     return damaged;
 }

@@ -28,24 +28,34 @@ enum class TConfigDecode {
     Cut,          // the file ends before its version's last field
 };
 
+// Whether the bytes agree with the header as far as they go. A file too
+// short for the whole header that already differs from it is no
+// configuration file at all, rather than one cut short.
+bool BeginsLikeConfigFile(std::string_view bytes);
+
 // Reads a file's bytes into s. Fields are read in file order, each only
 // when all its bytes are there: at a cut the fields before it have their
 // new values, the cut field and everything after it keep what they had,
 // and nothing is supplied for missing groups. A stored value the program
-// could never have given its field (a radio index past the last choice, a
-// baud rate or parity the communication dialog does not offer, a width or
-// number of decimals outside the precision dialog's limits, a Boolean other
-// than 0 or 1, a string whose length byte passes its room, an extended
-// value that is not a finite number) is not taken either: that field keeps
-// its value and the reading goes on. The calibration kind, the record
-// format and the ASCII layout take any stored value, which the program
-// knows how to treat. A complete file older than 2.02 gets the defaults of
-// the axis-transform terms and a second precision pair equal to the first;
-// one older than 2.04 gets the HPGL defaults.
+// cannot use (a radio index past the last choice, a baud rate the host
+// has no standard line speed for, a parity letter the serial driver does
+// not know, data bits outside 5 to 8, stop bits other than 1 or 2, a width
+// or number of decimals outside the precision dialog's limits, a Boolean
+// other than 0 or 1, a string whose length byte passes its room, an
+// extended value that is not a finite number) is not taken either: that
+// field keeps its value, the reading goes on, and a complete reading notes
+// it in s.Unused with its bytes, so that EncodeConfig writes them back.
+// The calibration kind, the record format and the ASCII layout take any
+// stored value, which the program knows how to treat. A complete file
+// older than 2.02 gets the defaults of the axis-transform terms and a
+// second precision pair equal to the first; one older than 2.04 gets the
+// HPGL defaults.
 TConfigDecode DecodeConfig(std::string_view bytes, TSettings& s);
 
 // The current layout, ConfigFileSize bytes. A string longer than its room
-// is not stored cut: the field stores its default value instead.
+// is not stored cut: the field stores its default value instead. A field
+// noted in s.Unused whose setting still gives the bytes it gave at the
+// reading gets the file's stored bytes back.
 std::string EncodeConfig(const TSettings& s);
 
 // True when the HPGL output file name fits its room in the file.

@@ -1,5 +1,11 @@
 #include "settings/settings.h"
 
+#include "settings/config_file.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 TSettings Settings;
 
 bool NotConfigured = true;
@@ -26,6 +32,7 @@ void ResetCalibration(TSettings& s) {
     s.Calib = Defaults().Calib;
     s.LastRawX = 0;
     s.LastRawY = 0;
+    for (TControlPoint& p : s.ControlPoints) p.InUse = false;
 }
 
 void ResetComm(TSettings& s) {
@@ -57,6 +64,21 @@ void ResetSettings(uint16_t groups) {
     }
     if (groups & rgHpgl) Settings.Hpgl = Defaults().Hpgl;
     Settings.Companion.ResetGroups(groups);
+    std::erase_if(Settings.Unused, [&](const TUnusedValue& u) { return (u.Group & groups) != 0; });
+}
+
+void ForgetUnused(TSettings& s, std::string_view key) {
+    std::erase_if(s.Unused, [&](const TUnusedValue& u) { return u.Key == key; });
+}
+
+bool IsStandardBaudRate(uint16_t baud) {
+    static constexpr uint16_t rates[] = {50,   75,   110,  134,  150,  200,   300,   600,
+                                         1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600};
+    return std::find(std::begin(rates), std::end(rates), baud) != std::end(rates);
+}
+
+bool IsUsableParity(char parity) {
+    return parity != '\0' && std::string_view("NIEOMSnieoms").find(parity) != std::string_view::npos;
 }
 
 void UpdateDisplayWidth() {
@@ -72,4 +94,5 @@ void ResetSettingsState() {
     CommChosen = false;
     ResetChoice = rgCalibration | rgNorth;
     UpdateDisplayWidth();
+    ResetConfigFileState();
 }

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 #include "settings/companion.h"
+#include "settings/control_points.h"
 
 // Everything the program remembers between runs, in one global record, with
 // the run-time flags that say whether the digitizer setup is known.
@@ -57,7 +60,7 @@ struct TNorthCalibration {
 
 // Radio-button indices of the communication dialog, in its order.
 struct TCommChoices {
-    uint16_t BaudChoice = 0;      // 0..3 = 9600, 4800, 2400, 1200
+    uint16_t BaudChoice = 0;      // 0..3 = 9600, 4800, 2400, 1200 (other rates: Companion "comm.baud")
     uint16_t ParityChoice = 0;    // 0..2 = none, even, odd
     uint16_t PortChoice = 0;      // 0..3 = COM1..COM4
     uint16_t DataBitsChoice = 0;  // 0..1 = 8, 7
@@ -67,13 +70,19 @@ struct TCommChoices {
 
 struct TCommSettings {
     TCommChoices Choices;
-    uint8_t Port = 0;  // 0..3 = COM1..COM4
-    uint16_t Baud = 9600;
-    char Parity = 'N';  // N, E, O in either case
-    uint16_t DataBits = 8;
-    uint16_t StopBits = 1;
+    uint8_t Port = 0;       // 0..3 = COM1..COM4
+    uint16_t Baud = 9600;   // a standard rate from 50 to 57600 (IsStandardBaudRate)
+    char Parity = 'N';      // N (or I), E, O, M (mark), S (space), in either case
+    uint16_t DataBits = 8;  // 5..8
+    uint16_t StopBits = 1;  // 1, 2
     bool operator==(const TCommSettings&) const = default;
 };
+
+// The line settings the host can give a serial device: the standard rates
+// from 50 to 57600 baud (115200 does not fit the setup file's 16-bit
+// field), the parity letters the serial driver knows, 5 to 8 data bits.
+bool IsStandardBaudRate(uint16_t baud);
+bool IsUsableParity(char parity);
 
 // Where the button character and the two numbers stand in an ASCII record;
 // positions are 1-based. Index 0 of Start and Length is X, index 1 is Y.
@@ -116,11 +125,32 @@ struct THpglParams {
     bool operator==(const THpglParams&) const = default;
 };
 
+// A value of the setup file that the program cannot use: a baud rate the
+// host has no line speed for, a radio index past the last button, a string
+// longer than its room, an extended value that is no finite number. The
+// setting keeps the value it had; the file's own bytes are kept with it, so
+// that a save writes them back as they were while that setting is not
+// changed, and an older or newer program that can use them finds them.
+struct TUnusedValue {
+    std::string Key;     // the field: "Baud", "ParityChoice"
+    std::string Name;    // the field in words, for the user: "baud rate"
+    std::string Value;   // the stored value in words: "12345"
+    uint16_t Group = 0;  // the reset group the field belongs to
+    size_t Offset = 0;   // where the field stands in the file
+    std::string Stored;  // the file's bytes of the field
+    std::string InUse;   // the bytes a save of the setting in use gives
+    bool operator==(const TUnusedValue&) const = default;
+};
+
 // The member initialisers are the defaults that ResetSettings restores.
 struct TSettings {
     // rgCalibration
     TCalibration Calib;
     long double LastRawX = 0, LastRawY = 0;  // raw tablet position of the latest reading
+    // The known points of the last map calibration, kept in the control
+    // point file beside the setup file; a reset of the group takes them out
+    // of use but keeps them for the next calibration to offer.
+    TControlPoints ControlPoints;
     // rgNorth
     TNorthCalibration North;
     // rgComm
@@ -141,6 +171,9 @@ struct TSettings {
     // What the setup file cannot hold, kept in its companion file; a reset
     // of a group forgets that group's keys.
     TCompanion Companion;
+    // The loaded file's values that are not used; a reset of a group, or a
+    // change of the setting, forgets them.
+    std::vector<TUnusedValue> Unused;
     bool operator==(const TSettings&) const = default;
 };
 
@@ -169,6 +202,10 @@ extern uint8_t DisplayAttr;    // text attribute of the coordinate display
 // are ignored. Resetting rgComm or rgDataFormat makes the digitizer setup
 // unknown again.
 void ResetSettings(uint16_t groups);
+
+// Forgets the unused stored value of a field (TUnusedValue::Key): the
+// user chose a value of their own, which the next save writes.
+void ForgetUnused(TSettings& s, std::string_view key);
 
 // Recomputes DisplayWidth and DisplayAttr from the output precision.
 void UpdateDisplayWidth();

@@ -1,5 +1,7 @@
 #include "settings/setup_commands.h"
 
+#include <sys/stat.h>
+
 #include "host/file_paths.h"
 #include "host/host.h"
 #include "host/utf8.h"
@@ -26,6 +28,23 @@ void OutOfMemory() {
     if (AppServices()) AppServices()->OutOfMemory();
 }
 
+// The name Save Setup offers: the setup file's, unless that is a file
+// that did not load as a setup file, which the offer must not lead the
+// user to write over; then the default name.
+std::string OfferedSetupName() {
+    if (!ConfigFileProtected) return ConfigFileName;
+    const TPathParts parts = SplitPath(ProgramDirConfigName);
+    return parts.Name + parts.Ext;
+}
+
+// Whether a save to name may go ahead: a file there that is not a setup
+// file is the user's data, replaced only when they say so.
+bool MayReplace(const std::string& name) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IsSetupFile(name)) return true;
+    return AlertBox("WARNING!", "File " + name + " is not a setup file. Replace it?", cmYes, hcMessageBox);
+}
+
 // The Save Setup dialog's name, or false when it was cancelled.
 bool AskSetupName(std::string& name) {
     TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 39, 9), "Save Setup File", hcSaveSetupDialog);
@@ -36,7 +55,7 @@ bool AskSetupName(std::string& name) {
     d->Insert(line);
     d->Insert(new TContextHistory(TRect(33, 3, 36, 4), line, setupHistory, hcHistoryList));
 
-    const std::string offered = CutUtf8(ConfigFileName, setupNameRoom);
+    const std::string offered = CutUtf8(OfferedSetupName(), setupNameRoom);
     TDataRecord record;
     record.PutString(offered, setupNameRoom);
     d->SetData(record.Data());
@@ -48,7 +67,7 @@ bool AskSetupName(std::string& name) {
         name = back.GetString(offset, setupNameRoom);
         // A name too long for the line was offered cut; taken unchanged it
         // still means the whole name.
-        if (name == offered) name = ConfigFileName;
+        if (name == offered) name = OfferedSetupName();
     }
     return ok;
 }
@@ -86,9 +105,11 @@ void LoadSetup() {
     // not leave half its fields, which the exit save would write over the
     // file of the setup loaded before.
     const TSettings before = Settings;
+    const bool protectedBefore = ConfigFileProtected;
     if (!LoadConfig()) {
         ConfigFileName = remembered;
         Settings = before;
+        ConfigFileProtected = protectedBefore;
     }
     // What was loaded shows at once: the coordinate display's width and an
     // open tablet's port, speed and format.
@@ -99,7 +120,13 @@ void LoadSetup() {
 void SaveSetup() {
     std::string typed;
     if (!AskSetupName(typed)) return;
-    ConfigFileName = SetupFileNameFor(typed);
+    const std::string name = SetupFileNameFor(typed);
+    if (!MayReplace(name)) return;
+    ConfigFileName = name;
     UserConfigName = true;
+    // The user asked for this save: it is answered, also where an earlier
+    // refusal was told, and the file named is theirs to write.
+    ConfigFileProtected = false;
+    ForgetToldSave(name);
     SaveConfig();
 }

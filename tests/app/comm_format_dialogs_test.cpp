@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include "digitizer/comm_dialog.h"
 #include "digitizer/data_format_dialog.h"
+#include <gmock/gmock.h>
+#include "settings/config_format.h"
 #include "setup_fixture.h"
 
 using ::testing::HasSubstr;
@@ -70,12 +72,116 @@ TEST_F(SetupTest, ChoicesBeyondTheirItemsShowTheFirstItemsAndNeverReachTheLine) 
     Command(cmCommSettings);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     Run();
-    EXPECT_THAT(shown, HasSubstr("(•) 9600    (•) NONE    (•) COM1"));
+    EXPECT_THAT(shown, HasSubstr("(•) 9600          (•) NONE     (•) COM1"));
     EXPECT_THAT(shown, HasSubstr("(•) 8"));
     EXPECT_THAT(shown, HasSubstr("(•) 1"));
     EXPECT_EQ(Settings.Comm.Choices, TCommChoices{});
     EXPECT_EQ(Settings.Comm.Baud, 9600);
     EXPECT_EQ(Settings.Comm.Port, 0);
+}
+
+// The rates beyond the designed four: the rate goes to the line, the
+// choice to the companion file, and the designed choice word keeps within
+// the buttons older programs know.
+TEST_F(SetupTest, A38400BaudButtonSetsTheLineAndKeepsBaudChoiceInItsDesignedRange) {
+    Settings.Comm.Choices.BaudChoice = 1;
+    Settings.Comm.Baud = 4800;
+    std::string shown;
+    driver.Key(kbF9).Then([&] { Command(cmCommSettings); });
+    // From 4800: down past 2400, 1200 and 19200 to 38400.
+    driver.Then([&] { shown = Rows(0, 24); }).Key(kbDown).Key(kbDown).Key(kbDown).Key(kbDown).Key(kbEnter);
+    Run();
+    EXPECT_THAT(shown, HasSubstr("(•) 4800")) << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("Other"))) << "every rate in use has its button";
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    EXPECT_EQ(Settings.Comm.Choices.BaudChoice, 1) << "within the designed buttons";
+    EXPECT_EQ(Settings.Companion.Get("comm.baud"), "38400");
+    EXPECT_EQ(pc.Uart(com1).Divisor(), 3) << "COM1 opened at 38400 baud";
+
+    // Back to a designed rate: the choice word takes it, the companion
+    // forgets the other one.
+    Command(cmCommSettings);
+    driver.Key(kbUp).Key(kbUp).Key(kbEnter);
+    Run();
+    EXPECT_EQ(Settings.Comm.Baud, 1200);
+    EXPECT_EQ(Settings.Comm.Choices.BaudChoice, 3);
+    EXPECT_EQ(Settings.Companion.Get("comm.baud"), std::nullopt);
+}
+
+// A rate of the setup file that no button names is shown as what it is,
+// and kept while the user changes other settings of the dialog.
+TEST_F(SetupTest, ALoadedRateWithoutAButtonShowsAsOtherAndIsKeptUnlessARateIsPicked) {
+    Settings.Comm.Baud = 1800;
+    std::string shown;
+    Command(cmCommSettings);
+    driver.Then([&] { shown = Rows(0, 24); }).Key('e').Key(kbEnter);
+    Run();
+    EXPECT_THAT(shown, HasSubstr("(•) Other (1800)")) << shown;
+    EXPECT_THAT(shown, HasSubstr("( ) 9600")) << shown;
+    EXPECT_EQ(Settings.Comm.Baud, 1800) << "kept when only the parity changed";
+    EXPECT_EQ(Settings.Comm.Parity, 'e');
+    EXPECT_EQ(Settings.Comm.Choices.BaudChoice, 0);
+
+    Command(cmCommSettings);
+    driver.Then([&] { shown = Rows(0, 24); }).Key(GetAltCode('B')).Key(kbUp).Key(kbEnter);
+    Run();
+    EXPECT_THAT(shown, HasSubstr("(•) Other (1800)")) << "the dialog opens on it again: " << shown;
+    EXPECT_EQ(Settings.Comm.Baud, 57600) << "a rate picked replaces it";
+    EXPECT_EQ(Settings.Companion.Get("comm.baud"), "57600");
+}
+
+// Mark parity and 5 data bits, which a setup file may hold and the host
+// can use, show as items of their own and stay unless the user picks.
+TEST_F(SetupTest, MarkParityAndFiveDataBitsShowAsTheyAreAndAreKept) {
+    Settings.Comm.Parity = 'M';
+    Settings.Comm.DataBits = 5;
+    Settings.Comm.Baud = 38400;
+    std::string shown;
+    driver.Key(kbF9).Then([&] { Command(cmCommSettings); });
+    driver.Then([&] { shown = Rows(0, 24); }).Key('2').Key(kbEnter);
+    Run();
+    EXPECT_THAT(shown, HasSubstr("(•) MARK")) << shown;
+    EXPECT_THAT(shown, HasSubstr("(•) 5")) << shown;
+    EXPECT_THAT(shown, HasSubstr("(•) 38400")) << shown;
+    EXPECT_THAT(shown, HasSubstr("( ) NONE")) << shown;
+    EXPECT_EQ(Settings.Comm.Parity, 'M');
+    EXPECT_EQ(Settings.Comm.DataBits, 5);
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    EXPECT_EQ(Settings.Comm.StopBits, 2);
+    EXPECT_EQ(pc.Uart(com1).LineControl, 0x2C) << "mark parity, 5 data bits, 2 stop bits";
+
+    Command(cmCommSettings);
+    driver.Key('d').Key('7').Key(kbEnter);
+    Run();
+    EXPECT_EQ(Settings.Comm.Parity, 'o');
+    EXPECT_EQ(Settings.Comm.DataBits, 7);
+    EXPECT_EQ(Settings.Companion.Get("comm.parity"), std::nullopt);
+    EXPECT_EQ(Settings.Companion.Get("comm.data-bits"), std::nullopt);
+}
+
+// A rate of the setup file that the host cannot use is not used; it goes
+// back to the file unless the user picks a rate.
+TEST_F(SetupTest, AnUnusableStoredRateIsWrittenBackUnlessTheUserPicksARate) {
+    std::string bytes = EncodeConfig(Settings);
+    bytes.replace(287, 2, std::string("\x39\x30", 2));  // 12345 baud
+    ASSERT_EQ(DecodeConfig(bytes, Settings), TConfigDecode::Complete);
+    ASSERT_EQ(Settings.Unused.size(), 1u);
+    Command(cmCommSettings);
+    driver.Key('e').Key(kbEnter);
+    Run();
+    EXPECT_EQ(Settings.Comm.Baud, 9600) << "the rate in use";
+    EXPECT_EQ(EncodeConfig(Settings).substr(287, 2), std::string("\x39\x30", 2)) << "the stored rate goes back";
+
+    Command(cmCommSettings);
+    driver.Key(GetAltCode('B')).Key(kbDown).Key(kbUp).Key(kbEnter);
+    Run();
+    EXPECT_EQ(Settings.Comm.Baud, 9600);
+    EXPECT_EQ(EncodeConfig(Settings).substr(287, 2), std::string("\x39\x30", 2)) << "moved and back is no pick";
+
+    Command(cmCommSettings);
+    driver.Key(GetAltCode('B')).Key(kbDown).Key(kbEnter);
+    Run();
+    EXPECT_EQ(EncodeConfig(Settings).substr(287, 2), std::string("\xC0\x12", 2)) << "4800 picked is written";
 }
 
 TEST_F(SetupTest, ABinaryFormatBeforeTheCommunicationDialogLeavesTheSetupUnknown) {

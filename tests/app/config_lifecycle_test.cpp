@@ -2,6 +2,7 @@
 // at exit once the digitizer setup is known.
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
 #include "app/startup.h"
@@ -9,6 +10,7 @@
 #include "settings/config_fixtures.h"
 #include "settings/settings.h"
 #include "support/app_folder_test.h"
+#include "support/ordinary_user.h"
 #include "ui/commands.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,67 @@ TEST_F(ConfigLifecycleTest, AnInvalidFileAtStartGivesTheDefaultsAndIsNotWrittenO
     EXPECT_TRUE(NotConfigured);
     app.Done();
     EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
+// "/C data.dat" by mistake: the data file is not a setup, and however the
+// setup then changes, the exit leaves the file as it was and says why.
+TEST_F(ConfigLifecycleTest, SlashCOnADataFileNeverWritesOverIt) {
+    const std::string data = "   1000.00     5000.00\r\n   1010.00     5000.00\r\nENDLINE\r\n";
+    Write("data.dat", data);
+    std::string atStart, atExit;
+    driver.Key(kbEsc).Then([&] { atStart = Rows(0, 24); }).Key(kbEnter);
+    app.Init({"/C", "data.dat"});
+    EXPECT_TRUE(Shows(atStart, "Invalid configuration file.")) << atStart;
+    // The communication dialog confirmed: the setup is known.
+    Command(cmCommSettings);
+    driver.Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_FALSE(NotConfigured);
+    driver.Then([&] { atExit = Rows(0, 24); }).Key(kbEnter);
+    app.Done();
+    EXPECT_TRUE(Shows(atExit, "Setup not saved: data.dat did not load as a setup file.")) << atExit;
+    EXPECT_EQ(Read("data.dat"), data);
+    EXPECT_TRUE(driver.ScriptDone());
+}
+
+// A 38400-baud tablet's setup: loaded, used, and the exit save gives the
+// file back byte for byte, also after the communication dialog was only
+// looked at and confirmed.
+TEST_F(ConfigLifecycleTest, A38400BaudSetupSurvivesALoadAndAnExitSaveByteForByte) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x00\x96", 2));  // 38400
+    Write("VORNEL.DEF", bytes);
+    driver.Key(kbEsc);
+    app.Init({});
+    EXPECT_TRUE(driver.ScriptDone()) << "no message";
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    Command(cmCommSettings);
+    driver.Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    app.Done();
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
+// A setup shared read-only loads, and the exit leaves it whole.
+TEST_F(ConfigLifecycleTest, AReadOnlySetupFileLoadsAndIsKept) {
+    Write("VORNEL.DEF", SiteFile());
+    ASSERT_EQ(chmod("VORNEL.DEF", 0444), 0);
+    ASSERT_TRUE(ordinary_user::HandToOrdinaryUser({"VORNEL.DEF"}));
+    const std::string problem = ordinary_user::AsOrdinaryUser([&]() -> std::string {
+        std::string atExit;
+        driver.Key(kbEsc);
+        app.Init({});
+        if (!driver.ScriptDone()) return "a message at start: " + Rows(0, 24);
+        if (NotConfigured || !(Settings == SiteSettings())) return "not loaded";
+        Settings.PrinterPort = 1;
+        driver.Then([&] { atExit = Rows(0, 24); }).Key(kbEnter);
+        app.Done();
+        if (!Shows(atExit, "Setup not saved: VORNEL.DEF is read-only.")) return "at exit: " + atExit;
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
 }
 
 TEST_F(ConfigLifecycleTest, AShortFileAtStartFallsBackToEveryDefault) {

@@ -93,21 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"Communication",
                                                        cmCommSettings,
                                                        {},
-                                                       {20, 2, 40, 14},
-                                                       "╔═[■]══ Communication Parameters ══════╗\n"
-                                                       "║                                      ║\n"
-                                                       "║  Baud Rate   Parity      Port        ║\n"
-                                                       "║   (•) 9600    (•) NONE    (•) COM1   ║\n"
-                                                       "║   ( ) 4800    ( ) EVEN    ( ) COM2   ║\n"
-                                                       "║   ( ) 2400    ( ) ODD     ( ) COM3   ║\n"
-                                                       "║   ( ) 1200                ( ) COM4   ║\n"
-                                                       "║                                      ║\n"
-                                                       "║      (•) 8  Data    Stop  (•) 1      ║\n"
-                                                       "║      ( ) 7  Bits    Bits  ( ) 2      ║\n"
-                                                       "║                                      ║\n"
-                                                       "║           Ok    ▄     Cancel  ▄      ║\n"
-                                                       "║        ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀      ║\n"
-                                                       "╚══════════════════════════════════════╝",
+                                                       {17, 2, 46, 14},
+                                                       "╔═[■]═════ Communication Parameters ═════════╗\n"
+                                                       "║                                            ║\n"
+                                                       "║  Baud Rate         Parity       Port       ║\n"
+                                                       "║   (•) 9600          (•) NONE     (•) COM1  ║\n"
+                                                       "║   ( ) 4800          ( ) EVEN     ( ) COM2  ║\n"
+                                                       "║   ( ) 2400          ( ) ODD      ( ) COM3  ║\n"
+                                                       "║   ( ) 1200                       ( ) COM4  ║\n"
+                                                       "║   ( ) 19200                                ║\n"
+                                                       "║   ( ) 38400         (•) 8 Data  Stop (•) 1 ║\n"
+                                                       "║   ( ) 57600         ( ) 7 Bits  Bits ( ) 2 ║\n"
+                                                       "║                                            ║\n"
+                                                       "║              Ok    ▄     Cancel  ▄         ║\n"
+                                                       "║           ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀         ║\n"
+                                                       "╚════════════════════════════════════════════╝",
                                                        {13, 17, 54, 5},
                                                        "┌────────────────────────────────────────────────────┐\n"
                                                        "│                                                    │\n"
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "comm 0 0 0 0 0, format 0/0, ascii 2 3 6 9 6, printer 0, precision 10.2"},
         HotKeyCase{"PortThenBaudByTheirLabels",
                    cmCommSettings,
-                   {AltKey('P'), kbUp, AltKey('B'), kbUp},
+                   {AltKey('P'), kbUp, AltKey('B'), kbUp, kbUp, kbUp, kbUp},
                    "comm 3 0 3 0 0, format 0/0, ascii 2 3 6 9 6, printer 0, precision 10.2"},
         HotKeyCase{
             "LowRes", cmDataFormat, {'l'}, "comm 0 0 0 0 0, format 1/1, ascii 2 3 6 9 6, printer 0, precision 10.2"},

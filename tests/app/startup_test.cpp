@@ -129,7 +129,9 @@ TEST_P(UsageRequestTest, OnlyTheFirstArgumentAsksForUsage) {
 INSTANTIATE_TEST_SUITE_P(Table, UsageRequestTest,
                          ::testing::Values(UsageCase{{"?"}, true}, UsageCase{{"/?"}, true}, UsageCase{{"/h"}, true},
                                            UsageCase{{"/H", "/C", "x"}, true}, UsageCase{{}, false},
-                                           UsageCase{{"-h"}, false}, UsageCase{{"??"}, false},
+                                           UsageCase{{"-h"}, true}, UsageCase{{"--help", "/D"}, true},
+                                           UsageCase{{"-H"}, false}, UsageCase{{"--HELP"}, false},
+                                           UsageCase{{"/D", "--help"}, false}, UsageCase{{"??"}, false},
                                            UsageCase{{"/help"}, false}, UsageCase{{"/D", "?"}, false},
                                            UsageCase{{"/C", "x", "/h"}, false}),
                          TPrintedCaseName());
@@ -142,9 +144,13 @@ TEST_F(StartupTest, UsageTextLines) {
               "A quick and easy digitizing program for geologists.\n"
               "\n"
               "Usage:  DIGI [options]\n"
+              "        DIGI export INPUT OUTPUT [options]   (DIGI export --help)\n"
               "\n"
               "Options:  /C <filename>  User-defined configuration file\n"
-              "          /H or ?  this help screen\n");
+              "          /H or ?  this help screen\n"
+              "          /D  free memory shown on the top line\n"
+              "          -h or --help  this help screen\n"
+              "          --version  the program's version\n");
 }
 
 struct CheckCase {
@@ -189,6 +195,20 @@ TEST_F(StartupTest, ShellStartupStopsForChecksAndUsage) {
     EXPECT_FALSE(ShellStartup("/usr/bin/vornel", {"/h"}, out));
     EXPECT_EQ(out.str(), UsageText());
     EXPECT_EQ(out.str().substr(0, 12), "VORNEL 2.06 ");
+
+    for (const char* help : {"-h", "--help"}) {
+        out.str("");
+        EXPECT_FALSE(ShellStartup("/usr/bin/vornel", {help}, out)) << help;
+        EXPECT_EQ(out.str(), UsageText()) << help;
+    }
+
+    out.str("");
+    EXPECT_FALSE(ShellStartup("/usr/bin/vornel", {"--version"}, out));
+    EXPECT_EQ(out.str(), "VORNEL 2.06\n");
+
+    out.str("");
+    EXPECT_TRUE(ShellStartup("/usr/bin/vornel", {"/C", "--version"}, out)) << "a file named --version";
+    EXPECT_EQ(out.str(), "");
 
     out.str("");
     EXPECT_TRUE(ShellStartup("/usr/bin/vornel", {"x", "?"}, out));

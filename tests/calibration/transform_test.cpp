@@ -225,6 +225,27 @@ TEST_F(TransformTest, NoMapPositionOnTheVanishingLine) {
     EXPECT_EQ(DigitizerMapY, 2.5L);
 }
 
+// A w that is only the rounding of its terms could as well be 0, or of the
+// other sign: the position it gives (here a finite, even writable one) is
+// the rounding's, not the map's. A w that is small because the matrix is
+// small is a position like any other.
+TEST_F(TransformTest, NoMapPositionWhereWIsOnlyTheRoundingOfItsTerms) {
+    // w = x / 3 - 5 / 3, which the 80-bit terms make 2^-63 at x = 5.
+    Settings.Calib.Matrix = {{{0, 0, 1.0L / 3}, {0, 1, 0}, {1e-9L, 0, -(5.0L / 3)}}};
+    Settings.LastRawX = 5;
+    Settings.LastRawY = 0;
+    EXPECT_FALSE(ApplyProjective());
+    Settings.LastRawX = 6;
+    EXPECT_TRUE(ApplyProjective());
+
+    Settings.Calib.Matrix = {{{1e-30L, 0, 0}, {0, 1e-30L, 0}, {0, 0, 1e-30L}}};
+    Settings.LastRawX = 7;
+    Settings.LastRawY = 8;
+    EXPECT_TRUE(ApplyProjective());
+    EXPECT_EQ(DigitizerMapX, 7.0L);
+    EXPECT_EQ(DigitizerMapY, 8.0L);
+}
+
 TEST_F(TransformTest, NoMapPositionFromANotANumberMatrix) {
     Settings.Calib.Matrix[0][0] = std::numeric_limits<long double>::quiet_NaN();
     DigitizerMapX = 3;

@@ -44,20 +44,20 @@ TReadOut ReadAll(const std::string& bytes, TDataKind kind, bool yFirst = false) 
     return out;
 }
 
-std::vector<TMapPoint> Points(const TDataFeature& f) { return f.Points; }
+std::vector<TDataPoint> Points(const TDataFeature& f) { return f.Points; }
 }
 
 TEST(DataFileReader, PointsInBothLineEndsAndYFirst) {
     std::string file = Pair("123.00", "456.00") + "\r\n" + Pair("-1.50", "2.25") + "\n\r\n" + Pair("7", "8");
     TReadOut xFirst = ReadAll(file, TDataKind::Points);
     ASSERT_EQ(xFirst.features.size(), 3u);
-    EXPECT_THAT(Points(xFirst.features[0]), ElementsAre(TMapPoint{123, 456}));
-    EXPECT_THAT(Points(xFirst.features[1]), ElementsAre(TMapPoint{-1.5, 2.25}));
+    EXPECT_THAT(Points(xFirst.features[0]), ElementsAre(TDataPoint{123, 456}));
+    EXPECT_THAT(Points(xFirst.features[1]), ElementsAre(TDataPoint{-1.5, 2.25}));
     EXPECT_EQ(xFirst.features[2].FirstLine, 4u) << "the blank line counts as a line of the file";
     EXPECT_EQ(xFirst.unreadable.Count, 0u);
     TReadOut yFirst = ReadAll(file, TDataKind::Points, true);
     ASSERT_EQ(yFirst.features.size(), 3u);
-    EXPECT_THAT(Points(yFirst.features[0]), ElementsAre(TMapPoint{456, 123}));
+    EXPECT_THAT(Points(yFirst.features[0]), ElementsAre(TDataPoint{456, 123}));
 }
 
 TEST(DataFileReader, WellTextsStandAfterThePairsColumns) {
@@ -73,7 +73,7 @@ TEST(DataFileReader, WellTextsStandAfterThePairsColumns) {
     EXPECT_EQ(r.features[1].Text, "");
     EXPECT_EQ(r.features[2].Text, " indented");
     EXPECT_EQ(r.features[3].Text, "Brunnen Großkühl öl");
-    EXPECT_THAT(Points(r.features[4]), ElementsAre(TMapPoint{-120.495, 35.75}));
+    EXPECT_THAT(Points(r.features[4]), ElementsAre(TDataPoint{-120.495, 35.75}));
     EXPECT_EQ(r.features[4].Text, "cut pair");
     EXPECT_EQ(r.features[5].Text, "hand made");
     EXPECT_EQ(ReadAll(file, TDataKind::Positions).features.size(), 6u) << "outcrop positions read as wells";
@@ -88,7 +88,7 @@ TEST(DataFileReader, OutcropFiguresByTheirColumns) {
     TReadOut r = ReadAll(file, TDataKind::Outcrops);
     ASSERT_EQ(r.features.size(), 4u);
     const TDataFeature& a = r.features[0];
-    EXPECT_THAT(Points(a), ElementsAre(TMapPoint{10, 20}));
+    EXPECT_THAT(Points(a), ElementsAre(TDataPoint{10, 20}));
     EXPECT_EQ(a.Elevation, (TFigure{"250", 250.0}));
     EXPECT_EQ(a.DipDirection, (TFigure{"45", 45.0}));
     EXPECT_EQ(a.Dip, (TFigure{"30", 30.0}));
@@ -116,11 +116,11 @@ TEST(DataFileReader, LinesAreSegmentsEndedByEndLine) {
         Pair("3.00", "3.00");  // the last segment lacks its ENDLINE
     TReadOut r = ReadAll(file, TDataKind::Lines);
     ASSERT_EQ(r.features.size(), 3u);
-    EXPECT_THAT(Points(r.features[0]), ElementsAre(TMapPoint{0, 0}, TMapPoint{1, 0}));
+    EXPECT_THAT(Points(r.features[0]), ElementsAre(TDataPoint{0, 0}, TDataPoint{1, 0}));
     EXPECT_EQ(r.features[0].FirstLine, 1u);
     EXPECT_EQ(r.features[0].LastLine, 2u);
-    EXPECT_THAT(Points(r.features[1]), ElementsAre(TMapPoint{5, 5}));
-    EXPECT_THAT(Points(r.features[2]), ElementsAre(TMapPoint{2, 2}, TMapPoint{3, 3}));
+    EXPECT_THAT(Points(r.features[1]), ElementsAre(TDataPoint{5, 5}));
+    EXPECT_THAT(Points(r.features[2]), ElementsAre(TDataPoint{2, 2}, TDataPoint{3, 3}));
     EXPECT_THAT(r.unreadable.First, ElementsAre(7u, 9u)) << "text, and a contour line in a lines file";
     EXPECT_FALSE(r.failed);
 }
@@ -137,7 +137,7 @@ TEST(DataFileReader, ContoursEndAtEndLineAndWhereTheElevationChanges) {
     EXPECT_EQ(r.features[1].Elevation, (TFigure{"250", 250.0}));
     EXPECT_EQ(r.features[1].FirstLine, 4u);
     EXPECT_EQ(r.features[2].Elevation, (TFigure{"300 m", std::nullopt}));
-    EXPECT_THAT(Points(r.features[2]), ElementsAre(TMapPoint{0, 2}, TMapPoint{1, 2}));
+    EXPECT_THAT(Points(r.features[2]), ElementsAre(TDataPoint{0, 2}, TDataPoint{1, 2}));
     EXPECT_EQ(r.features[2].FirstLine, 6u);
     EXPECT_EQ(r.features[2].LastLine, 7u);
     EXPECT_EQ(r.features[3].Elevation, (TFigure{"", std::nullopt}));
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataFileReader, ExponentFormIsANumber) {
     TReadOut r = ReadAll("1.5E3 -2e-2\n", TDataKind::Points);
     ASSERT_EQ(r.features.size(), 1u);
-    EXPECT_THAT(Points(r.features[0]), ElementsAre(TMapPoint{1500, -0.02}));
+    EXPECT_THAT(Points(r.features[0]), ElementsAre(TDataPoint{1500, -0.02}));
 }
 
 TEST(DataFileReader, AReadFailureEndsTheReadingAndSaysSo) {

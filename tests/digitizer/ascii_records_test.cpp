@@ -82,10 +82,13 @@ TEST_F(SimulatedPCTest, LineEndsFedByteByByteGiveOneRecordEach) {
 }
 
 // Cutting and converting with the default layout: button at 2, X at 3 for 6,
-// Y at 9 for 6.
+// Y at 9 for 6. A field that is not a number is told so (and reads 0).
 struct TFieldCase {
     std::string line;
-    long double x, y;
+    bool xReadable;
+    long double x;
+    bool yReadable;
+    long double y;
     bool pressed;
     unsigned char code;
 };
@@ -96,21 +99,26 @@ class DefaultLayout : public ::testing::TestWithParam<TFieldCase> {};
 
 TEST_P(DefaultLayout, GivesPositionAndButton) {
     const TFieldCase& c = GetParam();
-    EXPECT_EQ(AsciiNumber(AsciiField(c.line, 3, 6)), c.x);
-    EXPECT_EQ(AsciiNumber(AsciiField(c.line, 9, 6)), c.y);
+    long double x = -1, y = -1;
+    EXPECT_EQ(AsciiNumber(AsciiField(c.line, 3, 6), x), c.xReadable);
+    EXPECT_EQ(AsciiNumber(AsciiField(c.line, 9, 6), y), c.yReadable);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
     EXPECT_EQ(AsciiButtonPressed(c.line, 2), c.pressed);
     EXPECT_EQ(AsciiButtonCode(c.line, 2), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DefaultLayout,
-                         ::testing::Values(TFieldCase{"#1   123   456", 123, 456, true, 0x31},
-                                           TFieldCase{"#2   123   456", 123, 456, false, 0x32},
-                                           TFieldCase{"#3   123   456", 123, 456, true, 0x33},
-                                           TFieldCase{"#0   123   456", 123, 456, false, 0x30},
-                                           TFieldCase{"#1   123,  456", 123, 0, true, 0x31},
-                                           TFieldCase{"#1 -12.5   4e2", -12.5L, 400, true, 0x31},
-                                           TFieldCase{"#1   123", 123, 0, true, 0x31}, TFieldCase{"#", 0, 0, false, 0},
-                                           TFieldCase{"", 0, 0, false, 0}),
+                         ::testing::Values(TFieldCase{"#1   123   456", true, 123, true, 456, true, 0x31},
+                                           TFieldCase{"#2   123   456", true, 123, true, 456, false, 0x32},
+                                           TFieldCase{"#3   123   456", true, 123, true, 456, true, 0x33},
+                                           TFieldCase{"#0   123   456", true, 123, true, 456, false, 0x30},
+                                           TFieldCase{"#1   123,  456", true, 123, false, 0, true, 0x31},
+                                           TFieldCase{"#1 -12.5   4e2", true, -12.5L, true, 400, true, 0x31},
+                                           TFieldCase{"#1   123", true, 123, false, 0, true, 0x31},
+                                           TFieldCase{"#1 abcde fghij", false, 0, false, 0, true, 0x31},
+                                           TFieldCase{"#", false, 0, false, 0, false, 0},
+                                           TFieldCase{"", false, 0, false, 0, false, 0}),
                          TPrintedCaseName());
 
 struct TCutCase {
@@ -138,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldCutting,
 
 struct TNumberCase {
     std::string text;
+    bool readable;
     long double value;
 };
 
@@ -145,24 +154,38 @@ void PrintTo(const TNumberCase& c, std::ostream* os) { *os << Quoted(c.text); }
 
 class NumberText : public ::testing::TestWithParam<TNumberCase> {};
 
-TEST_P(NumberText, Converts) {
-    EXPECT_EQ(AsciiNumber(GetParam().text), GetParam().value) << "text \"" << GetParam().text << '"';
+TEST_P(NumberText, ConvertsOrTellsItIsNoNumber) {
+    long double value = -1;
+    EXPECT_EQ(AsciiNumber(GetParam().text, value), GetParam().readable) << "text \"" << GetParam().text << '"';
+    EXPECT_EQ(value, GetParam().value) << "text \"" << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberText,
-    ::testing::Values(TNumberCase{"123", 123}, TNumberCase{"   123", 123}, TNumberCase{"-12.5", -12.5L},
-                      TNumberCase{"+7", 7}, TNumberCase{".5", 0.5L}, TNumberCase{"5.", 5}, TNumberCase{"-.25", -0.25L},
-                      TNumberCase{"1e3", 1000}, TNumberCase{"1E+3", 1000}, TNumberCase{"25e-1", 2.5L},
-                      TNumberCase{"0.1", 0.1L}, TNumberCase{"007", 7}, TNumberCase{"1e4000", 1e4000L},
-                      // Not numbers: 0.
-                      TNumberCase{"", 0}, TNumberCase{"    ", 0}, TNumberCase{"123 ", 0}, TNumberCase{"12a", 0},
-                      TNumberCase{"1,5", 0}, TNumberCase{",  456", 0}, TNumberCase{".", 0}, TNumberCase{"-", 0},
-                      TNumberCase{"+-1", 0}, TNumberCase{"e5", 0}, TNumberCase{"1e", 0}, TNumberCase{"1e+", 0},
-                      TNumberCase{"1.2.3", 0}, TNumberCase{"\t12", 0}, TNumberCase{"0x10", 0}, TNumberCase{"inf", 0},
-                      TNumberCase{"nan", 0},
-                      // Out of the range of a 10-byte real: 0.
-                      TNumberCase{"1e5000", 0}, TNumberCase{"-1e5000", 0}),
+    ::testing::Values(
+        TNumberCase{"123", true, 123}, TNumberCase{"   123", true, 123}, TNumberCase{"-12.5", true, -12.5L},
+        TNumberCase{"+7", true, 7}, TNumberCase{".5", true, 0.5L}, TNumberCase{"5.", true, 5},
+        TNumberCase{"-.25", true, -0.25L}, TNumberCase{"1e3", true, 1000}, TNumberCase{"1E+3", true, 1000},
+        TNumberCase{"25e-1", true, 2.5L}, TNumberCase{"0.1", true, 0.1L}, TNumberCase{"007", true, 7},
+        TNumberCase{"1e308", true, 1e308L}, TNumberCase{"-1.7e308", true, -1.7e308L},
+        // Twelve significant digits at the most; zeros before the
+        // first digit and after the last one do not count.
+        TNumberCase{"123456789012", true, 123456789012.0L}, TNumberCase{"1234567.89012", true, 1234567.89012L},
+        TNumberCase{"0.000123456789012", true, 0.000123456789012L}, TNumberCase{"1500000000000000", true, 1.5e15L},
+        TNumberCase{"12.3400000000000", true, 12.34L}, TNumberCase{"1234567890123", false, 0},
+        TNumberCase{"1234567.890123", false, 0}, TNumberCase{"-0.1234567890123e5", false, 0},
+        // Not numbers.
+        TNumberCase{"", false, 0}, TNumberCase{"    ", false, 0}, TNumberCase{"123 ", false, 0},
+        TNumberCase{"12a", false, 0}, TNumberCase{"1,5", false, 0}, TNumberCase{",  456", false, 0},
+        TNumberCase{".", false, 0}, TNumberCase{"-", false, 0}, TNumberCase{"+-1", false, 0},
+        TNumberCase{"--500", false, 0}, TNumberCase{"e5", false, 0}, TNumberCase{"1e", false, 0},
+        TNumberCase{"1e+", false, 0}, TNumberCase{"1.2.3", false, 0}, TNumberCase{"\t12", false, 0},
+        TNumberCase{"0x10", false, 0}, TNumberCase{"inf", false, 0}, TNumberCase{"nan", false, 0},
+        TNumberCase{"abcde", false, 0},
+        // Out of the range of a double, or even of a 10-byte real.
+        TNumberCase{"1e999", false, 0}, TNumberCase{"-1e999", false, 0}, TNumberCase{"1.8e308", false, 0},
+        TNumberCase{"1e4000", false, 0}, TNumberCase{"1e999999", false, 0}, TNumberCase{"1e5000", false, 0},
+        TNumberCase{"-1e5000", false, 0}),
     TPrintedCaseName());
 
 TEST(ButtonPosition, OutsideTheLineIsNoPress) {

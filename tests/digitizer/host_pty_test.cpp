@@ -2,6 +2,7 @@
 // the device, bytes written at the other end come back as records, and a
 // device that goes away is handled without a crash or a hang.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,36 @@ TEST_F(HostPty, RecordsReadWhileMoreArriveComeWholeAndInOrder) {
         ASSERT_EQ(got.size(), expected.size()) << "batch " << batch << " did not arrive whole";
     }
     EXPECT_EQ(got, expected);
+}
+
+// Bytes lost on the way are counted where they were lost: in the ring
+// buffer nobody read, and in the receiver's queue while delivery was held
+// off for long. A pseudo-terminal keeps no overrun count of its own.
+TEST_F(HostPty, BytesThatFoundNoRoomAreCountedAndAPtyHasNoOverrunCount) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    EXPECT_EQ(SerialLosses(), TSerialLosses{});
+    Write(std::vector<uint8_t>(300, 'a'));
+    for (int i = 0; i < 250 && SerialLosses().Dropped < 44; ++i) PortLayer().WaitForInterrupt();
+    EXPECT_EQ(SerialDriver.ReceiveCount, 256);
+    EXPECT_EQ(SerialLosses().Dropped, 44u) << "the 44 past the buffer's 256";
+    EXPECT_FALSE(SerialLosses().DeviceCounts);
+
+    // Held off: the thread keeps what it reads, up to its bound.
+    PortLayer().DisableInterrupts();
+    const size_t sent = 70000;
+    std::vector<uint8_t> chunk(4096, 'b');
+    size_t written = 0;
+    for (int i = 0; i < 2000 && written < sent; ++i) {
+        ssize_t n = write(master, chunk.data(), std::min(chunk.size(), sent - written));
+        if (n > 0) written += size_t(n);
+        else usleep(1000);
+    }
+    ASSERT_EQ(written, sent);
+    const uint32_t overQueue = uint32_t(sent - 65536);
+    for (int i = 0; i < 500 && layer->LineLosses(0x3F8).Dropped < overQueue; ++i) usleep(10000);
+    EXPECT_EQ(layer->LineLosses(0x3F8).Dropped, overQueue);
+    EXPECT_EQ(SerialLosses().Dropped, 44 + overQueue);
+    PortLayer().EnableInterrupts();
 }
 
 TEST_F(HostPty, VanishedDeviceFailsQuietly) {

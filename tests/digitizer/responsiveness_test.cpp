@@ -158,7 +158,9 @@ TEST_P(NonWaitingReader, AWokenProgramIsNotWokenAgainBeforeItLooks) {
     EXPECT_EQ(pc.ForegroundWakes(), 1);
     // Unread, the bytes fill the buffer: that wakes it once more, and the
     // bytes lost after it wake nothing.
-    while (SerialDriver.ReceiveCount < 256) pc.Receive(GetParam().stray);
+    // A buffer that never fills ends the test, not the test run's patience.
+    for (int i = 0; i < 256 && SerialDriver.ReceiveCount < 256; ++i) pc.Receive(GetParam().stray);
+    ASSERT_EQ(SerialDriver.ReceiveCount, 256);
     EXPECT_EQ(pc.ForegroundWakes(), 2);
     pc.Receive(GetParam().record);
     EXPECT_EQ(pc.ForegroundWakes(), 2);

@@ -3,6 +3,11 @@
 #include <numeric>
 #include "sim_fixture.h"
 
+void PrintTo(const TLineLosses& l, std::ostream* os) {
+    *os << l.Dropped << " dropped, " << (l.DeviceCounts ? std::to_string(l.DeviceOverruns) : "no")
+        << " device overruns";
+}
+
 namespace {
 std::vector<uint8_t> Sequence(size_t n, uint8_t first = 0) {
     std::vector<uint8_t> bytes(n);
@@ -22,6 +27,28 @@ TEST_F(SimulatedPCTest, FullBufferKeeps256BytesAndLosesTheRest) {
     // Room again: the next byte is stored.
     pc.Receive({0x55});
     EXPECT_EQ(ReadAll(), std::vector<uint8_t>{0x55});
+}
+
+// The bytes lost in the ring buffer, and those the machine lost before
+// them (its own queue, the device's overruns), count from the open.
+TEST_F(SimulatedPCTest, LostBytesAreCountedSinceTheOpen) {
+    TSimulatedUart& uart = pc.Uart(0x3F8);
+    uart.Losses = {5, true, 2};
+    OpenCom1();
+    EXPECT_EQ(SerialLosses(), (TSerialLosses{0, true, 0})) << "what was lost before the open is not this open's";
+    pc.Receive(Sequence(256));
+    pc.Receive({1, 2, 3});
+    uart.Losses = {9, true, 3};
+    EXPECT_EQ(SerialLosses(), (TSerialLosses{3 + 4, true, 1}));
+    ReadAll();
+    pc.Receive({4});
+    EXPECT_EQ(SerialLosses().Dropped, 7u) << "a byte stored loses nothing";
+    SerialClose();
+    EXPECT_EQ(SerialLosses(), TSerialLosses{}) << "nothing while closed";
+    OpenCom1();
+    EXPECT_EQ(SerialLosses(), (TSerialLosses{0, true, 0}));
+    uart.Losses = {9, false, 0};
+    EXPECT_FALSE(SerialLosses().DeviceCounts) << "a device that keeps no count";
 }
 
 TEST_F(SimulatedPCTest, BytesComeBackInOrderAcrossTheIndexWrap) {

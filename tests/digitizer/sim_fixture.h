@@ -22,10 +22,12 @@ protected:
         ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
         pc.ClearLog();
     }
+    // Every byte the buffer gives, and never more than it can hold: a
+    // driver that gave bytes without end would fail the test, not hang it.
     std::vector<uint8_t> ReadAll() {
         std::vector<uint8_t> bytes;
         uint8_t b;
-        while (SerialGetByte(b)) bytes.push_back(b);
+        while (bytes.size() <= 256 && SerialGetByte(b)) bytes.push_back(b);
         return bytes;
     }
 

@@ -10,6 +10,23 @@ TEST(TabletEncoders, AsciiLineHasTheDefaultLayout) {
     EXPECT_EQ(EncodeAsciiLine(1, 123, 456), "#1   123   456\r\n");
     EXPECT_EQ(EncodeAsciiLine(0, 123, 456), "#0   123   456\r\n");
     EXPECT_EQ(EncodeAsciiLine(3, 999999, 0), "#3999999     0\r\n");
+    EXPECT_EQ(EncodeAsciiLine(1, -99999, -7), "#1-99999    -7\r\n") << "negative positions, as the field holds them";
+}
+
+// Below the origin: the ASCII field's minus sign reaches the program's
+// number reader, and a binary format cannot carry it.
+TEST_F(SimulatedPCTest, ANegativeAsciiPositionIsReadAsOne) {
+    OpenCom1();
+    pc.Receive(EncodeRecord(fmAscii, 1, -1234, -99999));
+    std::string line;
+    ASSERT_TRUE(ReadAsciiRecord(line));
+    long double x = 0, y = 0;
+    EXPECT_TRUE(AsciiNumber(AsciiField(line, 3, 6), x));
+    EXPECT_TRUE(AsciiNumber(AsciiField(line, 9, 6), y));
+    EXPECT_EQ(x, -1234);
+    EXPECT_EQ(y, -99999);
+    EXPECT_EQ(MinCoordinate(fmAscii), -99999);
+    for (int format : {fmLowRes, fmHighRes, fmMM, fmUIOF}) EXPECT_EQ(MinCoordinate(format), 0) << format;
 }
 
 TEST(TabletEncoders, BitsPerByte) {
@@ -41,8 +58,11 @@ TEST_P(RoundTrip, ReadersDecodeWhatTheTabletSends) {
         if (format == fmAscii) {
             std::string line;
             ASSERT_TRUE(ReadAsciiRecord(line));
-            EXPECT_EQ(AsciiNumber(AsciiField(line, 3, 6)), x);
-            EXPECT_EQ(AsciiNumber(AsciiField(line, 9, 6)), y);
+            long double readX = -1, readY = -1;
+            EXPECT_TRUE(AsciiNumber(AsciiField(line, 3, 6), readX));
+            EXPECT_TRUE(AsciiNumber(AsciiField(line, 9, 6), readY));
+            EXPECT_EQ(readX, x);
+            EXPECT_EQ(readY, y);
             EXPECT_EQ(AsciiButtonPressed(line, 2), button % 2 == 1);
         } else {
             TDigitizerReading reading;

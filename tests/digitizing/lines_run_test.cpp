@@ -48,8 +48,10 @@ TEST_F(LinesRunTest, EnterBeforeAnyPointWritesAnEndlineFirst) {
     EXPECT_EQ(FileText("first.dat"), "ENDLINE" + crlf + Coords("1.00", "2.00") + crlf);
 }
 
-TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailure) {
-    bool boxAfterPoints = true, boxAtEnter = false, boxAfterClosing = true;
+// The lines that could not be written are kept to the end of the run; a
+// disk that never has room again loses them then, and the end says so.
+TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailureAndTheEndWhatIsStillHeld) {
+    bool boxAfterPoints = true, boxAtEnter = false, boxAfterClosing = true, boxAtEnd = false;
     Command(cmDigitizeLines);
     ChooseFile("/dev/full");
     Send(1, 1);
@@ -57,10 +59,12 @@ TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailure) {
     driver.Then([&] { boxAfterPoints = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
     driver.Then([&] { boxAtEnter = Find("OUTPUT ERROR!").x >= 0 && Find("Disk possibly full.").x >= 0; }).Key(kbEnter);
     driver.Then([&] { boxAfterClosing = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEsc);
+    driver.Then([&] { boxAtEnd = Find("OUTPUT ERROR!").x >= 0; }).Key(kbEnter);
     Run();
     EXPECT_FALSE(boxAfterPoints);
     EXPECT_TRUE(boxAtEnter);
     EXPECT_FALSE(boxAfterClosing);
+    EXPECT_TRUE(boxAtEnd) << "two points and the ENDLINE were never written";
 }
 
 TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {

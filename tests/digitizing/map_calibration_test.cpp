@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <ostream>
+#include "settings/config_format.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/tablet_run_fixture.h"
 
@@ -17,6 +18,9 @@ protected:
     }
     // Steps: the "Calibrate" dialog accepted with X-Y coordinates.
     void XY() { driver.Key(kbF9); }
+    // Steps: the fit in the "Calibration" window that follows the fourth
+    // point is accepted.
+    void AcceptFit() { driver.Key(kbF9); }
     // Steps: the north calibration that follows is cancelled.
     void NoNorth() { driver.Key(kbEsc); }
     // Steps: what the coordinate display shows for a record at raw (x, y).
@@ -39,6 +43,7 @@ TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPrompts
     KnownPoint(9000, 1500, "900", "200");
     KnownPoint(1500, 8000, "500", "600");
     KnownPoint(8000, 9000, "900", "600");
+    AcceptFit();
     driver.Then([&] { north = Screen(); });
     NoNorth();
     DisplayAt(9000, 1500, atCorner);
@@ -65,6 +70,7 @@ TEST_F(MapCalibrationTest, ALongitudeLatitudeCalibrationShowsSixDecimalsAndSaysL
     KnownPoint(1000, 0, "-104.5", "40.25");
     KnownPoint(0, 1000, "-105.5", "41.25");
     KnownPoint(1000, 1000, "-104.5", "41.25");
+    AcceptFit();
     NoNorth();
     DisplayAt(500, 500, shown);
     Run();
@@ -91,6 +97,7 @@ TEST_F(MapCalibrationTest, CancellingAtTheThirdPointAsksForTheSecondAgainWithIts
     driver.Then([&] { again = Screen(); }).Key(kbF9);
     KnownPoint(1000, 1000, "1000", "1000");
     KnownPoint(0, 1000, "0", "1000");
+    AcceptFit();
     NoNorth();
     DisplayAt(1000, 0, atNewSecond);
     DisplayAt(500, 0, atOldSecond);
@@ -195,6 +202,7 @@ TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPointWithTheTextsT
     driver.Key(kbF9);
     Point(100, 100);
     driver.Key(kbF9);
+    AcceptFit();
     NoNorth();
     DisplayAt(50, 50, shown);
     Run();
@@ -217,6 +225,51 @@ TEST_F(MapCalibrationTest, TheSameMapValuesForAllFourPointsAreRefusedLikeALine) 
     driver.Then([&] { error = Screen(); }).Key(kbEnter).Key(kbEsc);
     Run();
     EXPECT_THAT(error, HasSubstr("Three or more points lie on a straight line."));
+}
+
+// The map corners typed in a crossed order: an exact fit through them
+// exists, but its vanishing line runs through the map, so the calibration
+// could not give the map between the points sound positions.
+TEST_F(MapCalibrationTest, ACrossedOrderIsRefusedLikeALineAndAllFourPointsAreAskedAgain) {
+    std::string error, restart;
+    bool unchanged = false;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "0", "0");
+    KnownPoint(1000, 0, "10", "0");
+    KnownPoint(0, 1000, "10", "10");
+    KnownPoint(1000, 1000, "0", "10");
+    driver
+        .Then([&] {
+            error = Screen();
+            unchanged = Settings.Calib == TCalibration{};
+        })
+        .Key(kbEnter);
+    driver.Then([&] { restart = Screen(); }).Key(kbEsc);
+    Run();
+    EXPECT_THAT(error, HasSubstr("Three or more points lie on a straight line."));
+    EXPECT_TRUE(unchanged) << "the refused fit left the one in force";
+    EXPECT_THAT(restart, HasSubstr("Digitize first known point...")) << "all four points again";
+}
+
+// Read before the program ends, so that it is the save of the calibration
+// and not the exit save.
+TEST_F(MapCalibrationTest, AnAcceptedCalibrationIsOnTheDiskBeforeNorthIsAskedFor) {
+    TSettings onDisk;
+    TConfigDecode decoded = TConfigDecode::WrongHeader;
+    Command(cmCalibrateMap);
+    XY();
+    KnownPoint(0, 0, "500", "200");
+    KnownPoint(1000, 0, "900", "200");
+    KnownPoint(0, 1000, "500", "600");
+    KnownPoint(1000, 1000, "900", "600");
+    AcceptFit();
+    driver.Then([&] { decoded = DecodeConfig(FileText(ConfigFileName), onDisk); });
+    NoNorth();
+    Run();
+    ASSERT_EQ(decoded, TConfigDecode::Complete);
+    EXPECT_EQ(onDisk.Calib.Matrix, Settings.Calib.Matrix);
+    EXPECT_NE(onDisk.Calib.Matrix, TCalibration{}.Matrix);
 }
 
 TEST_F(MapCalibrationTest, CancellingTheFirstPromptKeepsTheTransformButNotTheCoordinateType) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include "calibration/angles.h"
 #include "digitizing/tablet_run_fixture.h"
+#include "settings/config_format.h"
 
 using ::testing::HasSubstr;
 
@@ -70,4 +71,27 @@ TEST_F(NorthCalibrationTest, ATabletThatCannotBeOpenedIsReportedAndNothingChange
     EXPECT_THAT(shown, HasSubstr("Could not initialize."));
     EXPECT_TRUE(Settings.North.Unset);
     EXPECT_EQ(Find("parallel to north").x, -1);
+}
+
+// Read before the program ends, so that it is the save of the calibration
+// and not the exit save.
+TEST_F(NorthCalibrationTest, AnAcceptedNorthIsOnTheDiskAtOnceAndACancelledOneWritesNothing) {
+    TSettings onDisk;
+    TConfigDecode decoded = TConfigDecode::WrongHeader;
+    std::string cancelled = "unread";
+    Command(cmCalibrateNorth);
+    Point(100, 100);
+    driver.Key(kbEsc).Key(kbEsc).Then([&] {
+        cancelled = FileText(ConfigFileName);
+        Command(cmCalibrateNorth);
+    });
+    Point(100, 100);
+    Point(500, 100);
+    driver.Then([&] { decoded = DecodeConfig(FileText(ConfigFileName), onDisk); });
+    const std::string before = FileText(ConfigFileName);
+    Run();
+    EXPECT_EQ(cancelled, before) << "a cancelled calibration changes nothing on the disk";
+    ASSERT_EQ(decoded, TConfigDecode::Complete);
+    EXPECT_FALSE(onDisk.North.Unset);
+    EXPECT_EQ(onDisk.North.Angle, Settings.North.Angle);
 }

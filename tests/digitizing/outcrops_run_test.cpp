@@ -154,3 +154,25 @@ TEST_F(OutcropsRunTest, AnElevationOf10AndOtherDataOf128CharactersAreTakenWholeA
     EXPECT_EQ(FileText("long.dat"),
               Coords("0.00", "0.00") + "  1234567890  270123456  " + std::string(128, 'o') + crlf);
 }
+
+// Only the centre is written in map coordinates: it needs a map position,
+// the strike line's ends are taken as tablet positions wherever they are.
+TEST_F(OutcropsRunTest, TheCentreNeedsAMapPositionAndTheStrikeLinesEndsDoNot) {
+    std::string refused;
+    driver.Then([] { Settings.Calib.Matrix = {{{1, 0, 1}, {0, 1, 0}, {0, 0, -1000}}}; });
+    Command(cmDigitizeOutcrops);
+    ChooseFile("outcrops.dat");
+    Point(1000, 456);
+    driver.Then([&] { refused = Screen(); });
+    Point(1200, 456);
+    // The strike line's ends, one of them on the vanishing line x = 1000.
+    Point(1000, 100);
+    Point(1000, 500);
+    driver.Type("35").Key(kbEnter).Type("1250").Key(kbEnter).Type("sand").Key(kbF9);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_NE(refused.find("No map position - not recorded."), std::string::npos) << refused;
+    EXPECT_EQ(FileText("outcrops.dat"), "      6.00        2.28        1250  270 35  sand" + crlf)
+        << "the press after the refused one is the centre";
+    EXPECT_EQ(speaker.beeps, 4) << "the refused press too";
+}

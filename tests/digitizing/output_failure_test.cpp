@@ -1,6 +1,12 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <sys/resource.h>
+#include "host/host.h"
 #include "tablet_run_fixture.h"
+#include "toolkit/driver/terminal_signals.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A disk that fills in the middle of a run and has room again later, made
 // with the limit on the size of the files this process writes: a write
@@ -39,9 +45,12 @@ const std::string crlf = "\r\n";
 const size_t lineBytes = 24;  // 22 characters of coordinates and CR LF
 }
 
-TEST_F(OutputFailureTest, ALinesRunSkipsLinesAfterAFailureUntilEnterTellsItThenGoesOn) {
+// A box would stop the tracing: the prompt says at once that lines wait in
+// memory, the next lines are written after them once there is room, and
+// Enter tells the failure as a box.
+TEST_F(OutputFailureTest, ALinesRunKeepsTheLinesAfterAFailureAndWritesThemInOrderOnceThereIsRoom) {
     bool boxBeforeEnter = true, boxAtEnter = false;
-    std::string atFailure;
+    std::string atFailure, promptAtFailure, promptHeld, promptAfter;
     Command(cmDigitizeLines);
     ChooseFile("full.dat");
     RoomFor(2 * lineBytes + 10);
@@ -49,22 +58,58 @@ TEST_F(OutputFailureTest, ALinesRunSkipsLinesAfterAFailureUntilEnterTellsItThenG
     Send(2, 2);
     // Only 10 bytes of this line fit.
     Send(3, 3);
-    driver.Then([&] { atFailure = FileText("full.dat"); });
-    RoomAgain();
-    // The failure is pending: this line is not written though there is room.
+    driver.Then([&] {
+        atFailure = FileText("full.dat");
+        promptAtFailure = Screen();
+    });
     Send(4, 4);
-    driver.Then([&] { boxBeforeEnter = ErrorShown(); }).Key(kbEnter);
-    driver.Then([&] { boxAtEnter = ErrorShown(); }).Key(kbEnter);
-    // Told: the lines that follow are written again.
+    driver.Then([&] { promptHeld = Screen(); });
+    RoomAgain();
     Send(5, 5);
+    driver.Then([&] {
+        promptAfter = Screen();
+        boxBeforeEnter = ErrorShown();
+    });
+    driver.Key(kbEnter);
+    driver.Then([&] { boxAtEnter = ErrorShown(); }).Key(kbEnter);
+    Send(6, 6);
     driver.Key(kbEsc);
     Run();
     const std::string p1 = Coords("1.00", "1.00") + crlf, p2 = Coords("2.00", "2.00") + crlf;
     EXPECT_EQ(atFailure, p1 + p2) << "the part of the line that fitted was taken back";
-    EXPECT_FALSE(boxBeforeEnter) << "coordinate lines tell nothing";
+    EXPECT_THAT(promptAtFailure, HasSubstr("Write failed: 1 line held"));
+    EXPECT_THAT(promptHeld, HasSubstr("Write failed: 2 lines held"));
+    EXPECT_THAT(promptAfter, Not(HasSubstr("Write failed"))) << "all of them are in the file now";
+    EXPECT_FALSE(boxBeforeEnter) << "coordinate lines tell nothing in a box";
     EXPECT_TRUE(boxAtEnter);
-    EXPECT_EQ(FileText("full.dat"), p1 + p2 + "ENDLINE" + crlf + Coords("5.00", "5.00") + crlf)
-        << "the segment is still closed apart from the next one";
+    EXPECT_EQ(FileText("full.dat"),
+              p1 + p2 + Coords("3.00", "3.00") + crlf + Coords("4.00", "4.00") + crlf + Coords("5.00", "5.00") + crlf +
+                  "ENDLINE" + crlf + Coords("6.00", "6.00") + crlf)
+        << "nothing lost, nothing out of order";
+}
+
+// One write error of the disk (the kind a device reports and then gets
+// over) in the middle of a contour run loses no line.
+TEST_F(OutputFailureTest, AWriteErrorInjectedOnceInAContourRunLosesNoLine) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    bool box = false;
+    Command(cmDigitizeContours);
+    ChooseFile("contour.dat");
+    driver.Type("100").Key(kbEnter).Key(kbEnter);
+    Send(1, 1);
+    driver.Then([&] { device.failWrites = 1; });
+    Send(2, 2);
+    Send(3, 3);
+    driver.Key(kbEnter).Then([&] { box = ErrorShown(); }).Key(kbEnter);
+    driver.Key(kbEsc);
+    Run();
+    ResetHost();
+    EXPECT_TRUE(box) << "the failure is told at the segment's end";
+    EXPECT_EQ(device.syncs, 2) << "the segment, all of it written by then, still went to the disk at Enter";
+    EXPECT_EQ(FileText("contour.dat"),
+              Coords("1.00", "1.00") + "  100" + crlf + Coords("2.00", "2.00") + "  100" + crlf +
+                  Coords("3.00", "3.00") + "  100" + crlf + "ENDLINE" + crlf);
 }
 
 TEST_F(OutputFailureTest, APointsRunTellsTheFailedPointAndWritesTheNextOneOnceThereIsRoom) {
@@ -84,10 +129,10 @@ TEST_F(OutputFailureTest, APointsRunTellsTheFailedPointAndWritesTheNextOneOnceTh
     EXPECT_EQ(speaker.beeps, 3) << "the failed point was taken as a press";
 }
 
-// The lines traced after a failure are not written; a run ended with Esc
-// before the next Enter must still say so, or the user leaves believing
-// the traced lines are in the file.
-TEST_F(OutputFailureTest, ALinesRunEndedBeforeTheNextEnterStillTellsTheFailure) {
+// A run ended with Esc before the next Enter must still tell the failure,
+// or the user leaves believing nothing went wrong; the lines held are
+// written at the end once there is room.
+TEST_F(OutputFailureTest, ALinesRunEndedBeforeTheNextEnterStillTellsTheFailureAndWritesWhatWasHeld) {
     bool boxAtEnd = false;
     Command(cmDigitizeLines);
     ChooseFile("full.dat");
@@ -99,5 +144,75 @@ TEST_F(OutputFailureTest, ALinesRunEndedBeforeTheNextEnterStillTellsTheFailure) 
     driver.Then([&] { boxAtEnd = ErrorShown(); }).Key(kbEnter);
     Run();
     EXPECT_TRUE(boxAtEnd) << "the failure was never told";
-    EXPECT_EQ(FileText("full.dat"), Coords("1.00", "1.00") + crlf);
+    EXPECT_EQ(FileText("full.dat"), Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf);
+}
+
+// ulimit -f: the process is not ended by the limit's signal, the write
+// fails as on a full disk, and the file keeps only whole lines.
+TEST_F(OutputFailureTest, APointsRunAtTheFileSizeLimitTellsTheFailureAndKeepsWholeLines) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    TerminalSignals::Install(nullptr, nullptr);
+    bool box = false;
+    WriteFile("limit.dat", "    100.00      100.00\r\n");
+    Command(cmDigitizePoints);
+    ChooseFile("limit.dat");
+    RoomFor(2 * lineBytes + 5);
+    Point(1, 1);
+    Point(2, 2);
+    driver.Then([&] { box = ErrorShown(); }).Key(kbEnter);
+    driver.Key(kbEsc);
+    Run();
+    TerminalSignals::Uninstall();
+    EXPECT_TRUE(box);
+    EXPECT_EQ(FileText("limit.dat"), Coords("100.00", "100.00") + crlf + Coords("1.00", "1.00") + crlf);
+}
+
+// Enter asks for the segment to be on the disk and may wait for it; no
+// other line of a lines run waits for the disk.
+TEST_F(OutputFailureTest, OnlyEnterSyncsALinesRunAndASyncThatFailsIsTold) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    int syncsWhileTracing = -1, syncsAtEnter = -1;
+    bool boxAtSecondEnter = false;
+    Command(cmDigitizeLines);
+    ChooseFile("synced.dat");
+    Send(1, 1);
+    Send(2, 2);
+    Send(3, 3);
+    driver.Then([&] { syncsWhileTracing = device.syncs; }).Key(kbEnter);
+    driver.Then([&] {
+        syncsAtEnter = device.syncs;
+        device.failSyncs = 1;
+    });
+    Send(4, 4);
+    driver.Key(kbEnter).Then([&] { boxAtSecondEnter = ErrorShown(); }).Key(kbEnter);
+    driver.Key(kbEsc);
+    Run();
+    ResetHost();
+    EXPECT_EQ(syncsWhileTracing, 0);
+    EXPECT_EQ(syncsAtEnter, 1);
+    EXPECT_TRUE(boxAtSecondEnter) << "the lines were written, but the disk lost them";
+    EXPECT_EQ(device.syncs, 3) << "the second Enter's and the close's";
+}
+
+TEST_F(OutputFailureTest, APointsRunWritesWithoutSyncingAndASyncFailingAtItsEndIsTheClosingError) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    int syncsBeforeTheEnd = -1;
+    std::string atTheEnd;
+    Command(cmDigitizePoints);
+    ChooseFile("points.dat");
+    Point(1, 1);
+    Point(2, 2);
+    driver.Then([&] {
+        syncsBeforeTheEnd = device.syncs;
+        device.failSyncs = 1;
+    });
+    driver.Key(kbEsc).Then([&] { atTheEnd = Screen(); }).Key(kbEnter);
+    Run();
+    ResetHost();
+    EXPECT_EQ(syncsBeforeTheEnd, 0);
+    EXPECT_THAT(atTheEnd, HasSubstr("WARNING!"));
+    EXPECT_THAT(atTheEnd, HasSubstr("Error closing file"));
+    EXPECT_EQ(FileText("points.dat"), Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf);
 }

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "support/ordinary_user.h"
 #include "tablet_run_fixture.h"
 
 using ::testing::HasSubstr;
@@ -116,26 +117,28 @@ TEST_F(PointsRunTest, AFileInADirectoryThatCannotTakeItIsRefused) {
     EXPECT_TRUE(CoordsOff) << "the run did not start";
 }
 
-// A folder the user may not write in; an administrator may write
-// anywhere, so there the folder says nothing.
+// A folder the user may not write in. The superuser may write anywhere,
+// so the run is made as an ordinary user.
 TEST_F(PointsRunTest, AFileInAFolderWithoutWritePermissionIsRefused) {
     namespace fs = std::filesystem;
     fs::create_directory(dir / "locked");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    bool writable = std::ofstream(dir / "locked" / "probe").is_open();
-    if (writable) {
-        fs::permissions(dir / "locked", fs::perms::owner_all);
-        GTEST_SKIP() << "this user may write in a folder without write permission";
-    }
-    std::string shown;
-    Command(cmDigitizePoints);
-    ChooseFile("locked/points.dat");
-    driver.Then([&] { shown = Screen(); }).Key(kbEnter);
-    Run();
+    ASSERT_TRUE(ordinary_user::HandToOrdinaryUser({dir / "locked"}));
+    const std::string problem = ordinary_user::AsOrdinaryUser([&]() -> std::string {
+        std::string shown;
+        Command(cmDigitizePoints);
+        ChooseFile("locked/points.dat");
+        driver.Then([&] { shown = Screen(); }).Key(kbEnter);
+        Run();
+        std::string wrong;
+        if (shown.find("Cannot open file " + Path("locked/points.dat")) == std::string::npos)
+            wrong += "no message: " + shown;
+        if (fs::exists(dir / "locked" / "points.dat")) wrong += " the file was made;";
+        if (!CoordsOff) wrong += " the run started;";
+        return wrong;
+    });
     fs::permissions(dir / "locked", fs::perms::owner_all);
-    EXPECT_THAT(shown, HasSubstr("Cannot open file " + Path("locked/points.dat")));
-    EXPECT_FALSE(fs::exists(dir / "locked" / "points.dat"));
-    EXPECT_TRUE(CoordsOff) << "the run did not start";
+    EXPECT_EQ(problem, "");
 }
 
 #include <csignal>
@@ -165,14 +168,18 @@ TEST_F(PointsRunTest, AnExistingFileThatCannotBeAppendedToIsLeftAsItIs) {
 }
 
 TEST_F(PointsRunTest, AFileRemovedDuringTheRunComesBackWithEveryLine) {
+    std::string beforeTheEnd;
     Command(cmDigitizePoints);
     ChooseFile("gone.dat");
     Point(1, 1);
     driver.Then([&] { std::filesystem::remove(dir / "gone.dat"); });
     Point(2, 2);
+    // Back before the next line was written, not only at the end.
+    driver.Then([&] { beforeTheEnd = FileText("gone.dat"); });
     Point(3, 3);
     driver.Key(kbEsc);
     Run();
+    EXPECT_EQ(beforeTheEnd, Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf);
     EXPECT_EQ(FileText("gone.dat"),
               Coords("1.00", "1.00") + crlf + Coords("2.00", "2.00") + crlf + Coords("3.00", "3.00") + crlf);
 }

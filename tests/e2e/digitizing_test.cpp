@@ -82,23 +82,16 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
 
     // The map's rectangle from (1000, 5000) to (2000, 6000), seen in
     // perspective on the tablet.
-    const std::array<std::array<double, 2>, 4> raw = {{{1000, 1000}, {9000, 1500}, {1500, 8000}, {8500, 9500}}};
-    const std::array<std::array<double, 2>, 4> map = {{{1000, 5000}, {2000, 5000}, {1000, 6000}, {2000, 6000}}};
-    const TExpectedMap expected(raw, map);
-    s.Keys("M-s");
-    Expect(s, "Save Setup...");
-    s.Keys("c");
-    Expect(s, "Calibrate Map...");
-    s.Keys("m");
-    Expect(s, "Coordinate Type");
-    s.Keys("F9");
-    const char* names[] = {"first", "second", "third", "fourth"};
-    for (int k = 0; k < 4; ++k) {
-        Expect(s, std::string("Digitize ") + names[k] + " known point...");
-        SpacedPress(tablet, long(raw[k][0]), long(raw[k][1]));
-        Expect(s, "Map Coordinates");
-        s.Keys(std::to_string(int(map[k][0])) + " Enter " + std::to_string(int(map[k][1])) + " F9");
-    }
+    const std::array<std::array<long, 2>, 4> raw = {{{1000, 1000}, {9000, 1500}, {1500, 8000}, {8500, 9500}}};
+    const std::array<std::array<long, 2>, 4> map = {{{1000, 5000}, {2000, 5000}, {1000, 6000}, {2000, 6000}}};
+    std::array<std::array<double, 2>, 4> rawReal, mapReal;
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j) {
+            rawReal[k][j] = double(raw[k][j]);
+            mapReal[k][j] = double(map[k][j]);
+        }
+    const TExpectedMap expected(rawReal, mapReal);
+    CalibrateMap(s, tablet, raw, map);
     if (HasFatalFailure()) return;
     // North: a line up and a little to the right on the tablet.
     const std::array<double, 4> northLine = {2000, 2000, 2600, 7000};

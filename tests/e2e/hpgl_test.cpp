@@ -17,10 +17,18 @@ struct TMapXY {
     double x, y;
 };
 
+// The segments turned a quarter turn counter-clockwise about the origin.
+std::vector<std::vector<TMapXY>> TurnedQuarter(std::vector<std::vector<TMapXY>> segments) {
+    for (auto& segment : segments)
+        for (TMapXY& p : segment) p = {-p.y, p.x};
+    return segments;
+}
+
 // The plot the recorded segments make on A4 at 0 degrees with the window
 // taken from the data: the plot area of 190 x 277 mm (40 units a mm) from
 // (400, 400), one scale for both axes, the largest that fits, each segment
 // a pen-up move to its first point and pen-down moves through the others.
+// Turned 90 degrees, it is the plot of the turned segments.
 std::string ExpectedPlot(const std::vector<std::vector<TMapXY>>& segments) {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const auto& segment : segments)
@@ -122,4 +130,61 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
     EXPECT_EQ(plot.str(), ExpectedPlot(segments));
     // 200 x 200 map units in 7600 x 11080 units of plot area: 38 a map unit.
     EXPECT_THAT(plot.str(), HasSubstr("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n")) << plot.str();
+}
+
+// Turned 90 degrees: the map's X runs up the sheet and its Y to the left,
+// as the segments turned a quarter turn on the map would be drawn at 0
+// degrees. The line file is a contour file written here, X first.
+TEST_F(HpglSessionTest, APlotTurned90DegreesIsThePlotOfTheTurnedMap) {
+    const std::vector<std::vector<TMapXY>> segments = {{{1000, 5000}, {1300, 5000}, {1300, 5200}, {1050, 5150}},
+                                                       {{1100, 5050}, {1250, 5100}}};
+    {
+        std::ofstream out(dir / "contours.dat", std::ios::binary);
+        for (const auto& segment : segments) {
+            for (TMapXY p : segment) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%10.2f  %10.2f  %s\r\n", p.x, p.y, "250");
+                out << line;
+            }
+            out << "ENDLINE\r\n";
+        }
+    }
+    TTmuxSession s(Command());
+    ASSERT_TRUE(s.PastTheStart()) << s.Capture();
+    s.Keys("M-f");
+    Expect(s, "Convert To HPGL...");
+    s.Keys("Down Down");
+    Expect(s, "Convert a file of digitized lines to HPGL.");
+    s.Keys("Enter");
+    Expect(s, "Select data file:");
+    s.Keys("contours.dat Enter");
+    Expect(s, "Create HPGL Output");
+    for (int i = 0; i < 9; ++i) s.Keys("Down");  // paper size A4
+    Expect(s, "(•) A4");
+    TTmuxSession::Pause();
+    s.Keys("M-r");
+    TTmuxSession::Pause();
+    s.Keys("Down");
+    Expect(s, "(•) 90°");
+    TTmuxSession::Pause();
+    s.Keys("M-f");
+    TTmuxSession::Pause();
+    s.Keys("turned.plt");
+    Expect(s, "Output File:  turned.plt");
+    s.Keys("F9");
+    Expect(s, "Conversion to HPGL complete.");
+    s.Keys("Space");
+    Expect(s, "F9 Coords on/off");
+    s.Keys("M-x");
+    ASSERT_TRUE(s.WaitDead()) << s.Capture();
+
+    std::ifstream in(dir / "turned.plt", std::ios::binary);
+    std::stringstream plot;
+    plot << in.rdbuf();
+    EXPECT_EQ(plot.str(), ExpectedPlot(TurnedQuarter(segments)));
+    // 300 x 200 map units turned: 200 across the sheet, 300 up it, 36.93
+    // units a map unit (11080 / 300 against 7600 / 200): the map's lower
+    // left (1000, 5000) at the right of the sheet, 200 map units from its
+    // left edge, and (1300, 5000) straight above it at the top.
+    EXPECT_NE(plot.str().find("PU 7787,400;\r\nPD 7787,11480,"), std::string::npos) << plot.str();
 }

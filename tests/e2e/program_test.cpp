@@ -54,6 +54,23 @@ TEST(Usage, SlashQuestionPrintsTheUsageAndExitsZero) {
     EXPECT_THAT(out, HasSubstr("          /H or ?  this help screen"));
 }
 
+// As Linux programs do: the usage or the version, exit status 0, and no
+// terminal needed (standard input and output are no terminal here, and
+// TERM is unset).
+TEST(Usage, HelpAndVersionNeedNoTerminal) {
+    for (const char* help : {" --help", " -h"}) {
+        int status = -1;
+        const std::string out = RunCommandOutput("env -u TERM " + Binary() + help + " </dev/null 2>&1", status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << help;
+        EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
+        EXPECT_NE(out.find("          -h or --help  this help screen"), std::string::npos) << out;
+    }
+    int status = -1;
+    const std::string out = RunCommandOutput("env -u TERM " + Binary() + " --version </dev/null 2>&1", status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(out, "VORNEL 2.06\n");
+}
+
 TEST(Usage, ResidentCopyRefusesToStart) {
     int status = -1;
     std::string out = RunCommandOutput("VORNEL_RESIDENT=1 " + Binary(), status);

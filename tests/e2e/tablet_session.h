@@ -4,6 +4,7 @@
 // back, the files written read line by line.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -151,6 +152,33 @@ protected:
         for (int waited = 0; waited < 10000 && !fs::exists(dir / "site.DEF"); waited += 50) TTmuxSession::Pause(50);
         ASSERT_TRUE(fs::exists(dir / "site.DEF")) << "the setup was not saved\n" << s.Capture();
         ExpectGone(s, "Setup File Name");
+    }
+    // Opens Setup > Calibrate > Calibrate Map... and takes X-Y coordinates.
+    void StartMapCalibration(TTmuxSession& s) {
+        s.Keys("M-s");
+        Expect(s, "Save Setup...");
+        s.Keys("c");
+        Expect(s, "Calibrate Map...");
+        s.Keys("m");
+        Expect(s, "Coordinate Type");
+        s.Keys("F9");
+    }
+    // Setup > Calibrate > Calibrate Map with X-Y coordinates: the four known
+    // points pressed at the tablet and their map coordinates typed (whole
+    // numbers, not below 0), and the fit of the Calibration window taken
+    // as it is.
+    void CalibrateMap(TTmuxSession& s, TScriptedTablet& tablet, const std::array<std::array<long, 2>, 4>& raw,
+                      const std::array<std::array<long, 2>, 4>& map) {
+        StartMapCalibration(s);
+        const char* names[] = {"first", "second", "third", "fourth"};
+        for (int k = 0; k < 4; ++k) {
+            Expect(s, std::string("Digitize ") + names[k] + " known point...");
+            SpacedPress(tablet, raw[k][0], raw[k][1]);
+            Expect(s, "Map Coordinates");
+            s.Keys(std::to_string(map[k][0]) + " Enter " + std::to_string(map[k][1]) + " F9");
+        }
+        Expect(s, "4 points in use");
+        s.Keys("F9");
     }
     // Opens a Digitize menu item and answers its file dialog.
     void StartRun(TTmuxSession& s, const std::string& keys, const std::string& file) {

@@ -29,7 +29,7 @@ inline std::vector<TSignalRun> TerminatingSignals() {
         {SIGPIPE, "SIGPIPE", TEnding::notAtAll},     {SIGINT, "SIGINT", TEnding::bySignal},
         {SIGQUIT, "SIGQUIT", TEnding::bySignal},     {SIGUSR1, "SIGUSR1", TEnding::bySignal},
         {SIGUSR2, "SIGUSR2", TEnding::bySignal},     {SIGALRM, "SIGALRM", TEnding::bySignal},
-        {SIGXFSZ, "SIGXFSZ", TEnding::bySignal},     {SIGXCPU, "SIGXCPU", TEnding::bySignal},
+        {SIGXFSZ, "SIGXFSZ", TEnding::notAtAll},     {SIGXCPU, "SIGXCPU", TEnding::bySignal},
         {SIGTRAP, "SIGTRAP", TEnding::bySignal},     {SIGSYS, "SIGSYS", TEnding::bySignal},
         {SIGVTALRM, "SIGVTALRM", TEnding::bySignal}, {SIGPROF, "SIGPROF", TEnding::bySignal},
         {SIGIO, "SIGIO", TEnding::bySignal},         {SIGABRT, "SIGABRT", TEnding::bySignal},

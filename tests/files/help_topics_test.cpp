@@ -154,8 +154,11 @@ TEST(ReadHelpTopicFileTest, LowMemoryCutsTheTopicAndEndsTheReading) {
 TEST(ReadHelpTopicFileTest, ATopicRunningOnStopsAtTheLineStoresLimit) {
     // A topic that runs on to the end of a huge file: the reading stops
     // once the window's line store is full, not at the end of the file.
+    // The file ends after ten times that, so a reading that misses the
+    // topic's header, or reads past the limit, fails instead of hanging.
     size_t read = 0;
     auto endless = [&](std::string& line) {
+        if (read > 10 * size_t(maxCollectionSize)) return false;
         line = read++ == 0 ? "    20" : "text";
         return true;
     };

@@ -182,6 +182,54 @@ TEST_F(HpglFileTest, AHundredMegabyteFileIsPlottedWhole) {
     EXPECT_EQ(plot.substr(11, first.size()), first) << plot.substr(0, 100);
 }
 
+namespace {
+// The line file's bytes, and at the last of them what stands in the plot's
+// folder: the new file's size, while the old plot is still there.
+class TWatchingSource : public TByteSource {
+public:
+    TWatchingSource(const std::string& bytes, fs::path dir) : bytes(bytes), dir(std::move(dir)) {}
+    ssize_t Read(char* buffer, size_t size) override {
+        if (pos == bytes.size()) {
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().filename().string().rfind(".vornel-save-", 0) == 0) newFileBytes = fs::file_size(e);
+            return 0;
+        }
+        const size_t n = std::min(size, bytes.size() - pos);
+        std::copy_n(bytes.data() + pos, n, buffer);
+        pos += n;
+        return ssize_t(n);
+    }
+    bool Rewind() override {
+        pos = 0;
+        return true;
+    }
+    uintmax_t newFileBytes = 0;
+
+private:
+    const std::string& bytes;
+    fs::path dir;
+    size_t pos = 0;
+};
+}  // namespace
+
+// The plot does not wait in memory for its end: by the last byte of the
+// line file most of it is in the new file already.
+TEST_F(HpglFileTest, ThePlotGoesToItsNewFileAsItIsMade) {
+    std::string lines;
+    for (int i = 0; i < 40000; ++i) lines += std::to_string(i % 1000) + " " + std::to_string(i / 50) + "\n";
+    std::string name = Earlier();
+    TWatchingSource data(lines, dir);
+    TPlotParams params;
+    std::string problem;
+    ASSERT_TRUE(ReadPlotParams(A4FromData(), false, params, problem));
+    THpglResult r = WriteHpglFile(data, params, name);
+    EXPECT_EQ(int(r.Outcome), int(THpglOutcome::Done));
+    const uintmax_t plotBytes = fs::file_size(name);
+    EXPECT_GT(plotBytes, 3u * 65536) << "a plot of several buffers";
+    EXPECT_GE(data.newFileBytes, plotBytes - 65536) << "no more than one buffer waits in memory";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"plot.hpgl"}));
+}
+
 TEST_F(HpglFileTest, ALineFileThatIsADirectoryOrMissingDoesNotOpen) {
     TFileByteSource data;
     EXPECT_FALSE(data.Open(dir.string()));

@@ -127,14 +127,40 @@ inline std::vector<PlotCase> PlotCases() {
                "PD 2680,400;", "PU 5720,400;", "PD 6480,1920;", "PU 4200,4200;", "PD 6100,8000;", "PU;", "SP0;"})},
         // One map unit is 1.9 mm. (0.2, 0) is 0.38 mm from the kept origin and
         // goes; (0.4, 0) is 0.76 mm from it and stays, though only 0.38 mm
-        // from the point before; (100, 0.1) is close but ends its segment.
-        // In the second segment (0.1, 50) goes and (0.2, 50) ends it.
+        // from the point before; (100, 0.1) is close to (100, 0) but ends
+        // its segment, so it takes that point's place. In the second segment
+        // (0.1, 50) goes and (0.2, 50), close to the segment's first point,
+        // ends it.
         {"ToleranceDropsClosePoints",
          Lines({"0 0", "0.2 0", "0.4 0", "100 0", "100 0.1", "ENDLINE", "0 50", "0.1 50", "0.2 50", "ENDLINE", "0 100",
                 "ENDLINE"}),
          Params(paperA4, "0", "0", "0", "0", 0, "1.0", 1, "0.5"), false, THpglOutcome::Done,
-         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 430,400,8000,400,8000,408;", "PU 400,4200;", "PD 415,4200;",
-               "PU 400,8000;", "PD;", "PU;", "SP0;"})},
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 430,400,8000,408;", "PU 400,4200;", "PD 415,4200;", "PU 400,8000;",
+               "PD;", "PU;", "SP0;"})},
+        // One plotter unit per map unit. The end (100.3, 0) is within the
+        // tolerance of (100, 0) and in the same plotter unit: it takes its
+        // place, and no PD goes to where the pen already is.
+        {"AnEndWithinTheToleranceTakesTheLastPointsPlace", Lines({"0 0", "100 0", "100.3 0", "ENDLINE"}),
+         Params(paperA4, "0", "0", "7600", "7600", 0, "1.0", 1, "0.5"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 500,400;", "PU;", "SP0;"})},
+        // An end that takes the last point's place but is back in the
+        // plotter unit of the point before ends the segment there; back at
+        // the segment's start, the segment is a dot.
+        {"AnEndBackAtThePointBeforeEndsThere",
+         Lines({"0 0", "100 0", "120 0", "100.2 0", "ENDLINE", "0 100", "20 100", "0.3 100", "ENDLINE"}),
+         Params(paperA4, "0", "0", "7600", "7600", 0, "1.0", 1, "0.5"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 500,400;", "PU 400,500;", "PD;", "PU;", "SP0;"})},
+        // A tolerance of 0 keeps every point that moves the pen and drops
+        // those that repeat one: a repeated first point, a repeated end.
+        {"ToleranceZeroDropsOnlyRepeatedPoints", Lines({"0 0", "0 0", "50 0", "100 0", "100 0", "ENDLINE"}),
+         Params(paperA4, "0", "0", "7600", "7600", 0, "1.0", 1, "0"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 450,400,500,400;", "PU;", "SP0;"})},
+        // Below a plotter unit: (100.3, 0) is farther than 0.001 mm from
+        // (100, 0) but in its plotter unit, and goes; so does the end's.
+        {"ASubUnitToleranceDropsPointsThatDoNotMoveThePen",
+         Lines({"0 0", "100 0", "100.3 0", "200 0", "200.3 0", "ENDLINE", "300 0", "300.2 0", "ENDLINE"}),
+         Params(paperA4, "0", "0", "7600", "7600", 0, "1.0", 1, "0.001"), false, THpglOutcome::Done,
+         Hpgl({"IN;", "SP1;", "PU 400,400;", "PD 500,400,600,400;", "PU 700,400;", "PD;", "PU;", "SP0;"})},
         // One plotter unit per map unit, so 0.5 mm is 20 map units: (19.9, 0)
         // is closer and goes, (20, 0) is not closer and stays.
         {"ToleranceDropsOnlyWhatIsCloser", Lines({"0 0", "19.9 0", "20 0", "7600 0", "ENDLINE"}),

@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                       p.Tolerance = "x";
                   },
                   "Tolerance is not a number."},
+        ParamCase{"ToleranceZero",
+                  [](THpglParams& p) {
+                      p.DeleteClose = 1;
+                      p.Tolerance = "0";
+                  },
+                  ""},
+        ParamCase{"ToleranceMinusZero",
+                  [](THpglParams& p) {
+                      p.DeleteClose = 1;
+                      p.Tolerance = "-0";
+                  },
+                  ""},
         ParamCase{"ToleranceNegative",
                   [](THpglParams& p) {
                       p.DeleteClose = 1;

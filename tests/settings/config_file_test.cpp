@@ -44,7 +44,7 @@ TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback) 
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
     EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def (No such file or directory)")) << box;
     EXPECT_TRUE(broadcasts.empty());
     EXPECT_EQ(ConfigFileName, "missing.def");
     EXPECT_TRUE(Settings == TSettings{});
@@ -54,7 +54,8 @@ TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback) 
 namespace {
 struct NotAFileCase {
     const char* name;
-    const char* path;  // relative paths are made in the test's folder
+    const char* path;    // relative paths are made in the test's folder
+    const char* reason;  // as the message gives it
 };
 void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name << " (" << c.path << ")"; }
 class NotAFileTest : public ConfigFilesTest, public ::testing::WithParamInterface<NotAFileCase> {};
@@ -73,34 +74,58 @@ TEST_P(NotAFileTest, CountsAsNotFound) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "Cannot find the file " + path)) << box;
+    EXPECT_TRUE(Shows(box, "Cannot find the file " + path + " (" + GetParam().reason + ")")) << box;
     EXPECT_TRUE(NotConfigured);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
-                         ::testing::Values(NotAFileCase{"Directory", "folder"}, NotAFileCase{"Fifo", "fifo"},
-                                           NotAFileCase{"NullDevice", "/dev/null"},
-                                           NotAFileCase{"ZeroDevice", "/dev/zero"}, NotAFileCase{"EmptyName", ""}),
+                         ::testing::Values(NotAFileCase{"Directory", "folder", "Is a directory"},
+                                           NotAFileCase{"Fifo", "fifo", "not a regular file"},
+                                           NotAFileCase{"NullDevice", "/dev/null", "not a regular file"},
+                                           NotAFileCase{"ZeroDevice", "/dev/zero", "not a regular file"},
+                                           NotAFileCase{"EmptyName", "", "No such file or directory"}),
                          [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
 
-TEST_F(ConfigFilesTest, AReadOnlyOrUnreadableFileCountsAsNotFound) {
-    for (mode_t mode : {0444, 0200}) {
-        Write("site.def", SiteFile());
-        ASSERT_EQ(chmod("site.def", mode), 0);
-        HandToOrdinaryUser("site.def");
-        ConfigFileName = "site.def";
-        UserConfigName = true;
-        const std::string problem = AsOrdinaryUser([&]() -> std::string {
-            std::string box;
-            ExpectBox(box);
-            if (LoadConfig()) return "loaded";
-            if (!Shows(box, "Cannot find the file site.def")) return "box: " + box;
-            if (!(Settings == TSettings{})) return "settings changed";
-            return "";
-        });
-        EXPECT_EQ(problem, "") << std::oct << mode;
-        fs::remove("site.def");
-    }
+// A setup shared read-only is a setup: it loads.
+TEST_F(ConfigFilesTest, AReadOnlyFileLoads) {
+    Write("site.def", SiteFile());
+    ASSERT_EQ(chmod("site.def", 0444), 0);
+    HandToOrdinaryUser("site.def");
+    ConfigFileName = "site.def";
+    UserConfigName = true;
+    const std::string problem = AsOrdinaryUser([&]() -> std::string {
+        if (!LoadConfig()) return "not loaded";
+        if (!(Settings == SiteSettings())) return "settings differ";
+        if (NotConfigured || ConfigFileProtected) return "flags";
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(ConfigFilesTest, AnUnreadableFileCountsAsNotFoundSaysWhyAndIsNotSavedOver) {
+    Write("site.def", SiteFile());
+    ASSERT_EQ(chmod("site.def", 0200), 0);
+    HandToOrdinaryUser("site.def");
+    ConfigFileName = "site.def";
+    UserConfigName = true;
+    const std::string problem = AsOrdinaryUser([&]() -> std::string {
+        std::string box;
+        ExpectBox(box);
+        if (LoadConfig()) return "loaded";
+        if (!Shows(box, "Cannot find the file site.def (Permission denied)")) return "box: " + box;
+        if (!(Settings == TSettings{})) return "settings changed";
+        if (!ConfigFileProtected) return "not protected";
+        // A file that is there is not written over by a save the user did
+        // not ask for.
+        NotConfigured = false;
+        ExpectBox(box);
+        if (SaveConfig()) return "saved";
+        if (!Shows(box, "Setup not saved: site.def did not load as a setup file.")) return "save box: " + box;
+        return "";
+    });
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(chmod("site.def", 0644), 0);
+    EXPECT_EQ(Read("site.def"), SiteFile());
 }
 
 TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing) {
@@ -129,6 +154,57 @@ TEST_F(ConfigFilesTest, AShortFileFailsWithoutAWordAndKeepsItsWholeFields) {
     EXPECT_EQ(Settings.Comm.Baud, 2400) << "read before the cut";
     EXPECT_EQ(Settings.Calib.ScaleX, 10) << "read before the cut";
     EXPECT_EQ(Settings.Calib.ScaleY, 1) << "cut in the middle";
+}
+
+// A read that failed after every byte had come is no load, though the
+// bytes decode whole.
+TEST_F(ConfigFilesTest, AReadErrorAfterAllBytesArrivedIsAFailedLoad) {
+    ConfigNotFound = true;
+    UserConfigName = true;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfigBytes(TReadResult::ReadError, SiteFile()));
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(NotConfigured);
+    EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
+    EXPECT_TRUE(LoadConfigBytes(TReadResult::Read, SiteFile()));
+    EXPECT_FALSE(NotConfigured);
+}
+
+// 38400 baud and mark parity are line settings the host gives a serial
+// device: kept and used, and the exit save writes the file back as it was.
+TEST_F(ConfigFilesTest, ARateAndParityBeyondTheDialogsButtonsSurviveALoadAndASaveByteForByte) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x00\x96", 2));  // 38400
+    bytes[289] = 'm';
+    bytes.replace(290, 2, std::string("\x05\x00", 2));  // 5 data bits
+    Write("VORNEL.DEF", bytes);
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(driver.ScriptDone()) << "nothing to tell";
+    EXPECT_EQ(Settings.Comm.Baud, 38400);
+    EXPECT_EQ(Settings.Comm.Parity, 'm');
+    EXPECT_EQ(Settings.Comm.DataBits, 5);
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
+}
+
+// A value the host cannot use is named with its field, not used, and
+// written back as it was.
+TEST_F(ConfigFilesTest, AValueTheHostCannotUseIsNamedAndWrittenBackUnchanged) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, std::string("\x39\x30", 2));  // 12345 baud
+    bytes.replace(290, 2, std::string("\x09\x00", 2));  // 9 data bits
+    Write("VORNEL.DEF", bytes);
+    std::string box;
+    ExpectBox(box);
+    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
+    EXPECT_TRUE(Shows(box, "Not used from VORNEL.DEF (kept in it): baud rate 12345, data bits 9.")) << box;
+    EXPECT_EQ(Settings.Comm.Baud, 9600) << "the value in use is the one before";
+    EXPECT_EQ(Settings.Comm.DataBits, 8);
+    EXPECT_FALSE(NotConfigured);
+    EXPECT_TRUE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), bytes);
 }
 
 TEST_F(ConfigFilesTest, ADefaultSaveWritesThe493BytesAndMakesTheSetupKnown) {
@@ -165,7 +241,7 @@ TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice) {
     ExpectBox(box);
     EXPECT_FALSE(SaveConfig());
     EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file /dev/full")) << box;
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file /dev/full (not a regular file)")) << box;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(NotConfigured);
 }
@@ -176,6 +252,7 @@ TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile) {
     ExpectBox(box);
     EXPECT_FALSE(SaveConfig());
     EXPECT_TRUE(Shows(box, "Cannot save defaults to file " + (dir / "nowhere").string())) << box;
+    EXPECT_TRUE(Shows(box, "(No such file or directory)")) << box;
 }
 
 // A name no file can have is a file that cannot be created: the save
@@ -207,7 +284,8 @@ TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte) {
     }
     EXPECT_FALSE(saved);
     EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file VORNEL.DEF")) << "a full disk is no save: " << box;
+    EXPECT_TRUE(Shows(box, "Cannot save defaults to file VORNEL.DEF (File too large)"))
+        << "a full disk is no save: " << box;
     EXPECT_TRUE(driver.ScriptDone());
     EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"})) << "the new file is removed";
@@ -222,7 +300,7 @@ TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte) {
         std::string box;
         ExpectBox(box);
         if (SaveConfig()) return "saved";
-        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF")) return "box: " + box;
+        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF (Permission denied)")) return "box: " + box;
         return "";
     });
     EXPECT_EQ(problem, "");
@@ -231,7 +309,9 @@ TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte) {
     EXPECT_EQ(Names(), std::vector<std::string>({"VORNEL.DEF", "prog"}));
 }
 
-TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver) {
+// Said plainly, and once: the exit save and the save after each
+// calibration do not say it again; a save the user asks for is answered.
+TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOverAndThatIsToldOnce) {
     Write("VORNEL.DEF", SiteFile());
     ASSERT_EQ(chmod("VORNEL.DEF", 0444), 0);
     HandToOrdinaryUser("VORNEL.DEF");
@@ -239,7 +319,13 @@ TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOver) {
         std::string box;
         ExpectBox(box);
         if (SaveConfig()) return "saved";
-        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF")) return "box: " + box;
+        if (!Shows(box, "Setup not saved: VORNEL.DEF is read-only.")) return "box: " + box;
+        if (Shows(box, "Cannot save")) return "told as a failure: " + box;
+        if (SaveConfig()) return "saved the second time";
+        if (!driver.ScriptDone()) return "the second save said something";
+        ForgetToldSave("VORNEL.DEF");
+        ExpectBox(box);
+        if (SaveConfig() || !Shows(box, "Setup not saved: VORNEL.DEF is read-only.")) return "asked again: " + box;
         return "";
     });
     EXPECT_EQ(problem, "");

@@ -16,6 +16,7 @@
 #include "support/support.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
+#include "support/ordinary_user.h"
 #include "ui/ui_fixture.h"
 
 namespace fs = std::filesystem;
@@ -56,39 +57,15 @@ protected:
         driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     }
 
-    // Runs fn as a user whom the file permissions bind: in a child process
-    // as "nobody" when the tests run as root (root may write anywhere). fn
-    // returns what went wrong, empty when all was well.
-    std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
-        if (geteuid() != 0) return fn();
-        int fds[2];
-        if (pipe(fds) != 0) return "no pipe";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            std::string result = setgid(nobody) == 0 && setuid(nobody) == 0 ? fn() : "cannot become nobody";
-            if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
-            _exit(0);
-        }
-        close(fds[1]);
-        std::string result;
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0) result.append(buf, size_t(n));
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
-        return result;
+    // Runs fn as a user whom the file permissions bind (support/ordinary_user.h).
+    static std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
+        return ordinary_user::AsOrdinaryUser(fn);
     }
     // Gives the test's folder and a file in it to the user AsOrdinaryUser runs as.
     void HandToOrdinaryUser(const fs::path& file) {
-        if (geteuid() != 0) return;
-        if (chown(dir.c_str(), nobody, nobody) != 0 || chown(file.c_str(), nobody, nobody) != 0)
-            ADD_FAILURE() << "cannot give the files to nobody";
+        if (!ordinary_user::HandToOrdinaryUser({dir, file})) ADD_FAILURE() << "cannot give the files to nobody";
     }
 
-    static constexpr uid_t nobody = 65534;
     fs::path cwd;
     fs::path dir = fs::temp_directory_path() / ("vornel-config-" + std::to_string(::getpid()));
 };

@@ -301,10 +301,12 @@ const BadValueCase badValueCases[] = {
     {"MatrixPseudoNaN", 235, "01 00 00 00 00 00 00 00 FF 7F", "M11"},
     {"Port4", 286, "04", "Port"},
     {"Baud0", 287, "00 00", "Baud"},
-    {"Baud19200", 287, "00 4B", "Baud"},
+    {"Baud12345", 287, "39 30", "Baud"},
+    {"Baud57601", 287, "01 E1", "Baud"},
     {"ParityX", 289, "58", "Parity"},
     {"ParityNul", 289, "00", "Parity"},
-    {"DataBits6", 290, "06 00", "DataBits"},
+    {"DataBits4", 290, "04 00", "DataBits"},
+    {"DataBits9", 290, "09 00", "DataBits"},
     {"StopBits3", 292, "03 00", "StopBits"},
     {"PrinterPort4", 294, "04 00", "PrinterPort"},
     {"ScaleXNaN", 297, "00 00 00 00 00 00 00 C0 FF FF", "ScaleX"},
@@ -334,10 +336,165 @@ TEST_P(BadValueTest, IsNotTakenAndTheRestOfTheFileStillIs) {
         if (std::string(f.name) == c.field)
             EXPECT_EQ(f.value(s), f.value(TSettings{})) << "the field keeps its previous value";
         else EXPECT_EQ(f.value(s), f.value(expected)) << f.name;
+    // It is noted as not used, and a save writes the file's bytes back.
+    ASSERT_EQ(s.Unused.size(), 1u);
+    EXPECT_EQ(s.Unused[0].Key, c.field);
+    EXPECT_FALSE(s.Unused[0].Name.empty());
+    EXPECT_EQ(s.Unused[0].Offset, c.offset);
+    EXPECT_EQ(Hex(EncodeConfig(s)), Hex(bytes)) << "written back unchanged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadValueTest, ::testing::ValuesIn(badValueCases),
                          [](const ::testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
+
+// The limits of the checked fields from both sides: the highest value the
+// program can use loads, and the first past it is not used; either way a
+// save gives the file back byte for byte.
+struct LimitCase {
+    const char* name;
+    size_t offset;
+    const char* hex;  // written over the site file at offset
+    const char* field;
+    const char* loaded;  // the field's value after the load
+    bool used;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name << " (" << c.hex << " at " << c.offset << ")"; }
+
+class LimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+const LimitCase limitCases[] = {
+    {"BaudChoice3", 27, "03 00", "BaudChoice", "3", true},
+    {"BaudChoice4", 27, "04 00", "BaudChoice", "0", false},
+    {"ParityChoice2", 29, "02 00", "ParityChoice", "2", true},
+    {"ParityChoice3", 29, "03 00", "ParityChoice", "0", false},
+    {"PortChoice3", 31, "03 00", "PortChoice", "3", true},
+    {"PortChoice4", 31, "04 00", "PortChoice", "0", false},
+    {"DataBitsChoice1", 33, "01 00", "DataBitsChoice", "1", true},
+    {"DataBitsChoice2", 33, "02 00", "DataBitsChoice", "0", false},
+    {"StopBitsChoice1", 35, "01 00", "StopBitsChoice", "1", true},
+    {"StopBitsChoice2", 35, "02 00", "StopBitsChoice", "0", false},
+    {"FormatChoice4", 37, "04 00", "FormatChoice", "4", true},
+    {"FormatChoice5", 37, "05 00", "FormatChoice", "0", false},
+    {"CoordTypeChoice1", 39, "01 00", "CoordTypeChoice", "1", true},
+    {"CoordTypeChoice2", 39, "02 00", "CoordTypeChoice", "0", false},
+    {"Port3", 286, "03", "Port", "3", true},
+    {"Port4", 286, "04", "Port", "0", false},
+    {"Baud50", 287, "32 00", "Baud", "50", true},
+    {"Baud49", 287, "31 00", "Baud", "9600", false},
+    {"Baud134", 287, "86 00", "Baud", "134", true},
+    {"Baud1800", 287, "08 07", "Baud", "1800", true},
+    {"Baud19200", 287, "00 4B", "Baud", "19200", true},
+    {"Baud38400", 287, "00 96", "Baud", "38400", true},
+    {"Baud57600", 287, "00 E1", "Baud", "57600", true},
+    {"Baud57601", 287, "01 E1", "Baud", "9600", false},
+    {"DataBits5", 290, "05 00", "DataBits", "5", true},
+    {"DataBits4", 290, "04 00", "DataBits", "8", false},
+    {"DataBits8", 290, "08 00", "DataBits", "8", true},
+    {"DataBits9", 290, "09 00", "DataBits", "8", false},
+    {"StopBits1", 292, "01 00", "StopBits", "1", true},
+    {"StopBits0", 292, "00 00", "StopBits", "1", false},
+    {"StopBits2", 292, "02 00", "StopBits", "2", true},
+    {"StopBits3", 292, "03 00", "StopBits", "1", false},
+    {"PrinterPort3", 294, "03 00", "PrinterPort", "3", true},
+    {"PrinterPort4", 294, "04 00", "PrinterPort", "0", false},
+    {"Width12", 171, "0C 00", "Width", "12", true},
+    {"Width13", 171, "0D 00", "Width", "10", false},
+    {"Decimals10", 173, "0A 00", "Decimals", "10", true},
+    {"Decimals11", 173, "0B 00", "Decimals", "2", false},
+    {"PaperSize9", 341, "09 00", "PaperSize", "9", true},
+    {"PaperSize10", 341, "0A 00", "PaperSize", "0", false},
+    {"Rotate1", 400, "01 00", "Rotate", "1", true},
+    {"Rotate2", 400, "02 00", "Rotate", "0", false},
+};
+
+TEST_P(LimitTest, TheLastUsableValueLoadsAndTheFirstPastItIsKeptUnused) {
+    const LimitCase& c = GetParam();
+    TFileBytes patch;
+    patch.Hex(c.hex);
+    std::string bytes = SiteFile();
+    bytes.replace(c.offset, patch.bytes.size(), patch.bytes);
+    TSettings s;
+    ASSERT_EQ(DecodeConfig(bytes, s), TConfigDecode::Complete);
+    for (const Field& f : Fields())
+        if (std::string(f.name) == c.field) {
+            EXPECT_EQ(f.value(s), c.loaded);
+        }
+    EXPECT_EQ(s.Unused.size(), c.used ? 0u : 1u);
+    EXPECT_EQ(Hex(EncodeConfig(s)), Hex(bytes)) << "a save gives the file back";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, LimitTest, ::testing::ValuesIn(limitCases),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
+TEST(ConfigDecode, EveryParityLetterTheDriverKnowsLoadsInEitherCase) {
+    for (char letter : std::string("NnEeOoMmSsIi")) {
+        std::string bytes = SiteFile();
+        bytes[289] = letter;
+        TSettings s;
+        ASSERT_EQ(DecodeConfig(bytes, s), TConfigDecode::Complete) << letter;
+        EXPECT_EQ(s.Comm.Parity, letter);
+        EXPECT_TRUE(s.Unused.empty()) << letter;
+        EXPECT_EQ(EncodeConfig(s), bytes) << letter;
+    }
+    for (char letter : std::string("XxPpA\x7F")) {
+        std::string bytes = SiteFile();
+        bytes[289] = letter;
+        TSettings s;
+        ASSERT_EQ(DecodeConfig(bytes, s), TConfigDecode::Complete) << letter;
+        EXPECT_EQ(s.Comm.Parity, 'N') << letter;
+        EXPECT_EQ(s.Unused.size(), 1u) << letter;
+        EXPECT_EQ(EncodeConfig(s), bytes) << letter;
+    }
+}
+
+// The stored value goes back only while the setting is the one it left in
+// use: a value the user sets, or a reset of its group, is written instead.
+TEST(ConfigEncode, AnUnusedValueIsWrittenBackUntilItsSettingChanges) {
+    std::string bytes = SiteFile();
+    bytes.replace(287, 2, "\x39\x30");                  // 12345 baud
+    bytes.replace(294, 2, std::string("\x07\x00", 2));  // printer port 7
+    TSettings s;
+    ASSERT_EQ(DecodeConfig(bytes, s), TConfigDecode::Complete);
+    ASSERT_EQ(s.Unused.size(), 2u);
+    EXPECT_EQ(s.Unused[0].Name, "baud rate");
+    EXPECT_EQ(s.Unused[0].Value, "12345");
+    EXPECT_EQ(s.Unused[1].Name, "printer port");
+    EXPECT_EQ(s.Unused[1].Value, "7");
+
+    TSettings changed = s;
+    changed.Comm.Baud = 4800;
+    std::string expected = bytes;
+    expected.replace(287, 2, "\xC0\x12");
+    EXPECT_EQ(Hex(EncodeConfig(changed)), Hex(expected)) << "the baud rate set is written, the port kept";
+
+    TSettings forgotten = s;
+    ForgetUnused(forgotten, "PrinterPort");
+    expected = bytes;
+    expected.replace(294, 2, std::string(2, '\0'));
+    EXPECT_EQ(Hex(EncodeConfig(forgotten)), Hex(expected)) << "the printer port chosen again is written";
+
+    TSettings saved = Settings;
+    Settings = s;
+    ResetSettings(rgComm);
+    EXPECT_EQ(Settings.Unused.size(), 1u) << "the communication group's value is forgotten";
+    EXPECT_EQ(static_cast<uint8_t>(EncodeConfig(Settings)[287]), 0x80) << "9600 is 25 80";
+    EXPECT_EQ(EncodeConfig(Settings)[294], 7);
+    Settings = saved;
+}
+
+TEST(ConfigDecode, EveryPrefixOfAFileOf200Or201IsCut) {
+    for (const char* version : {"82 00 00 00 00 00", Version201}) {
+        const std::string full = SiteFile(version, ConfigSizeBefore202);
+        TSettings s;
+        ASSERT_EQ(DecodeConfig(full, s), TConfigDecode::Complete) << version;
+        for (size_t n = 0; n < full.size(); ++n) {
+            TSettings cut;
+            EXPECT_EQ(DecodeConfig(full.substr(0, n), cut), TConfigDecode::Cut) << version << ", " << n << " bytes";
+            EXPECT_TRUE(cut.Unused.empty());
+        }
+    }
+}
 
 TEST(ConfigDecode, ValuesTheProgramKnowsHowToTreatAreTaken) {
     std::string bytes = SiteFile();

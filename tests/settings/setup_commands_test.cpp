@@ -132,6 +132,93 @@ TEST_F(SetupWithCoordsTest, LoadSetupAndResetOpenTheTabletAgain) {
     EXPECT_EQ(shownWidth, 24);
 }
 
+// "/C data.dat" names a file that is no setup: it stays the user's. The
+// saves the user did not ask for leave it alone and say so once, and Save
+// Setup offers the default name instead of it.
+TEST_F(SetupCommandsTest, AFileNamedAtStartThatIsNoSetupIsNeverWrittenOverUnasked) {
+    const std::string data = "   1000.00     5000.00\r\n   1010.00     5000.00\r\nENDLINE\r\n";
+    Write("data.dat", data);
+    ConfigFileName = "data.dat";
+    UserConfigName = true;
+    ProgramDirConfigName = (dir / "prog" / "VORNEL.DEF").string();
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_TRUE(ConfigFileProtected);
+
+    // The setup becomes known (the communication dialog confirmed): the
+    // exit save is refused, and told once only.
+    NotConfigured = false;
+    ExpectBox(box);
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_TRUE(Shows(box, "Setup not saved: data.dat did not load as a setup file.")) << box;
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_TRUE(driver.ScriptDone()) << "told a second time";
+    EXPECT_EQ(Read("data.dat"), data);
+
+    std::string dialog;
+    driver.Then([&] { dialog = Rows(0, 24); }).Key(kbEnter);
+    SaveSetup();
+    EXPECT_TRUE(Shows(dialog, "VORNEL.DEF")) << dialog;
+    EXPECT_FALSE(Shows(dialog, "data.dat")) << dialog;
+    EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
+    EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
+    EXPECT_EQ(Read("data.dat"), data);
+    EXPECT_FALSE(ConfigFileProtected);
+}
+
+// A file cut short still begins as a setup file: Save Setup writes over
+// it without a question, but an exit save does not.
+TEST_F(SetupCommandsTest, ACutSetupFileIsNotWrittenOverUnaskedButSaveSetupMay) {
+    const std::string cut = SiteFile(Version206, 310);
+    Write("VORNEL.DEF", cut);
+    EXPECT_FALSE(LoadConfig());
+    EXPECT_TRUE(ConfigFileProtected);
+    NotConfigured = false;
+    std::string box;
+    ExpectBox(box);
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_EQ(Read("VORNEL.DEF"), cut);
+    driver.Type("VORNEL.DEF").Key(kbEnter);
+    SaveSetup();
+    EXPECT_TRUE(driver.ScriptDone()) << "no question for a setup file";
+    EXPECT_EQ(Read("VORNEL.DEF"), EncodeConfig(Settings));
+}
+
+struct ReplaceAnswerCase {
+    const char* name;
+    uint16_t answer;  // the key that answers the question
+    bool replaced;
+};
+void PrintTo(const ReplaceAnswerCase& c, std::ostream* os) { *os << c.name; }
+class SaveSetupOverDataTest : public SetupCommandsTest, public ::testing::WithParamInterface<ReplaceAnswerCase> {};
+
+TEST_P(SaveSetupOverDataTest, AsksBeforeReplacingAFileThatIsNoSetup) {
+    Write("notes.txt", "field notes\n");
+    Write("empty.def", "");
+    std::string question;
+    driver.Type("notes.txt").Key(kbEnter);
+    driver.Then([&] { question = Rows(0, 24); }).Key(GetParam().answer);
+    SaveSetup();
+    EXPECT_TRUE(Shows(question, "WARNING!")) << question;
+    EXPECT_TRUE(Shows(question, "File notes.txt is not a setup file. Replace it?")) << question;
+    EXPECT_EQ(Read("notes.txt"), GetParam().replaced ? DefaultFile() : "field notes\n");
+    EXPECT_EQ(ConfigFileName, GetParam().replaced ? "notes.txt" : "VORNEL.DEF");
+    EXPECT_EQ(NotConfigured, !GetParam().replaced);
+
+    // An empty file holds nothing to lose: no question.
+    driver.Type("empty.def").Key(kbEnter);
+    SaveSetup();
+    EXPECT_TRUE(driver.ScriptDone());
+    EXPECT_EQ(Read("empty.def"), DefaultFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveSetupOverDataTest,
+                         ::testing::Values(ReplaceAnswerCase{"Yes", 'y', true}, ReplaceAnswerCase{"No", 'n', false},
+                                           ReplaceAnswerCase{"Esc", kbEsc, false}),
+                         TPrintedCaseName());
+
 TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName) {
     std::string bytes = SiteFile();
     bytes[0] = 'V';
@@ -185,7 +272,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName) 
     driver.Type("gone.def").Key(kbEnter);
     ExpectBox(box);
     LoadSetup();
-    EXPECT_TRUE(Shows(box, "Cannot find the file " + (dir / "gone.def").string())) << box;
+    EXPECT_TRUE(Shows(box, "Cannot find the file " + (dir / "gone.def").string() + " (No such file or")) << box;
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
     EXPECT_TRUE(broadcasts.empty()) << "not the start's note";
 }

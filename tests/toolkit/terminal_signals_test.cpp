@@ -74,11 +74,11 @@ void Say(const std::string& s) {
 // it to end through its event loop.
 std::vector<TSignalCase> FatalSignals() {
     std::vector<TSignalCase> cases = {
-        {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},       {SIGTRAP, "SIGTRAP"},
-        {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},       {SIGUSR1, "SIGUSR1"},
-        {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"},     {SIGSTKFLT, "SIGSTKFLT"},
-        {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
-        {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},   {SIGSYS, "SIGSYS"},
+        {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGILL, "SIGILL"},   {SIGTRAP, "SIGTRAP"},
+        {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},       {SIGFPE, "SIGFPE"},   {SIGUSR1, "SIGUSR1"},
+        {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGSTKFLT, "SIGSTKFLT"},
+        {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGIO, "SIGIO"},
+        {SIGPWR, "SIGPWR"},   {SIGSYS, "SIGSYS"},
     };
     cases.push_back({SIGRTMIN, "SIGRTMIN"});
     cases.push_back({SIGRTMIN + 7, "SIGRTMINplus7"});
@@ -188,17 +188,56 @@ TEST(TerminalSignals, ABrokenPipeFailsTheWriteAndEndsNothing) {
     EXPECT_EQ(r.output, "EPIPE") << "nothing else: the terminal stays the program's";
 }
 
-TEST(TerminalSignals, AProgramStartedFromHereDiesOfABrokenPipeAsUsual) {
-    // A shell or a printer command must not inherit an ignored SIGPIPE.
-    TChildResult r = RunChild([] {
-        signal(SIGPIPE, SIG_DFL);
+// A file that reaches the size limit (ulimit -f) is a write that fails,
+// as on a full disk: the program says so and keeps what it has.
+TEST(TerminalSignals, AFileAtTheSizeLimitFailsTheWriteAndEndsNothing) {
+    char name[] = "/tmp/vornel-size-limit-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    TChildResult r = RunChild([fd] {
+        signal(SIGXFSZ, SIG_DFL);
         InstallWithReset();
-        execl("/bin/sh", "sh", "-c", "kill -PIPE $$; exit 3", static_cast<char*>(nullptr));
+        rlimit limit{10, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+        ssize_t first = write(fd, "0123456789abcdef", 16);
+        ssize_t second = write(fd, "x", 1);
+        Say(std::to_string(first) + (second < 0 && errno == EFBIG ? " EFBIG" : " no error"));
+        _exit(0);
+    });
+    close(fd);
+    unlink(name);
+    ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+    EXPECT_EQ(r.output, "10 EFBIG") << "the part that fitted, then the error; nothing else";
+}
+
+struct TWriteSignalCase {
+    int number;
+    const char* name;
+    const char* kill;
+};
+
+void PrintTo(const TWriteSignalCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteSignal : public ::testing::TestWithParam<TWriteSignalCase> {};
+
+// A shell or a printer command must not inherit an ignored signal.
+TEST_P(WriteSignal, EndsAProgramStartedFromHereAsUsual) {
+    const TWriteSignalCase c = GetParam();
+    TChildResult r = RunChild([c] {
+        signal(c.number, SIG_DFL);
+        InstallWithReset();
+        std::string script = std::string("kill -") + c.kill + " $$; exit 3";
+        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         _exit(1);
     });
     ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status;
-    EXPECT_EQ(WTERMSIG(r.status), SIGPIPE);
+    EXPECT_EQ(WTERMSIG(r.status), c.number);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOfThem, WriteSignal,
+                         ::testing::Values(TWriteSignalCase{SIGPIPE, "SIGPIPE", "PIPE"},
+                                           TWriteSignalCase{SIGXFSZ, "SIGXFSZ", "XFSZ"}),
+                         [](const ::testing::TestParamInfo<TWriteSignalCase>& info) { return info.param.name; });
 
 TEST(TerminalSignals, ARealCrashRestoresTheTerminal) {
     TChildResult r = RunChild([] {

@@ -11,7 +11,11 @@ namespace tabletsim {
 
 enum TFormat { fmAscii = 0, fmLowRes = 1, fmHighRes = 2, fmMM = 3, fmUIOF = 4 };
 
-// The largest X or Y a format can carry, and the largest button code.
+// The smallest and the largest X or Y a format can carry (an ASCII field of
+// six characters holds a minus sign and five digits), and the largest
+// button code.
+inline long MinCoordinate(int format) { return format == fmAscii ? -99999 : 0; }
+
 inline uint32_t MaxCoordinate(int format) {
     switch (format) {
     case fmAscii:
@@ -40,34 +44,37 @@ inline int MaxButton(int format) {
 
 // The ASCII record of the default layout: any character, the button
 // character ('0' for none), X and Y right-aligned in six characters, CR LF.
-inline std::string EncodeAsciiLine(int button, uint32_t x, uint32_t y) {
-    char line[32];
-    std::snprintf(line, sizeof line, "#%c%6u%6u\r\n", char('0' + button % 10), unsigned(x % 1000000),
-                  unsigned(y % 1000000));
+// A value outside -99999 to 999999 keeps its last six characters' worth.
+inline std::string EncodeAsciiLine(int button, long x, long y) {
+    auto field = [](long v) { return v < -99999 ? -(-v % 100000) : v % 1000000; };
+    char line[40];
+    std::snprintf(line, sizeof line, "#%c%6ld%6ld\r\n", char('0' + button % 10), field(x), field(y));
     return line;
 }
 
-inline std::vector<uint8_t> EncodeRecord(int format, int button, uint32_t x, uint32_t y) {
-    auto b = [](uint32_t v) { return uint8_t(v); };
-    switch (format) {
-    case fmAscii: {
+inline std::vector<uint8_t> EncodeRecord(int format, int button, long x, long y) {
+    auto b = [](unsigned long v) { return uint8_t(v); };
+    if (format == fmAscii) {
         std::string line = EncodeAsciiLine(button, x, y);
         return {line.begin(), line.end()};
     }
+    // The binary formats carry no sign.
+    const uint32_t ux = uint32_t(x), uy = uint32_t(y);
+    switch (format) {
     case fmLowRes:
-        return {b(0x40 | (button & 0x0F) << 2), b(x & 0x3F), b(x >> 6 & 0x3F), b(y & 0x3F), b(y >> 6 & 0x3F)};
+        return {b(0x40 | (button & 0x0F) << 2), b(ux & 0x3F), b(ux >> 6 & 0x3F), b(uy & 0x3F), b(uy >> 6 & 0x3F)};
     case fmHighRes:
-        return {b(0x80 | (button & 0x1F) << 2 | (x >> 14 & 0x03)),
-                b(x >> 7 & 0x7F),
-                b(x & 0x7F),
-                b(y >> 14 & 0x03),
-                b(y >> 7 & 0x7F),
-                b(y & 0x7F)};
+        return {b(0x80 | (button & 0x1F) << 2 | (ux >> 14 & 0x03)),
+                b(ux >> 7 & 0x7F),
+                b(ux & 0x7F),
+                b(uy >> 14 & 0x03),
+                b(uy >> 7 & 0x7F),
+                b(uy & 0x7F)};
     case fmMM:
-        return {b(0x80 | (button & 0x07)), b(x & 0x7F), b(x >> 7 & 0x7F), b(y & 0x7F), b(y >> 7 & 0x7F)};
+        return {b(0x80 | (button & 0x07)), b(ux & 0x7F), b(ux >> 7 & 0x7F), b(uy & 0x7F), b(uy >> 7 & 0x7F)};
     case fmUIOF:
-        return {0x40,        b(button & 0x1F), b(x & 0x3F),      b(x >> 6 & 0x3F), b(x >> 12 & 0x0F),
-                b(y & 0x3F), b(y >> 6 & 0x3F), b(y >> 12 & 0x0F)};
+        return {0x40,         b(button & 0x1F),  b(ux & 0x3F),      b(ux >> 6 & 0x3F), b(ux >> 12 & 0x0F),
+                b(uy & 0x3F), b(uy >> 6 & 0x3F), b(uy >> 12 & 0x0F)};
     default:
         return {};
     }

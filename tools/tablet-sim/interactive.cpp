@@ -1,4 +1,5 @@
 #include "tablet-sim/interactive.h"
+#include "tablet-sim/encoders.h"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -94,10 +95,11 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
         std::snprintf(text, sizeof text, "0x%02X%s%s", b, note ? " " : "", note ? note : "");
         received = text;
     };
-    std::fprintf(stderr,
-                 "%s\r\narrows move (shift: x10), +/- step, space or 1-4 press, "
-                 "r release, h hold, s stream, q quit\r\n",
-                 description.c_str());
+    // Which keys press depends on the format: the program takes an ASCII
+    // record's button character as a press only when it is odd.
+    std::fprintf(stderr, "%s\r\narrows move (shift: x10), +/- step, %s, r release, h hold, s stream, q quit\r\n",
+                 description.c_str(),
+                 tablet.Format() == fmAscii ? "space, 1 or 3 press (2 and 4 move only)" : "space or 1-4 press");
     TRawKeyboard keyboard;
     long step = 10;
     bool streaming = false;
@@ -105,7 +107,7 @@ int RunInteractive(TTablet& tablet, const std::string& description, const volati
     bool held = false;
     while (!(stop && *stop)) {
         // One short line, so that it never wraps and scrolls in a narrow pane.
-        std::fprintf(stderr, "\r\033[K%u,%u step %ld %s stream %s %s%s sent %lu got %.12s", tablet.X(), tablet.Y(),
+        std::fprintf(stderr, "\r\033[K%ld,%ld step %ld %s stream %s %s%s sent %lu got %.12s", tablet.X(), tablet.Y(),
                      step, FormatName(tablet.Format()), streaming ? "on " : "off",
                      tablet.OtherSideOpen() ? "open" : "closed", held ? " held" : "", tablet.RecordsSent(),
                      received.c_str());

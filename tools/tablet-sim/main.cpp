@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,16 +19,32 @@ using namespace tabletsim;
 
 namespace {
 volatile bool stopRequested = false;
+// Written by the signal handler, so that a wait for the script's next line
+// ends at once, whenever the signal comes.
+int stopPipe[2] = {-1, -1};
 
-void OnSignal(int) { stopRequested = true; }
+void OnSignal(int) {
+    stopRequested = true;
+    const int saved = errno;
+    if (stopPipe[1] >= 0) (void)!write(stopPipe[1], "x", 1);
+    errno = saved;
+}
 
 const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [--baud N] [--line 8N1]\n"
                     "                  [--link PATH] [--script FILE|-]\n"
                     "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
                     "chosen record format on it at the pace of the chosen line. Without a\n"
-                    "script it is driven from the keyboard.\n"
+                    "script it is driven from the keyboard:\n"
+                    "  arrows move the puck (shift: ten steps), + and - double and halve the step,\n"
+                    "  space sends button 1, 1 to 4 send that button, r a record without one,\n"
+                    "  h holds button 1 in every record, s streams records, q quits.\n"
+                    "Which buttons press: in the ascii format a record's button character is a\n"
+                    "press only when it is odd, so 1 and 3 press and 2 and 4 only move the\n"
+                    "puck; in the binary formats every button but 0 presses.\n"
+                    "Positions: 0 up to what the format carries; the ascii format also takes\n"
+                    "negative ones, down to -99999.\n"
                     "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
-                    "pause MS, wait-open, quit.\n";
+                    "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
 struct TOptions {
     int format = fmAscii;
@@ -115,12 +130,17 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "tablet-sim: cannot make a pipe: %s\n", std::strerror(errno));
+        return 1;
+    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     TTablet tablet(options.format, options.baud, BitsPerByte(options.dataBits, options.parity, options.stopBits));
+    tablet.SetStop(&stopRequested);
     std::string error;
     if (!tablet.Open(error)) {
         std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());
@@ -138,12 +158,13 @@ int main(int argc, char** argv) {
         tablet.OnReceived = [](uint8_t b, const char* note) {
             std::fprintf(stderr, "tablet-sim: received 0x%02X%s%s\n", b, note ? ": " : "", note ? note : "");
         };
-        std::ifstream file;
+        int fd = STDIN_FILENO;
         if (options.script != "-") {
-            file.open(options.script);
-            if (!file) error = "cannot read " + options.script;
+            fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) error = "cannot read " + options.script;
         }
-        status = error.empty() ? RunScript(tablet, options.script == "-" ? std::cin : file, &stopRequested, error) : 1;
+        status = error.empty() ? RunScript(tablet, fd, stopPipe[0], &stopRequested, error) : 1;
+        if (fd != STDIN_FILENO && fd >= 0) close(fd);
         std::fprintf(stderr, "tablet-sim: %lu records sent\n", tablet.RecordsSent());
     }
     if (!error.empty()) std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());

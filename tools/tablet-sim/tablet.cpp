@@ -18,11 +18,9 @@ long long NowNanoseconds() {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-namespace {
-void SleepUntil(long long ns) {
+void TTablet::SleepUntil(long long ns) const {
     timespec t{time_t(ns / 1000000000LL), long(ns % 1000000000LL)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
-}
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR && !Stopped()) {}
 }
 
 TTablet::TTablet(int format, long baud, int bitsPerByte)
@@ -52,9 +50,9 @@ bool TTablet::Open(std::string& error) {
 }
 
 void TTablet::MoveTo(long newX, long newY) {
-    long max = long(MaxCoordinate(format));
-    x = uint32_t(std::clamp(newX, 0L, max));
-    y = uint32_t(std::clamp(newY, 0L, max));
+    const long min = MinCoordinate(format), max = long(MaxCoordinate(format));
+    x = std::clamp(newX, min, max);
+    y = std::clamp(newY, min, max);
 }
 
 void TTablet::WriteByte(uint8_t b) {
@@ -62,7 +60,7 @@ void TTablet::WriteByte(uint8_t b) {
     if (nextByteAt < now) nextByteAt = now;  // the line was idle: no burst to catch up
     SleepUntil(nextByteAt);
     nextByteAt += byteNanoseconds;
-    for (int tries = 0; tries < 20; ++tries) {
+    for (int tries = 0; tries < 20 && !Stopped(); ++tries) {
         ssize_t n = write(master.Get(), &b, 1);
         if (n == 1) return;
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
@@ -75,10 +73,18 @@ void TTablet::WriteByte(uint8_t b) {
 
 void TTablet::SendRecord(int button) {
     for (uint8_t b : EncodeRecord(format, std::clamp(button, 0, MaxButton(format)), x, y)) {
+        if (Stopped()) return;
         WriteByte(b);
         TakeInput();
     }
     ++recordsSent;
+}
+
+void TTablet::SendText(const std::string& bytes) {
+    for (char c : bytes) {
+        WriteByte(uint8_t(c));
+        TakeInput();
+    }
 }
 
 bool TTablet::OtherSideOpen() {
@@ -104,11 +110,11 @@ void TTablet::TakeInput() {
     }
 }
 
-void TTablet::Idle(int ms, const volatile bool* stop) {
+void TTablet::Idle(int ms, const volatile bool* stopToo) {
     long long end = NowNanoseconds() + ms * 1000000LL;
     for (;;) {
         long long left = (end - NowNanoseconds()) / 1000000LL;
-        if (left <= 0 || (stop && *stop)) return;
+        if (left <= 0 || Stopped() || (stopToo && *stopToo)) return;
         if (OtherSideOpen()) {
             pollfd p{master.Get(), POLLIN, 0};
             if (poll(&p, 1, int(std::min(left, 100LL))) > 0) TakeInput();

@@ -15,7 +15,7 @@ constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // Every other signal whose usual action ends the program; the real-time
 // signals are added when the handlers go in.
 constexpr int fatalSignals[] = {
-    SIGINT,    SIGQUIT, SIGTRAP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+    SIGINT,    SIGQUIT, SIGTRAP, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -23,6 +23,12 @@ constexpr int fatalSignals[] = {
     SIGPWR,
 #endif
 };
+// Signals that only say that a write failed, which the write's own error
+// says too, where it can be handled: a print command that ended early
+// (SIGPIPE), a file at the size limit (SIGXFSZ; the write fails with
+// EFBIG, as on a full disk). A handler that does nothing, unlike ignoring
+// them, leaves the programs the program starts their usual action.
+constexpr int writeSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr int noteSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int maxSignal = _NSIG;
 
@@ -89,7 +95,7 @@ void OnEndRequest(int sig, siginfo_t* info, void* context) {
     errno = saved;
 }
 
-void OnBrokenPipe(int, siginfo_t*, void*) {}
+void OnWriteFailure(int, siginfo_t*, void*) {}
 
 void OnNote(int sig, siginfo_t*, void*) {
     int saved = errno;
@@ -154,7 +160,7 @@ void Install(const termios* normal, const termios* raw) {
     for (int s : crashSignals) Catch(s, OnEnding);
     for (int s : fatalSignals) Catch(s, OnEnding);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s, OnEnding);
-    Catch(SIGPIPE, OnBrokenPipe);
+    for (int s : writeSignals) Catch(s, OnWriteFailure);
     for (int s : noteSignals) Catch(s, OnNote);
     installed = true;
 }

@@ -1,0 +1,196 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include "export/export_job.h"
+#include "export/map_crs.h"
+#include "export_fixture.h"
+#include "gdal_read_back.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ManySegments(int segments, int points) {
+    std::string s;
+    for (int k = 0; k < segments; ++k) {
+        for (int i = 0; i < points; ++i) s += Pair(std::to_string(k).c_str(), std::to_string(i).c_str()) + "\r\n";
+        s += "ENDLINE\r\n";
+    }
+    return s;
+}
+
+using ExportFailure = ExportFolderTest;
+}
+
+TEST_F(ExportFailure, AnExistingOutputStaysUnlessItMayBeReplaced) {
+    std::string input = Write("p.dat", Pair("1", "2") + "\r\n");
+    std::string output = Write("out.geojson", "earlier work");
+    TExportJob refused(Request(input, output, TDataKind::Points, "GeoJSON"));
+    EXPECT_FALSE(refused.Run());
+    EXPECT_TRUE(refused.Report().OutputExists);
+    EXPECT_EQ(ReadFile(output), "earlier work");
+
+    TExportRequest request = Request(input, output, TDataKind::Points, "GeoJSON");
+    request.Overwrite = true;
+    TExportJob replacing(request);
+    ASSERT_TRUE(replacing.Run()) << replacing.Report().Problem;
+    EXPECT_EQ(ReadBack(output).features.size(), 1u);
+    EXPECT_THAT(FilesIn(dir), ElementsAre("out.geojson", "p.dat"));
+}
+
+TEST_F(ExportFailure, TheDataFileIsNeverReplacedByItsOwnExport) {
+    std::string input = Write("roads.csv", Pair("1", "2") + "\r\nENDLINE\r\n");
+    TExportRequest request = Request(input, input, TDataKind::Lines, "CSV");
+    request.Overwrite = true;
+    TExportJob job(request);
+    EXPECT_FALSE(job.Run());
+    EXPECT_THAT(job.Report().Problem, HasSubstr("would replace the data file itself"));
+    EXPECT_EQ(ReadFile(input), Pair("1", "2") + "\r\nENDLINE\r\n");
+    EXPECT_THAT(FilesIn(dir), ElementsAre("roads.csv"));
+}
+
+TEST_F(ExportFailure, AShapefileIsReplacedPartByPartAndLosesAnOldCrs) {
+    std::string input = Write("p.dat", Pair("1", "2") + "\r\n" + Pair("3", "4") + "\r\n");
+    TExportRequest first = Request(input, Path("out.shp"), TDataKind::Points, "ESRI Shapefile", 32633);
+    ASSERT_TRUE(TExportJob(first).Run());
+    EXPECT_THAT(FilesIn(dir), ElementsAre("out.cpg", "out.dbf", "out.prj", "out.shp", "out.shx", "p.dat"));
+    TExportRequest second = Request(input, Path("out.shp"), TDataKind::Points, "ESRI Shapefile");
+    second.Overwrite = true;
+    TExportJob job(second);
+    ASSERT_TRUE(job.Run()) << job.Report().Problem;
+    EXPECT_THAT(FilesIn(dir), ElementsAre("out.cpg", "out.dbf", "out.shp", "out.shx", "p.dat"))
+        << "a .prj left behind would give the new points the old CRS";
+    EXPECT_EQ(ReadBack(Path("out.shp")).epsg, "");
+}
+
+TEST_F(ExportFailure, BadInputsAndOutputsLeaveNoOutput) {
+    struct TCase {
+        const char* name;
+        std::string input;
+        TDataKind kind;
+        std::string output;
+        int epsg;
+        std::string message;
+    };
+    std::string points = Write("p.dat", Pair("1", "2") + "\r\n");
+    const TCase cases[] = {
+        {"empty file", Write("empty.dat", ""), TDataKind::Points, Path("out.gpkg"), 0,
+         "Nothing to export: " + Path("empty.dat") + " holds no points."},
+        {"not a data file", Write("prose.txt", "Dear reader,\nnothing here.\n"), TDataKind::Lines, Path("out.gpkg"), 0,
+         "holds no lines."},
+        {"binary", Write("bin.dat", std::string("\0\1\2\3\n\0\0", 7)), TDataKind::Wells, Path("out.gpkg"), 0,
+         "holds no well locations."},
+        {"missing input", Path("none.dat"), TDataKind::Points, Path("out.gpkg"), 0, "Cannot open file"},
+        {"a folder as input", dir.string(), TDataKind::Points, Path("out.gpkg"), 0, "Cannot open file"},
+        {"unknown CRS", points, TDataKind::Points, Path("out.gpkg"), 999999, "Unknown CRS: EPSG:999999"},
+        {"missing folder", points, TDataKind::Points, Path("no/such/out.gpkg"), 0, "Cannot create"},
+        {"a folder nothing can be made in", points, TDataKind::Points, "/proc/vornel-out.geojson", 0, "Cannot create"},
+    };
+    std::vector<std::string> before = FilesIn(dir);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExportJob job(Request(c.input, c.output, c.kind, c.output.substr(c.output.rfind('.') + 1), c.epsg));
+        EXPECT_FALSE(job.Run());
+        EXPECT_EQ(int(job.Report().State), int(TExportState::Failed));
+        EXPECT_THAT(job.Report().Problem, HasSubstr(c.message));
+        EXPECT_EQ(FilesIn(dir), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists("/proc/vornel-out.geojson"));
+}
+
+TEST_F(ExportFailure, AFullDiskLeavesNeitherTheOutputNorItsTemporaryFiles) {
+    std::string input = Write("lines.dat", ManySegments(200, 50));
+    std::string earlier = Write("out.geojson", "earlier work");
+    // The file-size limit makes writes past it fail as on a full disk.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ran[2];
+    std::string problems[2];
+    int i = 0;
+    for (const char* format : {"GeoJSON", "GPKG"}) {
+        TExportRequest r =
+            Request(input, Path(std::string("out.") + FindExportFormat(format)->Extension), TDataKind::Lines, format);
+        r.Overwrite = true;
+        TExportJob job(r);
+        ran[i] = job.Run();
+        problems[i++] = job.Report().Problem;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(ran[k]);
+        EXPECT_THAT(problems[k], HasSubstr("Cannot write"));
+    }
+    EXPECT_THAT(FilesIn(dir), ElementsAre("lines.dat", "out.geojson"));
+    EXPECT_TRUE(ReadFile(earlier) == "earlier work") << "the earlier output was replaced";
+}
+
+TEST_F(ExportFailure, ACancelledExportLeavesNothing) {
+    std::string input = Write("lines.dat", ManySegments(300, 10));
+    TExportJob job(Request(input, Path("out.gpkg"), TDataKind::Lines, "GPKG", 32633));
+    ASSERT_TRUE(job.Start());
+    EXPECT_TRUE(job.Step(10));
+    EXPECT_TRUE(job.Step(10));
+    EXPECT_GT(job.BytesRead(), 0u);
+    job.Cancel();
+    EXPECT_EQ(int(job.Report().State), int(TExportState::Cancelled));
+    EXPECT_THAT(FilesIn(dir), ElementsAre("lines.dat"));
+}
+
+TEST_F(ExportFailure, GdalsMessagesNeverReachTheTerminal) {
+    std::string input = Write("p.dat", Pair("1", "2") + "\r\n");
+    std::string errors = Path("stderr.txt");
+    int saved = ::dup(2);
+    int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, 2);
+    ::close(fd);
+    int epsg = 0;
+    std::string problem;
+    bool unknown = ReadCrsText("EPSG:999999", epsg, problem);
+    TExportJob badCrs(Request(input, Path("a.gpkg"), TDataKind::Points, "GPKG", 999999));
+    badCrs.Run();
+    TExportJob nowhere(Request(input, "/proc/nothing/here.gpkg", TDataKind::Points, "GPKG"));
+    nowhere.Run();
+    TExportJob badShape(Request(input, "/proc/x.shp", TDataKind::Points, "ESRI Shapefile"));
+    badShape.Run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(problem, "Unknown CRS: EPSG:999999");
+    EXPECT_THAT(nowhere.Report().Problem, HasSubstr("Cannot create"));
+    EXPECT_THAT(ReadFile(errors), IsEmpty());
+}
+
+TEST_F(ExportFailure, OgrinfoSeesTheLayerItsFeaturesAndItsCrs) {
+    std::string input = Write("roads.dat", ManySegments(3, 4));
+    TExportJob job(Request(input, Path("roads.gpkg"), TDataKind::Lines, "GPKG", 32633));
+    ASSERT_TRUE(job.Run()) << job.Report().Problem;
+    int status = -1;
+    std::string info = Ogrinfo("-al -so " + Path("roads.gpkg"), status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_THAT(info, HasSubstr("Layer name: roads"));
+    EXPECT_THAT(info, HasSubstr("Geometry: Line String"));
+    EXPECT_THAT(info, HasSubstr("Feature Count: 3"));
+    EXPECT_THAT(info, HasSubstr("WGS 84 / UTM zone 33N"));
+    EXPECT_THAT(info, HasSubstr("line: Integer ("));
+}
