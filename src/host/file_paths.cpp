@@ -74,16 +74,18 @@ bool PathExists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-void ForEachDirectoryName(const std::string& dir, const std::function<bool(const std::string&)>& take) {
+bool ForEachDirectoryName(const std::string& dir, const std::function<bool(const std::string&)>& take) {
     std::error_code error;
     std::filesystem::directory_iterator it(dir.empty() ? "." : dir, error);
+    if (error) return false;
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
-        if (!take(it->path().filename().string())) return;
+        if (!take(it->path().filename().string())) break;
+    return !error;
 }
 
 std::vector<std::string> DirectoryNames(const std::string& dir) {
     std::vector<std::string> names;
-    ForEachDirectoryName(dir, [&names](const std::string& name) {
+    (void)ForEachDirectoryName(dir, [&names](const std::string& name) {
         names.push_back(name);
         return true;
     });

@@ -46,7 +46,8 @@ bool ReadFileEntries(const std::string& directory, const std::string& wildCard, 
     bool complete = count <= limit;
     bool showHidden = !wildCard.empty() && wildCard[0] == '.';
     if (complete) {
-        ForEachDirectoryName(dir, [&](const std::string& name) {
+        // A directory that cannot be read shows only its way back.
+        (void)ForEachDirectoryName(dir, [&](const std::string& name) {
             if (name[0] == '.' && !showHidden) return true;
             TSearchRec r = Describe(dir, name);
             if (!r.directory && !MatchWildcard(wildCard, name)) return true;

@@ -171,7 +171,7 @@ TEST_F(OutcropsRunTest, TheCentreNeedsAMapPositionAndTheStrikeLinesEndsDoNot) {
     driver.Type("35").Key(kbEnter).Type("1250").Key(kbEnter).Type("sand").Key(kbF9);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(refused.find("No map position - not recorded."), std::string::npos) << refused;
+    EXPECT_THAT(refused, HasSubstr("No map position - not recorded."));
     EXPECT_EQ(FileText("outcrops.dat"), "      6.00        2.28        1250  270 35  sand" + crlf)
         << "the press after the refused one is the centre";
     EXPECT_EQ(speaker.beeps, 4) << "the refused press too";

@@ -186,5 +186,5 @@ TEST_F(HpglSessionTest, APlotTurned90DegreesIsThePlotOfTheTurnedMap) {
     // units a map unit (11080 / 300 against 7600 / 200): the map's lower
     // left (1000, 5000) at the right of the sheet, 200 map units from its
     // left edge, and (1300, 5000) straight above it at the top.
-    EXPECT_NE(plot.str().find("PU 7787,400;\r\nPD 7787,11480,"), std::string::npos) << plot.str();
+    EXPECT_THAT(plot.str(), HasSubstr("PU 7787,400;\r\nPD 7787,11480,")) << plot.str();
 }

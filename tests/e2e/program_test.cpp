@@ -62,8 +62,8 @@ TEST(Usage, HelpAndVersionNeedNoTerminal) {
         int status = -1;
         const std::string out = RunCommandOutput("env -u TERM " + Binary() + help + " </dev/null 2>&1", status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << help;
-        EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
-        EXPECT_NE(out.find("          -h or --help  this help screen"), std::string::npos) << out;
+        EXPECT_THAT(out, HasSubstr("Usage:  VORNEL [options]"));
+        EXPECT_THAT(out, HasSubstr("          -h or --help  this help screen"));
     }
     int status = -1;
     const std::string out = RunCommandOutput("env -u TERM " + Binary() + " --version </dev/null 2>&1", status);

@@ -2,8 +2,12 @@
 // calibration has no map coordinates for, of a tablet unplugged with no run
 // open, and of a data file at the file-size limit: the real program in a
 // terminal with tablet-sim.
+#include <gmock/gmock.h>
 #include <memory>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace tablet_session;
 
@@ -41,7 +45,7 @@ TEST_F(TabletTroubleSessionTest, NoiseOnTheLineIsCountedAndNeverRecorded) {
     tablet.PressAt(300, 400);
     ExpectFileLines(s, dir / "noise.dat", 2);
     std::string top = s.Capture().substr(0, 80);
-    EXPECT_NE(top.find("3 unreadable"), std::string::npos) << top;
+    EXPECT_THAT(top, HasSubstr("3 unreadable"));
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");
     s.Keys("M-x");
@@ -118,7 +122,7 @@ TEST_F(TabletTroubleSessionTest, ATabletUnpluggedWithNoRunOpenShowsOnTheTopLineA
     tablet.reset();
     ExpectTopRight(s, "Digitizer disconnected.");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(s.Capture().find("ERROR!"), std::string::npos) << "no box\n" << s.Capture();
+    EXPECT_THAT(s.Capture(), Not(HasSubstr("ERROR!"))) << "no box\n" << s.Capture();
     tablet = std::make_unique<TScriptedTablet>(dir / "tablet", dir / "tablet2.log");
     ASSERT_TRUE(tablet->Ready());
     s.Keys("F9");
