@@ -48,6 +48,7 @@ TExportDialog::TExportDialog(const std::string& dataName, const std::string& gue
     Insert(new TStaticText(TRect(3, 3, 3 + textWidth, 4), KeepTail(guessSentence, size_t(textWidth))));
 
     std::vector<std::string> kinds;
+    kinds.reserve(std::size(AllDataKinds));
     for (TDataKind k : AllDataKinds) kinds.emplace_back(DataKindTitle(k));
     kind = new TRadioButtons(TRect(3, 6, 26, 12), kinds);
     kind->helpCtx = hcExportDialog;

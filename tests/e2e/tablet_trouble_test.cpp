@@ -137,7 +137,7 @@ TEST_F(TabletTroubleSessionTest, ATabletUnpluggedWithNoRunOpenShowsOnTheTopLineA
 // error and goes on; the program is not ended by the limit's signal, and
 // the file keeps only whole lines.
 TEST_F(TabletTroubleSessionTest, AtTheFileSizeLimitAPointsRunShowsTheOutputErrorAndTheFileStaysWhole) {
-    constexpr size_t limit = 64 * 1024, lineBytes = 24;
+    constexpr size_t limit = size_t(64) * 1024, lineBytes = 24;
     // Room for one more line, and 16 bytes of the next: whole lines and
     // one of blanks before them, limit - 40 bytes.
     const size_t before = limit - lineBytes - 16, lines = (before - 2) / lineBytes;
