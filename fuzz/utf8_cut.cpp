@@ -13,12 +13,12 @@ namespace {
 // The character at s[i] by its value: the bytes of the well-formed
 // sequence there, or 0 when none starts there.
 size_t ReferenceLength(const std::string& s, size_t i, char32_t& code) {
-    const unsigned char c = s[i];
+    const auto c = static_cast<unsigned char>(s[i]);
     const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
     if (n == 0 || i + n > s.size()) return 0;
     code = n == 1 ? c : c & (0x7F >> n);
     for (size_t k = 1; k < n; ++k) {
-        const unsigned char cc = s[i + k];
+        const auto cc = static_cast<unsigned char>(s[i + k]);
         if ((cc & 0xC0) != 0x80) return 0;
         code = code << 6 | (cc & 0x3F);
     }

@@ -12,7 +12,7 @@ const TPalette& TTimeView::GetPalette() const {
 
 void TTimeView::Draw() {
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     b.MoveChar(0, U' ', color, size.x);
     b.MoveStr(0, text, color, size.x);
     WriteLine(0, 0, size.x, 1, b);

@@ -142,7 +142,7 @@ TView* TGroup::FindNext(bool backwards) const {
     int start = current ? IndexOf(current) : (backwards ? 0 : n - 1);
     for (int step = 1; step <= n; ++step) {
         int i = backwards ? (start - step + n * 2) % n : (start + step) % n;
-        TView* p = children[i];
+        TView* p = children[size_t(i)];
         if ((p->state & (sfVisible | sfDisabled)) == sfVisible && (p->options & ofSelectable))
             return p == current ? nullptr : p;
     }

@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TrailingBlankInYLength", {"2", "3", "6", "9", "6 "}, false, {}},
         LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
         LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 struct CommCase {
@@ -415,4 +415,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplyCommChoicesTest,
                                            CommCase{"SecondItems", {1, 1, 1, 1, 1}, 1, 4800, 'e', 7, 2},
                                            CommCase{"ThirdItems", {2, 2, 2, 0, 1}, 2, 2400, 'o', 8, 2},
                                            CommCase{"FourthItems", {3, 0, 3, 1, 0}, 3, 1200, 'n', 7, 1}),
-                         [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CommCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

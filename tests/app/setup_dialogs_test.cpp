@@ -192,4 +192,4 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"LoadSetup", cmLoadSetup, {}, "Loads the settings from a setup file"},
                       HelpCase{"SaveSetup", cmSaveSetup, {}, "Saves the settings to the file named"},
                       HelpCase{"Reset", cmResetConfig, {}, "Puts the checked groups of settings back"}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HelpCase>& testCase) { return std::string(testCase.param.name); });

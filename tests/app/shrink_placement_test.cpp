@@ -80,4 +80,6 @@ TEST_P(ShrinkPlacementTest, AViewOpenedJustBeforeTheTerminalShrinksStandsWhereOn
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ShrinkPlacementTest, ::testing::ValuesIn(shrinkCases),
-                         [](const ::testing::TestParamInfo<ShrinkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShrinkCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

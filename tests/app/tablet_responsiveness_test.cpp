@@ -144,8 +144,9 @@ TEST_P(TabletResponsiveness, TheKeysEffectIsOnTheTerminalBeforeATickPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabletResponsiveness,
                          ::testing::Combine(::testing::ValuesIn(Tablets), ::testing::ValuesIn(Probes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         [](const auto& testCase) {
+                             return std::string(std::get<0>(testCase.param).name) + "_" +
+                                 std::get<1>(testCase.param).name;
                          });
 
 // A prompt that notes, at every press, the position shown and how many

@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Beside it the quotient is finite but has thirteen figures.
         TNoPositionCase{"TooWideToWrite", {{{1e12L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"},
         TNoPositionCase{"NotFinite", {{{1e4932L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"}),
-    [](const ::testing::TestParamInfo<TNoPositionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TNoPositionCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerHasNoPositionWhereANumberIsTooWideToWrite) {
     Settings.Calib.Kind = ckAxis;

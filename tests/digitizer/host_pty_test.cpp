@@ -3,6 +3,7 @@
 // device that goes away is handled without a crash or a hang.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <initializer_list>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +97,8 @@ TEST_F(HostPty, LineSettingsCommandsAndRecords) {
 
     std::string ascii = "#1   123   456\r\n";
     std::vector<uint8_t> bytes(ascii.begin(), ascii.end());
-    for (uint8_t b : {0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00, 0x13, 0x11}) bytes.push_back(b);
+    for (uint8_t b : std::initializer_list<uint8_t>{0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00, 0x13, 0x11})
+        bytes.push_back(b);
     Write(bytes);
     ASSERT_TRUE(WaitForBuffered(uint16_t(bytes.size())));
 

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Wake,
                                                          w.back() = 1;
                                                          return w;
                                                      }()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SimulatedPCTest, BeforeAnyLookTheFirstByteWakesTheProgram) {
     OpenCom1();

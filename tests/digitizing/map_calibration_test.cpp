@@ -372,4 +372,4 @@ TEST_P(MapEntryTest, ConvertsACompleteNumberAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MapEntryTest, ::testing::ValuesIn(entryCases),
-                         [](const ::testing::TestParamInfo<TEntryCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TEntryCase>& testCase) { return testCase.param.name; });

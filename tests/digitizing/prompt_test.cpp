@@ -71,7 +71,7 @@ TEST_P(PromptInputTest, IsServedAtOnceWhileTheTabletIsSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PromptInputTest, ::testing::ValuesIn(promptInputs),
-                         [](const ::testing::TestParamInfo<TPromptInput>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TPromptInput>& testCase) { return testCase.param.name; });
 
 TEST_F(PromptTest, TheStatusLineShowsTheRunsFileAsTheHint) {
     std::string status;
@@ -214,6 +214,6 @@ TEST_P(ShrinkRunTest, APromptOpenedJustBeforeTheTerminalShrinksStandsWhereOneOpe
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ShrinkRunTest, ::testing::ValuesIn(shrinkRuns),
-                         [](const ::testing::TestParamInfo<ShrinkRunCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ShrinkRunCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });

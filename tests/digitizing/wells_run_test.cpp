@@ -133,4 +133,4 @@ TEST_P(DataDialogHelpTest, F1ShowsTheRunsHelp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DataDialogHelpTest, ::testing::ValuesIn(dataHelpCases),
-                         [](const ::testing::TestParamInfo<TDataHelpCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TDataHelpCase>& testCase) { return testCase.param.name; });

@@ -85,8 +85,8 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     const std::array<std::array<long, 2>, 4> raw = {{{1000, 1000}, {9000, 1500}, {1500, 8000}, {8500, 9500}}};
     const std::array<std::array<long, 2>, 4> map = {{{1000, 5000}, {2000, 5000}, {1000, 6000}, {2000, 6000}}};
     std::array<std::array<double, 2>, 4> rawReal, mapReal;
-    for (int k = 0; k < 4; ++k)
-        for (int j = 0; j < 2; ++j) {
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t j = 0; j < 2; ++j) {
             rawReal[k][j] = double(raw[k][j]);
             mapReal[k][j] = double(map[k][j]);
         }
@@ -189,7 +189,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
 
     std::vector<std::string> points = FileLines(dir / "points.dat");
     ASSERT_EQ(points.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         expectAt(points[i], double(pointRaw[i][0]), double(pointRaw[i][1]), "point");
         EXPECT_EQ(points[i].size(), 22u);
         EXPECT_EQ(Trim(points[i]), shownPoints[i]) << "the file holds what the prompt showed";

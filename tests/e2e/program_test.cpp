@@ -465,4 +465,6 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalTypeTest,
                          ::testing::Values(TTerminalTypeCase{"Dumb", "dumb", "no cursor addressing"},
                                            TTerminalTypeCase{"Unknown", "no-such-terminal", "\"no-such-terminal\""},
                                            TTerminalTypeCase{"Unset", "", "TERM is not set"}),
-                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& testCase) {
+                             return testCase.param.name;
+                         });

@@ -171,7 +171,7 @@ protected:
                       const std::array<std::array<long, 2>, 4>& map) {
         StartMapCalibration(s);
         const char* names[] = {"first", "second", "third", "fourth"};
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             Expect(s, std::string("Digitize ") + names[k] + " known point...");
             SpacedPress(tablet, raw[k][0], raw[k][1]);
             Expect(s, "Map Coordinates");

@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterReadinessTest,
                                            ReadinessCase{"TimeOut", 0x91, false}, ReadinessCase{"IoError", 0x98, false},
                                            ReadinessCase{"OutOfPaper", 0xB0, false}, ReadinessCase{"Busy", 0x10, false},
                                            ReadinessCase{"NothingAtAll", 0x00, false}),
-                         [](const ::testing::TestParamInfo<ReadinessCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ReadinessCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFollows) {

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BiosStatusTest,
                                            StatusCase{"Acknowledging", 0x98, 0xD0}, StatusCase{"OffLine", 0xC8, 0x80},
                                            StatusCase{"AllLinesLow", 0x00, 0x48},
                                            StatusCase{"UnusedBitsIgnored", 0xDF, 0x90}),
-                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StatusCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(PrinterTest, TheEnvironmentNamesATargetForEachPort) {
     Lpt1("/tmp/office-printer");
@@ -181,7 +183,8 @@ TEST_F(PrinterTest, AWaitForAPrinterEndsWhenTheProgramAsksForItsEnd) {
     EXPECT_EQ(reason, "printer time-out") << "ended by the request, not by the command's end";
     EXPECT_EQ(asked, 4);
     asked = 0;
-    device->Close(reason);
+    // How the close went is not the point here, only that its wait asks.
+    (void)device->Close(reason);
     EXPECT_GT(asked, 0) << "the wait for the command's end is asked too";
     SetPrinterWaitEnd({});
 }

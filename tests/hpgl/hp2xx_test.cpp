@@ -76,4 +76,6 @@ TEST_P(Hp2xxTest, ReadsThePlotWhollyInsideTheSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, Hp2xxTest, ::testing::ValuesIn(DonePlots()),
-                         [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlotCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

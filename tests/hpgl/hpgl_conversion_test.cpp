@@ -37,7 +37,9 @@ TEST_P(ConversionTest, GivesThePlotWorkedOutByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineFiles, ConversionTest, ::testing::ValuesIn(PlotCases()),
-                         [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlotCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST(Conversion, CountsThePointsItPlots) {
     std::string plot;

@@ -72,7 +72,7 @@ TEST_P(ExtendedTest, DecodesToTheValueWithItsSign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExtendedTest, ::testing::ValuesIn(extendedCases),
-                         [](const ::testing::TestParamInfo<ExtendedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ExtendedCase>& testCase) { return testCase.param.name; });
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_P(ExtendedNotANumberTest, IsRefusedAndLeavesTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ExtendedNotANumberTest, ::testing::ValuesIn(notANumberCases),
-                         [](const ::testing::TestParamInfo<NotANumberCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NotANumberCase>& testCase) { return testCase.param.name; });
 
 TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand) {
     // Exponent 0 with the integer bit set: the smallest normal's scale.
@@ -162,7 +162,7 @@ TEST_P(VersionTest, ComparesWithTheExtendedConstantsOfTheLayoutChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionTest, ::testing::ValuesIn(versionCases),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<VersionCase>& testCase) { return testCase.param.name; });
 
 TEST(Real48, DecodesExactlyWithItsSign) {
     EXPECT_EQ(DecodeReal48({0x81, 0, 0, 0, 0, 0}), 1.0L);

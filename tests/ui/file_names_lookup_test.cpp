@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"StarInAFileName", "a*b", "*.DAT", "/home/ann/maps/a*b"},
         LookupCase{"QuestionMarkInAFileName", "what?", "*.*", "/home/ann/maps/what?"},
         LookupCase{"WildNameOfNoFileStaysAWildcard", "a*", "*.DAT", "/home/ann/maps/a*.DAT"}),
-    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LookupCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ExpandAgainstTheHostTest, LooksInTheRealDirectory) {
     char pattern[] = "/tmp/vornel-names-XXXXXX";

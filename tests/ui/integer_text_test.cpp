@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"HexTooLarge", "$8000", true, false, 0}, IntegerCase{"TwoSigns", "--5", false, false, 0},
         IntegerCase{"PlusThenMinus", "+-5", false, false, 0}, IntegerCase{"HexThenSign", "$-1", true, false, 0},
         IntegerCase{"HexWithPrefix", "$0x1F", true, false, 0}, IntegerCase{"LeadingZeros", "007", false, true, 7}),
-    [](const ::testing::TestParamInfo<IntegerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IntegerCase>& testCase) { return std::string(testCase.param.name); });

@@ -176,7 +176,7 @@ size_t TTerminalDriver::Forward() {
     char buffer[8192];
     size_t total = 0;
     for (off_t at = 0; at < end;) {
-        ssize_t n = pread(outputFd, buffer, std::min<off_t>(sizeof buffer, end - at), at);
+        ssize_t n = pread(outputFd, buffer, size_t(std::min<off_t>(sizeof buffer, end - at)), at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         at += n;
@@ -301,7 +301,7 @@ bool WideRelated(const TScreenCell& c) { return c.ch == WideCharTail || IsWideCe
 // half without its other half shows as a blank.
 uint64_t TTerminalDriver::FlushRow(const TScreen& screen, int y, int w, bool all) {
     if (!all && !screen.RowDirty(y)) return 0;
-    TScreenCell* row = &shown[size_t(y) * w];
+    TScreenCell* row = &shown[size_t(y) * size_t(w)];
     redraw.assign(size_t(w), all);
     for (int x = 0; x < w && !all; ++x) {
         const TScreenCell& c = screen.At(x, y);
@@ -342,7 +342,7 @@ void TTerminalDriver::Flush(TScreen& screen) {
         // Nothing stale stays outside a screen smaller than the terminal.
         werase(stdscr);
         clearok(curscr, TRUE);
-        shown.assign(size_t(std::max(w, 0)) * std::max(h, 0), TScreenCell{});
+        shown.assign(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), TScreenCell{});
         shownWidth = w;
         shownHeight = h;
         stale = false;
