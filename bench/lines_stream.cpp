@@ -1,8 +1,10 @@
 // A lines run while the simulated tablet streams with its button held: for
-// each record format at 9600 and 38400 baud (8N1), the records the tablet
+// each record format at 9600 and 38400 baud (8N1), and for a USB tablet's
+// input events at 200 and 1000 records a second, the records the tablet
 // sent, the coordinate lines the program wrote, and the processor time the
-// program used meanwhile (all its threads). The program runs in tmux as a
-// user would start it, with a setup file naming the format and the speed.
+// program used meanwhile (all its threads), in all and per line. The
+// program runs in tmux as a user would start it, with a setup file naming
+// the format and the speed.
 // Usage: bench_lines_stream [seconds per run, default 30]
 #include <chrono>
 #include <cstdio>
@@ -21,9 +23,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const formatNames[] = {"ascii", "lowres", "highres", "mm", "uiof"};
-const char* const formatTitles[] = {"ASCII", "low-resolution binary", "high-resolution binary", "MM binary",
-                                    "UIOF binary"};
+const char* const formatNames[] = {"ascii", "lowres", "highres", "mm", "uiof", "evdev"};
+const char* const formatTitles[] = {"ASCII",     "low-resolution binary", "high-resolution binary",
+                                    "MM binary", "UIOF binary",           "input events"};
+constexpr int inputEvents = 5;
 
 fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
@@ -61,14 +64,21 @@ long RecordsSent(const fs::path& log) {
 
 bool WriteSetup(const fs::path& file, int format, uint16_t baud) {
     ResetSettingsState();
-    Settings.Format = TDataFormat(format);
-    Settings.FormatChoice = uint16_t(format);
+    if (format == inputEvents) {
+        // The setup file keeps a serial format; the companion names the input device.
+        Settings.Companion.Set("format.device", "input");
+    } else {
+        Settings.Format = TDataFormat(format);
+        Settings.FormatChoice = uint16_t(format);
+    }
     Settings.Comm.Baud = baud;
     ConfigFileName = file.string();
     return SaveConfig();
 }
 
-void Run(int format, uint16_t baud, int seconds) {
+// rate: the baud rate of a serial format, the records a second of input events.
+void Run(int format, uint16_t rate, int seconds) {
+    uint16_t baud = format == inputEvents ? 9600 : rate;
     fs::path dir = fs::temp_directory_path() / ("vornel-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -77,14 +87,16 @@ void Run(int format, uint16_t baud, int seconds) {
         return;
     }
     fs::path link = dir / "tablet", log = dir / "tablet.log";
-    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + " --baud " +
-        std::to_string(baud) + " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
+    std::string pace = format == inputEvents ? " --rate " + std::to_string(rate) : " --baud " + std::to_string(baud);
+    std::string sim = "exec " + (BuildDir() / "tablet-sim").string() + " --format " + formatNames[format] + pace +
+        " --link " + link.string() + " --script - >" + log.string() + " 2>&1";
     FILE* tablet = popen(sim.c_str(), "w");
     for (int i = 0; i < 100 && !fs::is_symlink(link); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     long records = 0, lines = 0, pid = 0;
     double cpu = 0;
     {
-        TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+        std::string variable = format == inputEvents ? "VORNEL_INPUT=" : "VORNEL_COM1=";
+        TTmuxSession s("cd " + dir.string() + " && exec env -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + variable +
                        link.string() + " " + (BuildDir() / "vornel").string() + " /C bench.def");
         bool ok = s.WaitFor("A quick and easy digitizing program");
         s.Keys("Space");
@@ -99,8 +111,9 @@ void Run(int format, uint16_t baud, int seconds) {
             std::fprintf(stderr, "the lines run did not start:\n%s\n", s.Capture().c_str());
         } else {
             pid = std::atol(s.PaneValue("#{pane_pid}").c_str());
-            int bytes = int(tabletsim::EncodeRecord(format, 1, 0, 0).size());
-            long count = long(seconds) * baud / 10 / bytes;
+            long count = long(seconds) * rate;
+            if (format != inputEvents)
+                count = long(seconds) * baud / 10 / long(tabletsim::EncodeRecord(format, 1, 0, 0).size());
             double before = CpuSeconds(pid);
             // The tablet stays on the line a while after its last record, so
             // that no byte is still on its way when its end closes.
@@ -118,8 +131,9 @@ void Run(int format, uint16_t baud, int seconds) {
         s.WaitDead();
     }
     if (tablet) pclose(tablet);
-    std::printf("| %s | %u | %ld | %ld | %.3f s (%.1f %%) |\n", formatTitles[format], unsigned(baud), records, lines,
-                cpu, 100 * cpu / seconds);
+    std::string shownPace = std::to_string(rate) + (format == inputEvents ? " records/s" : " baud");
+    std::printf("| %s | %s | %ld | %ld | %.3f s (%.1f %%) | %.1f us |\n", formatTitles[format], shownPace.c_str(),
+                records, lines, cpu, 100 * cpu / seconds, lines > 0 ? 1e6 * cpu / double(lines) : 0.0);
     std::fflush(stdout);
     fs::remove_all(dir);
 }
@@ -131,8 +145,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_lines_stream [seconds]  (needs tmux)\n");
         return 2;
     }
-    std::printf("| format | baud | records sent | lines written | program CPU |\n|---|---|---|---|---|\n");
+    std::printf("| format | pace | records sent | lines written | program CPU | CPU per line |\n"
+                "|---|---|---|---|---|---|\n");
     for (uint16_t baud : {uint16_t(9600), uint16_t(38400)})
-        for (int format = 0; format < 5; ++format) Run(format, baud, seconds);
+        for (int format = 0; format < inputEvents; ++format) Run(format, baud, seconds);
+    for (uint16_t rate : {uint16_t(200), uint16_t(1000)}) Run(inputEvents, rate, seconds);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "digitizer/comm_dialog.h"
 #include "digitizer/data_format_dialog.h"
 #include "digitizer/digitizer.h"
+#include "digitizer/input_choice.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/modes.h"
 #include "export/export_commands.h"
@@ -279,15 +280,15 @@ void TDigitizerApp::Idle() {
 // coming: each read takes at least one byte.
 void TDigitizerApp::PollTablet() {
     if (!CoordView) return;
-    int budget = SerialDriver.ReceiveCount;
+    size_t budget = TabletUnread();
     CoordView->Poll();
-    while (budget-- > 0 && CoordView && RecordWaiting(Settings.Format)) CoordView->Poll();
+    while (budget-- > 0 && CoordView && RecordWaiting(ActiveFormat())) CoordView->Poll();
 }
 
 // A whole record arrived after this pass counted its bytes: read it
 // without sleeping, so the ring buffer cannot fill.
 bool TDigitizerApp::IdleWorkPending() {
-    return (CoordView && RecordWaiting(Settings.Format)) || BackgroundWorkPending();
+    return (CoordView && RecordWaiting(ActiveFormat())) || BackgroundWorkPending();
 }
 
 void TDigitizerApp::OutOfMemory() { AlertBox("WARNING!", "Not enough memory available.", cmOK, hcMessageBox); }

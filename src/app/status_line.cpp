@@ -52,6 +52,10 @@ std::vector<TStatusDef> StatusDefinitions() {
 bool IsRunContext(uint16_t ctx) { return ctx >= 0x2200 && ctx <= 0x230E; }
 
 std::string HintText(uint16_t ctx) {
+    // The device choosers tell what they are for, beside the setup dialogs
+    // that show no hint.
+    if (ctx == hcPortDeviceDialog) return "Choose the serial device the tablet is connected to.";
+    if (ctx == hcInputDeviceDialog) return "Choose the USB tablet's input device.";
     if (ctx > 0x3100) ctx = 0x2000;
     struct THint {
         uint16_t ctx;

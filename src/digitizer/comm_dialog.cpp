@@ -2,8 +2,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <optional>
+#include "digitizer/device_dialogs.h"
+#include "digitizer/input_choice.h"
+#include "digitizer/port_binding.h"
 #include "settings/settings.h"
+#include "toolkit/button.h"
 #include "toolkit/cluster.h"
 #include "toolkit/label.h"
 #include "toolkit/statictext.h"
@@ -94,6 +99,42 @@ std::vector<std::string> DataBitsItems(const TShown& shown, uint16_t bits) {
     return items;
 }
 
+// The devices chosen with the dialog's device button. They take effect
+// only when the dialog itself ends with OK, so that Cancel changes nothing.
+struct TPendingDevices {
+    std::array<std::optional<std::string>, ports> bindings;
+    std::optional<TInputDeviceChoice> input;
+
+    // The input device while the tablet is one, else the device of the port
+    // the dialog shows chosen.
+    void Choose(uint16_t portChoice) {
+        if (InputDeviceChosen()) {
+            TInputDeviceChoice choice = input.value_or(CurrentInputDeviceChoice());
+            if (InputDeviceDialog(choice)) input = choice;
+            return;
+        }
+        int port = int(ChoiceInRange(portChoice, ports));
+        std::string path = bindings[size_t(port)].value_or(PortBinding(port));
+        if (PortDeviceDialog(port, path)) bindings[size_t(port)] = path;
+    }
+    void Apply() const {
+        for (int i = 0; i < int(ports); ++i)
+            if (bindings[size_t(i)]) SetPortBinding(i, *bindings[size_t(i)]);
+        if (input) StoreInputDeviceChoice(*input);
+    }
+};
+
+// A button that runs its action where a plain one sends its command.
+class TActionButton : public TButton {
+public:
+    TActionButton(const TRect& bounds, const std::string& title, uint16_t command, std::function<void()> action)
+        : TButton(bounds, title, command, bfNormal), action(std::move(action)) {}
+    void Press() override { action(); }
+
+private:
+    std::function<void()> action;
+};
+
 TRadioButtons* Cluster(TEntryDialog* d, const TRect& r, std::vector<std::string> items) {
     auto* c = new TRadioButtons(r, std::move(items));
     c->helpCtx = hcCommDialog;
@@ -160,7 +201,7 @@ void ApplyCommChoices() {
 }
 
 void CommSettingsDialog() {
-    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 46, 14), "Communication Parameters", hcCommDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 61, 14), "Communication Parameters", hcCommDialog);
     if (!d) return;
     PlaceDialogTop(d.get(), 0);
     TCommSettings& s = Settings.Comm;
@@ -177,6 +218,11 @@ void CommSettingsDialog() {
     Cluster(d.get(), TRect(38, 8, 44, 10), {"~1~", "~2~"});
     d->Insert(new TStaticText(TRect(34, 8, 38, 9), "Stop"));
     d->Insert(new TStaticText(TRect(34, 9, 38, 10), "Bits"));
+    // Which device the port stands for, or the USB tablet's input device;
+    // beside the ports, since the dialog's rows are all taken at 80 x 24.
+    TPendingDevices pending;
+    d->Insert(new TActionButton(TRect(45, 3, 58, 5), "De~v~ice...", cmPortDevice,
+                                [&pending, port] { pending.Choose(port->value); }));
     TNoteLines lines;
     lines[0] = "  Set parameters to match those of your digitizer.  ";
     TDataRecord record;
@@ -186,6 +232,7 @@ void CommSettingsDialog() {
         .PutWord(shown.DataBits)
         .PutWord(shown.StopBits);
     if (!RunSetupDialog(std::move(d), lines, 1, record)) return;
+    pending.Apply();
     size_t offset = 0;
     TShown chosen;
     chosen.Baud = record.GetWord(offset);

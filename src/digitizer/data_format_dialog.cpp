@@ -1,5 +1,7 @@
 #include "digitizer/data_format_dialog.h"
 #include <cstdio>
+#include "digitizer/device_dialogs.h"
+#include "digitizer/input_choice.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
 #include "toolkit/statictext.h"
@@ -15,10 +17,17 @@ std::array<std::string, 5> AsciiLayoutTexts;
 
 namespace {
 constexpr uint16_t formats = dfUIOFBinary + 1;
+// The serial formats and the input device after them.
+constexpr uint16_t choices = dfInputDevice + 1;
 constexpr size_t layoutTextMax = 3;
 constexpr uint8_t layoutHistory = 2;
 
 enum class TAsciiOutcome { Accepted, Cancelled, NoDialog };
+
+// The format the dialog shows chosen: the input device while it is the
+// tablet, else the serial format last confirmed. The setup file keeps only
+// the serial one.
+uint16_t ShownChoice = 0;
 
 std::string RightAligned(int value) {
     char text[16];
@@ -32,23 +41,24 @@ void FillAsciiLayoutTexts() {
                         RightAligned(a.Start[1]), RightAligned(a.Length[1])};
 }
 
-// The format dialog; true when confirmed, with FormatChoice set.
+// The format dialog; true when confirmed, with ShownChoice set.
 bool RunFormatDialog() {
-    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 34, 11), "Data Format", hcDataFormatDialog);
+    TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 34, 12), "Data Format", hcDataFormatDialog);
     if (!d) return false;
     PlaceDialogTop(d.get(), 2);
-    auto* choice = new TRadioButtons(
-        TRect(5, 2, 29, 7),
-        {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary", "~M~M Format Binary", "~U~IOF Format Binary"});
+    auto* choice = new TRadioButtons(TRect(5, 2, 29, 8),
+                                     {"~A~SCII", "~L~ow Res Binary", "~H~igh Res Binary", "~M~M Format Binary",
+                                      "~U~IOF Format Binary", "~I~nput device (USB)"});
     choice->helpCtx = hcDataFormatDialog;
     d->Insert(choice);
     TNoteLines lines;
     lines[0] = "  Indicate type of data digitizer will send.  ";
     TDataRecord record;
-    record.PutWord(ChoiceInRange(Settings.FormatChoice, formats));
+    record.PutWord(ShownChoice);
     if (!RunSetupDialog(std::move(d), lines, 1, record)) return false;
     size_t offset = 0;
-    Settings.FormatChoice = ChoiceInRange(record.GetWord(offset), formats);
+    ShownChoice = ChoiceInRange(record.GetWord(offset), choices);
+    if (ShownChoice < formats) Settings.FormatChoice = ShownChoice;
     return true;
 }
 
@@ -106,8 +116,20 @@ bool CheckAsciiLayout() {
 
 void DataFormatDialog() {
     FillAsciiLayoutTexts();
+    ShownChoice = InputDeviceChosen() ? dfInputDevice : ChoiceInRange(Settings.FormatChoice, formats);
+    bool inputDevice = false;
     for (;;) {
         if (!RunFormatDialog()) return;
+        if (ShownChoice == dfInputDevice) {
+            // Which device, as for ASCII which layout; Cancel comes back here.
+            TInputDeviceChoice choice = CurrentInputDeviceChoice();
+            if (!InputDeviceDialog(choice)) continue;
+            StoreInputDeviceChoice(choice);
+            // The device is the input device's whole link: it is set up.
+            CommChosen = true;
+            inputDevice = true;
+            break;
+        }
         if (Settings.FormatChoice != dfAscii) {
             Settings.Format = TDataFormat(Settings.FormatChoice);
             break;
@@ -120,6 +142,7 @@ void DataFormatDialog() {
         }
         // Cancelled: the format dialog again, showing ASCII.
     }
+    SetInputDeviceChosen(inputDevice);
     // The tablet is read in the new format at once.
     RefreshCoords();
     if (CommChosen) NotConfigured = false;

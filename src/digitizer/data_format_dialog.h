@@ -3,9 +3,11 @@
 #include <string>
 
 // The "Data Format" dialog: which of the five record formats the tablet
-// sends; for ASCII it goes on to the "ASCII Format Parameters" dialog,
-// where the button character and the two numbers stand in a line. The
-// chosen format takes effect at once when the coordinates show.
+// sends, or that it is a USB tablet read as an input device; for ASCII it
+// goes on to the "ASCII Format Parameters" dialog, where the button
+// character and the two numbers stand in a line, and for the input device
+// to the "Input Device" dialog. The chosen format takes effect at once
+// when the coordinates show.
 void DataFormatDialog();
 
 // The texts of the ASCII format dialog in its order: button position, X

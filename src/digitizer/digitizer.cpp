@@ -4,6 +4,9 @@
 #include <vector>
 #include "calibration/sound_positions.h"
 #include "digitizer/ascii_fields.h"
+#include "digitizer/input_choice.h"
+#include "digitizer/input_device.h"
+#include "digitizer/port_binding.h"
 #include "digitizer/number_format.h"
 #include "digitizer/serial_driver.h"
 #include "settings/settings.h"
@@ -53,23 +56,39 @@ std::string TabletTroubleText(size_t room) {
         full.push_back(Counted(losses.DeviceOverruns, "overrun at the device", "overruns at the device"));
         brief.push_back(Counted(losses.DeviceOverruns, "overrun", "overruns"));
     }
+    // An input device loses readings where the kernel drops its events.
+    if (TabletInput.IsOpen() && TabletInput.Lost() > 0) {
+        full.push_back(Counted(uint32_t(TabletInput.Lost()), "reading lost", "readings lost"));
+        brief.push_back(Counted(uint32_t(TabletInput.Lost()), "lost", "lost"));
+    }
+    if (TabletInput.IsOpen() && TabletInput.Drops() > 0) {
+        full.push_back(Counted(uint32_t(TabletInput.Drops()), "drop at the device", "drops at the device"));
+        brief.push_back(Counted(uint32_t(TabletInput.Drops()), "drop", "drops"));
+    }
     std::string text = Joined(full, room);
     if (text.empty()) text = Joined(brief, room);
     if (text.empty() && !brief.empty()) text = Joined(brief, SIZE_MAX).substr(0, room);
     return text;
 }
 
-TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds) {
+TDigitizer::TDigitizer(const TRect& bounds) : TView(bounds), inputDevice(ActiveFormat() == dfInputDevice) {
+    TabletOpenProblem.clear();
+    UnreadableRecords = 0;
+    if (inputDevice) {
+        opened = TabletInput.Open(InputDevicePath());
+        return;
+    }
     const TCommSettings& c = Settings.Comm;
     opened = SerialOpen(c.Port, c.Baud, c.Parity, c.DataBits, c.StopBits);
-    UnreadableRecords = 0;
 }
 
 // What the tablet has sent so far is read and dropped, then the format's
 // command bytes go out and the last known position is shown at once.
 void TDigitizer::Prepare() {
     int format = Settings.Format;
-    if (format == dfAscii) {
+    if (inputDevice) {
+        TabletInput.Drain();
+    } else if (format == dfAscii) {
         AsciiLine.clear();
         (void)ReadAsciiRecord(AsciiLine);
     } else {
@@ -77,12 +96,15 @@ void TDigitizer::Prepare() {
         (void)ReadBinaryRecord(format, BinaryReading);
     }
     // A tablet that takes no command still sends in the format it is set to.
-    for (uint8_t b : FormatCommandBytes(format)) (void)SerialSendByte(b);
+    if (!inputDevice)
+        for (uint8_t b : FormatCommandBytes(format)) (void)SerialSendByte(b);
     UpdatePosition();
 }
 
 TDigitizer::~TDigitizer() {
-    if (opened) SerialClose();
+    if (!opened) return;
+    if (inputDevice) TabletInput.Close();
+    else SerialClose();
 }
 
 void TDigitizer::Draw() {
@@ -112,7 +134,9 @@ void TDigitizer::Publish(bool mapped, int xWidth, int xDecimals, int yWidth, int
 
 void TDigitizer::UpdatePosition() {
     const TOutputPrecision& p = Settings.Precision;
-    Publish(ApplyProjective(), p.Width, p.Decimals, p.Width, p.Decimals, false);
+    const bool mapped = ApplyProjective() &&
+        OnTheControlPointsSide(Settings.Calib.Matrix, Settings.ControlPoints, Settings.LastRawX, Settings.LastRawY);
+    Publish(mapped, p.Width, p.Decimals, p.Width, p.Decimals, false);
 }
 
 bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
@@ -121,6 +145,14 @@ bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {
 
 bool TDigitizer::ReadRecord(bool& pressed) {
     int format = Settings.Format;
+    if (inputDevice) {
+        TInputReading reading;
+        if (!TabletInput.Next(reading)) return false;
+        Settings.LastRawX = reading.X;
+        Settings.LastRawY = reading.Y;
+        pressed = reading.Pressed;
+        return true;
+    }
     if (format == dfAscii) {
         if (!ReadAsciiRecord(AsciiLine)) return false;
         const TAsciiLayout& a = Settings.Ascii;
@@ -149,7 +181,7 @@ void TDigitizer::Poll() {
     if (!ReadRecord(pressed)) {
         // Gone once the device has dropped its lines and nothing it sent
         // is left to read.
-        if (!gone && SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
+        if (!gone && TabletGone() && !RecordWaiting(ActiveFormat())) {
             gone = true;
             DrawView();
         }
@@ -184,4 +216,12 @@ TOwnedView<TDigitizer> CreateDigitizer(const TRect& bounds) {
     if (!d->Opened()) return nullptr;
     d->Prepare();
     return d;
+}
+
+bool TabletGone() { return SerialDeviceGone() || (TabletInput.IsOpen() && TabletInput.Gone()); }
+
+size_t TabletUnread() {
+    if (!TabletInput.IsOpen()) return SerialDriver.ReceiveCount;
+    TabletInput.ReadingWaiting();
+    return TabletInput.Waiting();
 }

@@ -41,6 +41,7 @@ private:
 
     bool opened = false;
     bool gone = false;
+    bool inputDevice = false;  // read through the input layer, not the serial port
 };
 
 // Maps with the axis transform and shows the map Y before the map X.
@@ -76,7 +77,8 @@ constexpr const char* TabletGoneText = "Digitizer disconnected.";
 // The tablet's troubles since it was opened, in words for a line of at
 // most room characters: "3 unreadable records, 120 bytes lost, 2 overruns
 // at the device" (the overruns where the device counts them), shorter
-// forms when that does not fit. Empty when there is nothing to tell.
+// forms when that does not fit; for an input device the readings lost and
+// the times its events were dropped. Empty when there is nothing to tell.
 std::string TabletTroubleText(size_t room);
 // The last ASCII line and binary reading.
 extern std::string AsciiLine;
@@ -86,3 +88,10 @@ extern TDigitizerReading BinaryReading;
 extern TView* CurrentPrompt;
 
 void ResetDigitizerState();
+
+// The open tablet has gone away, serial or input device: what it sent
+// before may still wait to be read.
+bool TabletGone();
+// The units waiting to be read: the serial port's bytes, or the input
+// device's readings (what has come is read first).
+size_t TabletUnread();

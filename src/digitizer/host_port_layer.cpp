@@ -2,18 +2,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <linux/serial.h>
 #include "digitizer/line_settings.h"
+#include "digitizer/port_binding.h"
+#include "host/device_open.h"
 #include "host/file_holders.h"
 #include "host/host.h"
 #include "host/wait_set.h"
@@ -46,11 +46,6 @@ bool HungUp(int fd) {
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-bool IsTerminalDevice(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && isatty(fd);
-}
-
 bool Writable(int fd) {
     pollfd p{fd, POLLOUT, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLOUT | POLLHUP | POLLERR | POLLNVAL));
@@ -66,6 +61,7 @@ struct THostPortLayer::TComPort {
     std::thread Thread;
     // The rest changes under the layer's mutex.
     TUniqueFd Fd;
+    std::string LockFile;  // taken with the device, given back at its close
     bool Alive = false;
     uint8_t InterruptEnable = 0, LineControl = 0, ModemControl = 0, Scratch = 0;
     uint8_t DivisorLow = 0, DivisorHigh = 0, LastByte = 0;
@@ -98,12 +94,7 @@ THostPortLayer::~THostPortLayer() {
     if (wakeFd) TWaitSet::Instance().Remove(wakeFd.Get());
 }
 
-std::string THostPortLayer::DevicePath(int index) {
-    std::string name = "VORNEL_COM" + std::to_string(index + 1);
-    const char* path = std::getenv(name.c_str());
-    if (path && *path) return path;
-    return "/dev/ttyS" + std::to_string(index);
-}
+std::string THostPortLayer::DevicePath(int index) { return PortDevicePath(index); }
 
 THostPortLayer::TComPort* THostPortLayer::PortAt(uint16_t address, uint16_t& offset) {
     for (auto& port : ports) {
@@ -304,19 +295,22 @@ uint16_t THostPortLayer::BiosComBase(int index) {
         if (port.Fd.IsOpen() && port.Alive && !HungUp(port.Fd.Get())) return port.Base;
     }
     Close(port);
-    TUniqueFd fd(open(DevicePath(index).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return 0;
-    // Only a terminal device speaks to a tablet: a serial port, a USB
-    // adapter or a pseudo-terminal. A file's bytes would read as records
-    // and the command bytes would be written into it.
+    TOpenedDevice device = OpenSerialDevice(DevicePath(index));
+    TabletOpenProblem = device.Message;
+    if (!device.Fd) return 0;
+    TUniqueFd fd = std::move(device.Fd);
     termios t{};
-    if (!IsTerminalDevice(fd.Get()) || tcgetattr(fd.Get(), &t) != 0) return 0;
+    if (tcgetattr(fd.Get(), &t) != 0) {
+        CloseSerialDevice(fd, device.LockFile);
+        return 0;
+    }
     SetRawLine(t);
     tcsetattr(fd.Get(), TCSANOW, &t);
     tcflush(fd.Get(), TCIFLUSH);
     {
         std::lock_guard lock(mutex);
         port.Fd = std::move(fd);
+        port.LockFile = device.LockFile;
         port.Alive = true;
         port.Queue.clear();
         port.Dropped = 0;
@@ -335,7 +329,7 @@ void THostPortLayer::Close(TComPort& port) {
     if (port.Thread.joinable()) port.Thread.join();
     Drain(port.KickFd.Get());
     std::lock_guard lock(mutex);
-    port.Fd.Reset();
+    CloseSerialDevice(port.Fd, port.LockFile);
     port.Alive = false;
     port.Queue.clear();
 }

@@ -8,11 +8,13 @@
 #include "host/file_holders.h"
 
 // The port layer on Linux: a virtual UART for each of COM1..COM4, bridged
-// to a serial device (/dev/ttyS0..3, or the device the environment variable
-// VORNEL_COM1..VORNEL_COM4 names: a USB adapter, a pseudo-terminal).
+// to a serial device (/dev/ttyS0..3, the device the port is bound to, or the
+// device the environment variable VORNEL_COM1..VORNEL_COM4 names: a USB
+// adapter, a pseudo-terminal; digitizer/port_binding.h).
 //
 // The BIOS table holds a port's standard base address while its device can
-// be opened, and 0 otherwise; looking a port up opens its device, and the
+// be opened, and 0 otherwise (TabletOpenProblem then says why); looking a
+// port up opens its device, locked against other programs, and the
 // driver's close (OUT2 and the receive interrupt off) closes it. Divisor and
 // line-control writes set the device's line through termios, transmit
 // writes go to the device, and a receiver thread per open device hands each

@@ -1,4 +1,6 @@
 #include "digitizer/records.h"
+#include "digitizer/input_choice.h"
+#include "digitizer/input_device.h"
 #include "digitizer/serial_driver.h"
 
 namespace {
@@ -236,6 +238,7 @@ bool ReadBinaryRecord(int Format, TDigitizerReading& Reading) {
 }
 
 bool RecordWaiting(int Format) {
+    if (Format == dfInputDevice) return TabletInput.ReadingWaiting();
     const TBinaryFormat* format = BinaryFormat(Format);
     if (Format != 0 && !format) return false;
     TRecordSpan span = format ? FindBinaryRecord(*format) : FindAsciiLine();

@@ -40,7 +40,8 @@ constexpr size_t AsciiLineMax = 80;
 // The binary reader of a format (1..4); false for any other format.
 [[nodiscard]] bool ReadBinaryRecord(int Format, TDigitizerReading& Reading);
 // The buffer holds a whole record of the format (0..4), or an ASCII line
-// too long to be one: its reader would take it now.
+// too long to be one: its reader would take it now. For the input device
+// (format 5), a reading has come.
 bool RecordWaiting(int Format);
 
 // The bytes the tablet is sent right after the port is opened: 0x40 for

@@ -2,6 +2,7 @@
 #include "digitizing/north_calibration.h"
 #include "calibration/transform.h"
 #include "digitizer/digitizer.h"
+#include "digitizer/port_binding.h"
 #include "digitizing/placement.h"
 #include "digitizing/point_entry.h"
 #include "digitizing/prompt.h"
@@ -119,7 +120,7 @@ void CalibrateMap() {
     const TCalibrationBefore before = Before();
     if (!ChooseCoordinateType()) return;
     if (!app || !app->ShowCoords()) {
-        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
         OutOfMemoryIfLow();
         return;
     }
@@ -154,7 +155,7 @@ void CalibrateMap() {
         if (PointCounter < 4) continue;
         TDigitizer* digitizer = OpenDigitizer();
         if (!digitizer) {
-            AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+            AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
             return;
         }
         if (!digitizer->Calibrate(DigPoints, MapPoints)) {

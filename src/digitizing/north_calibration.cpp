@@ -1,4 +1,5 @@
 #include "digitizing/north_calibration.h"
+#include "digitizer/port_binding.h"
 #include "calibration/angles.h"
 #include "digitizing/placement.h"
 #include "digitizing/prompt.h"
@@ -19,7 +20,7 @@ void CalibrateNorth() {
     TOwnedView<TNoteWindow> note = ShowBottomNote({"        Digitize two points on a line parallel to north.",
                                                    "  This is optional and is only needed for digitizing outcrops.  "});
     if (!app || !app->ShowCoords()) {
-        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
         if (app && Host().memory->LowMemory()) app->OutOfMemory();
         return;
     }

@@ -1,6 +1,7 @@
 #include "digitizing/prompt.h"
 #include <algorithm>
 #include "digitizer/digitizer.h"
+#include "digitizer/input_choice.h"
 #include "digitizer/records.h"
 #include "digitizer/serial_driver.h"
 #include "digitizing/placement.h"
@@ -181,7 +182,7 @@ void TDigitizePrompt::HandleEvent(TEvent& event) {
     }
     if (event.what == evNothing && (state & sfModal)) {
         // The tablet gone: once every whole record it sent has been taken.
-        if (SerialDeviceGone() && !RecordWaiting(Settings.Format)) {
+        if (TabletGone() && !RecordWaiting(ActiveFormat())) {
             EndModal(cmTabletLost);
             return;
         }

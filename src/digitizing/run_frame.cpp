@@ -1,4 +1,5 @@
 #include "digitizing/run_frame.h"
+#include "digitizer/port_binding.h"
 #include "digitizing/placement.h"
 #include "digitizing/run_output.h"
 #include "host/host.h"
@@ -37,7 +38,7 @@ bool StartDigitizing() {
     if (!app || !app->ShowCoords()) {
         // Nothing was written to it yet.
         (void)CloseOutputFile();
-        AlertBox("ERROR!", "Could not initialize.", cmOK, hcMessageBox);
+        AlertBox("ERROR!", CouldNotInitializeText(), cmOK, hcMessageBox);
         if (Host().memory->LowMemory()) OutOfMemory();
         return false;
     }

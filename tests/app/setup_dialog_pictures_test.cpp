@@ -93,21 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"Communication",
                                                        cmCommSettings,
                                                        {},
-                                                       {17, 2, 46, 14},
-                                                       "╔═[■]═════ Communication Parameters ═════════╗\n"
-                                                       "║                                            ║\n"
-                                                       "║  Baud Rate         Parity       Port       ║\n"
-                                                       "║   (•) 9600          (•) NONE     (•) COM1  ║\n"
-                                                       "║   ( ) 4800          ( ) EVEN     ( ) COM2  ║\n"
-                                                       "║   ( ) 2400          ( ) ODD      ( ) COM3  ║\n"
-                                                       "║   ( ) 1200                       ( ) COM4  ║\n"
-                                                       "║   ( ) 19200                                ║\n"
-                                                       "║   ( ) 38400         (•) 8 Data  Stop (•) 1 ║\n"
-                                                       "║   ( ) 57600         ( ) 7 Bits  Bits ( ) 2 ║\n"
-                                                       "║                                            ║\n"
-                                                       "║              Ok    ▄     Cancel  ▄         ║\n"
-                                                       "║           ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀         ║\n"
-                                                       "╚════════════════════════════════════════════╝",
+                                                       {9, 2, 61, 14},
+                                                       "╔═[■]════════════ Communication Parameters ═════════════════╗\n"
+                                                       "║                                                           ║\n"
+                                                       "║  Baud Rate         Parity       Port                      ║\n"
+                                                       "║   (•) 9600          (•) NONE     (•) COM1    Device... ▄  ║\n"
+                                                       "║   ( ) 4800          ( ) EVEN     ( ) COM2    ▀▀▀▀▀▀▀▀▀▀▀  ║\n"
+                                                       "║   ( ) 2400          ( ) ODD      ( ) COM3                 ║\n"
+                                                       "║   ( ) 1200                       ( ) COM4                 ║\n"
+                                                       "║   ( ) 19200                                               ║\n"
+                                                       "║   ( ) 38400         (•) 8 Data  Stop (•) 1                ║\n"
+                                                       "║   ( ) 57600         ( ) 7 Bits  Bits ( ) 2                ║\n"
+                                                       "║                                                           ║\n"
+                                                       "║                     Ok    ▄     Cancel  ▄                 ║\n"
+                                                       "║                  ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀                 ║\n"
+                                                       "╚═══════════════════════════════════════════════════════════╝",
                                                        {13, 17, 54, 5},
                                                        "┌────────────────────────────────────────────────────┐\n"
                                                        "│                                                    │\n"
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                            PictureCase{"DataFormat",
                                                        cmDataFormat,
                                                        {},
-                                                       {23, 4, 34, 11},
+                                                       {23, 4, 34, 12},
                                                        "╔═[■]═════ Data Format ══════════╗\n"
                                                        "║                                ║\n"
                                                        "║     (•) ASCII                  ║\n"
@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                                        "║     ( ) High Res Binary        ║\n"
                                                        "║     ( ) MM Format Binary       ║\n"
                                                        "║     ( ) UIOF Format Binary     ║\n"
+                                                       "║     ( ) Input device (USB)     ║\n"
                                                        "║                                ║\n"
                                                        "║        Ok    ▄     Cancel  ▄   ║\n"
                                                        "║     ▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀   ║\n"
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"CommunicationOn42Rows", cmCommSettings, {}, "Communication Parameters", 42, 2},
                       PlacementCase{"CommunicationOn50Rows", cmCommSettings, {}, "Communication Parameters", 50, 18},
                       PlacementCase{"DataFormatOn42Rows", cmDataFormat, {}, "Data Format", 42, 4},
-                      PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 16},
+                      PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 15},
                       PlacementCase{"AsciiFormatOn42Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 42, 2},
                       PlacementCase{"AsciiFormatOn43Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 43, 15}),
     [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });

@@ -117,6 +117,8 @@ TEST(Hints, FollowTheHelpContext) {
         {0x040E, "Select an entry from the list..."},
         {hcMessageBox, "Hit <Enter> to select highlighted button"},
         {hcCommDialog, ""},
+        {hcPortDeviceDialog, "Choose the serial device the tablet is connected to."},
+        {hcInputDeviceDialog, "Choose the USB tablet's input device."},
         {0x3101, ""},
         {hcHpglDialog, ""},
         {hcExit, ""},

@@ -1,5 +1,6 @@
 // The tablet simulator's record encoders against the program's readers.
 #include "digitizer/records.h"
+#include "input_event_steps.h"
 #include "sim_fixture.h"
 #include "../../tools/tablet-sim/encoders.h"
 
@@ -74,3 +75,29 @@ TEST_P(RoundTrip, ReadersDecodeWhatTheTabletSends) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::Values(0, 1, 2, 3, 4), FormatCaseName);
 }
+
+namespace {
+// The input events the simulated USB tablet sends, read back by the
+// program's reader: each record one reading at the puck's place, Y counted
+// up the tablet again, pressed while any button is held; a record that
+// repeats the last one still gives its reading.
+TEST(TabletEncoders, InputEventsReadBackAsThePucksPlaceAndButton) {
+    tabletsim::TEvdevEncoder encoder;
+    TInputEventReader reader;
+    reader.SetRanges({0, EvdevMax}, {0, EvdevMax});
+    struct TStep {
+        int button;
+        uint32_t x, y;
+    };
+    const std::vector<TStep> steps = {{0, 100, 100},  {1, 100, 100}, {1, 150, 90}, {1, 150, 90}, {2, 0, 32767},
+                                      {13, 32767, 0}, {4, 5, 6},     {0, 5, 6},    {0, 7, 6}};
+    for (const TStep& s : steps) {
+        std::vector<uint8_t> bytes = TEvdevEncoder::Bytes(encoder.Record(s.button, s.x, s.y));
+        reader.Feed(bytes.data(), bytes.size());
+        TInputReading r;
+        ASSERT_TRUE(reader.Next(r)) << "button " << s.button << " at " << s.x << ", " << s.y;
+        EXPECT_EQ(r, (TInputReading{int32_t(s.x), int32_t(s.y), s.button != 0}));
+        EXPECT_FALSE(reader.Next(r)) << "one reading a record";
+    }
+}
+}  // namespace

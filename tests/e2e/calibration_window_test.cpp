@@ -104,7 +104,11 @@ TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOff
     Expect(s, "Map Coordinates");
     const std::string offered = s.Capture();
     EXPECT_THAT(offered, HasSubstr("Enter X coordinate:    500"));
-    s.Keys("Escape Escape");
+    // One Esc at a time: two at once can reach the program as one
+    // sequence and be read as Alt-Esc.
+    s.Keys("Escape");
+    ExpectGone(s, "Map Coordinates");
+    s.Keys("Escape");
     ExpectGone(s, "Digitize first known point...");
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();

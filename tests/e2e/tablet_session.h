@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 // The tablet, driven line by line through its script input.
 class TScriptedTablet {
 public:
-    TScriptedTablet(const fs::path& link, const fs::path& log) {
-        std::string command = "exec " + std::string(VORNEL_BINARY_DIR) + "/tablet-sim --format ascii --link " +
-            TTmuxSession::Quote(link.string()) + " --script - >" + TTmuxSession::Quote(log.string()) + " 2>&1";
+    // An ASCII tablet on a pseudo-terminal linked at link, or, with linkOption
+    // "--fifo", one of another format writing to a FIFO made there.
+    TScriptedTablet(const fs::path& link, const fs::path& log, const std::string& format = "ascii",
+                    const std::string& linkOption = "--link") {
+        std::string command = "exec " + std::string(VORNEL_BINARY_DIR) + "/tablet-sim --format " + format + " " +
+            linkOption + " " + TTmuxSession::Quote(link.string()) + " --script - >" +
+            TTmuxSession::Quote(log.string()) + " 2>&1";
         in = popen(command.c_str(), "w");
-        for (int i = 0; i < 100 && !fs::is_symlink(link); ++i)
+        for (int i = 0; i < 100 && !fs::exists(fs::symlink_status(link)); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ~TScriptedTablet() {
@@ -95,9 +99,11 @@ protected:
         fs::copy_file(std::string(VORNEL_BINARY_DIR) + "/VORNEL.HLP", dir / "bin" / "VORNEL.HLP");
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string Command() const {
+    // The program with the tablet's link named by the variable: COM1's, or
+    // VORNEL_INPUT for a tablet read as an input device.
+    std::string Command(const std::string& variable = "VORNEL_COM1") const {
         return "cd " + TTmuxSession::Quote(dir.string()) +
-            " && exec env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color VORNEL_COM1=" +
+            " && exec env -u VORNEL_RESIDENT -u LC_ALL LANG=C.UTF-8 TERM=xterm-256color " + variable + "=" +
             TTmuxSession::Quote((dir / "tablet").string()) + " " + (dir / "bin" / "vornel").string();
     }
     // A press that the prompt counts: more than 10 ticks after the last.

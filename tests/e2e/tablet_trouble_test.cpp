@@ -66,24 +66,8 @@ TEST_F(TabletTroubleSessionTest, WhereTheCalibrationGivesNoPositionNothingIsReco
     TTmuxSession s(Command());
     StartSetUp(s);
     if (HasFatalFailure()) return;
-    s.Keys("M-s");
-    Expect(s, "Save Setup...");
-    s.Keys("c");
-    Expect(s, "Calibrate Map...");
-    s.Keys("m");
-    Expect(s, "Coordinate Type");
-    s.Keys("F9");
-    const long raw[4][2] = {{1000, 1000}, {2000, 1000}, {1000, 2000}, {2000, 2000}};
-    const char* map[4][2] = {{"0", "0"}, {"100", "0"}, {"0", "100"}, {"300", "300"}};
-    const char* names[] = {"first", "second", "third", "fourth"};
-    for (int k = 0; k < 4; ++k) {
-        Expect(s, std::string("Digitize ") + names[k] + " known point...");
-        SpacedPress(tablet, raw[k][0], raw[k][1]);
-        Expect(s, "Map Coordinates");
-        s.Keys(std::string(map[k][0]) + " Enter " + map[k][1] + " F9");
-    }
-    Expect(s, "RMS of the affine misfit");
-    s.Keys("F9");
+    CalibrateMap(s, tablet, {{{1000, 1000}, {2000, 1000}, {1000, 2000}, {2000, 2000}}},
+                 {{{0, 0}, {100, 0}, {0, 100}, {300, 300}}});
     Expect(s, "Digitize SOUTH end of north-striking line...");
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");

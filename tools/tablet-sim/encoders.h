@@ -1,15 +1,17 @@
 #pragma once
 // How a tablet puts a puck position and button into each of the five record
 // formats (0 ASCII, 1 low-resolution, 2 high-resolution, 3 MM, 4 UIOF
-// binary): the inverse of the program's readers.
+// binary): the inverse of the program's readers. Format 5 is a USB
+// tablet's input events (evdev_encoder.h).
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "evdev_encoder.h"
 
 namespace tabletsim {
 
-enum TFormat { fmAscii = 0, fmLowRes = 1, fmHighRes = 2, fmMM = 3, fmUIOF = 4 };
+enum TFormat { fmAscii = 0, fmLowRes = 1, fmHighRes = 2, fmMM = 3, fmUIOF = 4, fmEvdev = 5 };
 
 // The smallest and the largest X or Y a format can carry (an ASCII field of
 // six characters holds a minus sign and five digits), and the largest
@@ -24,6 +26,8 @@ inline uint32_t MaxCoordinate(int format) {
         return 0x0FFF;
     case fmMM:
         return 0x3FFF;
+    case fmEvdev:
+        return EvdevMax;
     default:
         return 0xFFFF;
     }
@@ -37,6 +41,8 @@ inline int MaxButton(int format) {
         return 15;
     case fmMM:
         return 7;
+    case fmEvdev:
+        return EvdevMaxButton;
     default:
         return 31;
     }

@@ -79,8 +79,8 @@ TKeyPress NextKey(const std::string& in, size_t& i) {
 }
 
 const char* FormatName(int format) {
-    static const char* names[] = {"ascii", "lowres", "highres", "mm", "uiof"};
-    return format >= 0 && format < 5 ? names[format] : "?";
+    static const char* names[] = {"ascii", "lowres", "highres", "mm", "uiof", "evdev"};
+    return format >= 0 && format < 6 ? names[format] : "?";
 }
 }
 

@@ -1,6 +1,9 @@
 // tablet-sim: a digitizing tablet on a pseudo-terminal, so that Vornel can be
 // tried and tested without one. Prints the path of the terminal's end for
-// the program (point VORNEL_COM1 at it, or use --link).
+// the program (point VORNEL_COM1 at it, or use --link). In the input-event
+// format it is a USB tablet instead: on a pseudo-terminal, a FIFO or, where
+// /dev/uinput may be written, a virtual input device of the kernel's (point
+// VORNEL_INPUT at it).
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,8 +33,8 @@ void OnSignal(int) {
     errno = saved;
 }
 
-const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [--baud N] [--line 8N1]\n"
-                    "                  [--link PATH] [--script FILE|-]\n"
+const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof|evdev] [--baud N] [--line 8N1]\n"
+                    "                  [--rate N] [--link PATH | --fifo PATH | --uinput] [--script FILE|-]\n"
                     "Opens a pseudo-terminal, prints the path of its other end and speaks the\n"
                     "chosen record format on it at the pace of the chosen line. Without a\n"
                     "script it is driven from the keyboard:\n"
@@ -43,6 +46,11 @@ const char* Usage = "usage: tablet-sim [--format ascii|lowres|highres|mm|uiof] [
                     "puck; in the binary formats every button but 0 presses.\n"
                     "Positions: 0 up to what the format carries; the ascii format also takes\n"
                     "negative ones, down to -99999.\n"
+                    "evdev speaks the kernel's input events (struct input_event) as a USB\n"
+                    "tablet does, N records a second (--rate, default 200), X and Y 0..32767;\n"
+                    "--fifo writes them to a FIFO made at PATH instead, --uinput makes a\n"
+                    "virtual input device through /dev/uinput. Buttons: 1 the pen's tip,\n"
+                    "2 and 3 its side buttons, 4..13 a puck's buttons; any of them presses.\n"
                     "Script commands, one a line: move X Y, press [BUTTON], release, stream N [BUTTON],\n"
                     "text CHARACTERS (sent as they are, then CR), pause MS, wait-open, quit.\n";
 
@@ -51,12 +59,14 @@ struct TOptions {
     long baud = 9600;
     int dataBits = 8, stopBits = 1;
     char parity = 'N';
-    std::string link, script;
+    long rate = 200;
+    bool uinput = false;
+    std::string link, fifo, script;
 };
 
 int FormatByName(const std::string& name) {
-    static const char* names[] = {"ascii", "lowres", "highres", "mm", "uiof"};
-    for (int i = 0; i < 5; ++i)
+    static const char* names[] = {"ascii", "lowres", "highres", "mm", "uiof", "evdev"};
+    for (int i = 0; i < 6; ++i)
         if (name == names[i]) return i;
     return -1;
 }
@@ -84,13 +94,23 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
             if (!ParseLine(argv[++i], o)) return false;
         } else if (arg == "--link" && hasValue) {
             o.link = argv[++i];
+        } else if (arg == "--fifo" && hasValue) {
+            o.fifo = argv[++i];
+        } else if (arg == "--uinput") {
+            o.uinput = true;
+        } else if (arg == "--rate" && hasValue) {
+            o.rate = std::strtol(argv[++i], nullptr, 10);
+            if (o.rate <= 0) return false;
         } else if (arg == "--script" && hasValue) {
             o.script = argv[++i];
         } else {
             return false;
         }
     }
-    return true;
+    // The FIFO and the virtual device carry input events only, and are
+    // links of their own.
+    if ((!o.fifo.empty() || o.uinput) && o.format != fmEvdev) return false;
+    return o.fifo.empty() || (!o.uinput && o.link.empty());
 }
 
 // A symbolic link to the terminal's end; an old link of that name is
@@ -140,9 +160,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     TTablet tablet(options.format, options.baud, BitsPerByte(options.dataBits, options.parity, options.stopBits));
+    tablet.SetRecordRate(options.rate);
     tablet.SetStop(&stopRequested);
     std::string error;
-    if (!tablet.Open(error)) {
+    bool opened = !options.fifo.empty() ? tablet.OpenFifo(options.fifo, error)
+        : options.uinput                ? tablet.OpenUinput(error)
+                                        : tablet.Open(error);
+    if (!opened) {
         std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());
         return 1;
     }
@@ -152,7 +176,9 @@ int main(int argc, char** argv) {
 
     int status;
     if (options.script.empty()) {
-        std::string description = "tablet on " + tablet.SlavePath() + ", " + std::to_string(options.baud) + " baud";
+        std::string pace = options.format == fmEvdev ? std::to_string(options.rate) + " records/s"
+                                                     : std::to_string(options.baud) + " baud";
+        std::string description = "tablet on " + tablet.SlavePath() + ", " + pace;
         status = RunInteractive(tablet, description, &stopRequested, error);
     } else {
         tablet.OnReceived = [](uint8_t b, const char* note) {

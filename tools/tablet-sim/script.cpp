@@ -1,5 +1,6 @@
 #include "tablet-sim/script.h"
 #include <cerrno>
+#include "tablet-sim/encoders.h"
 #include <cstdlib>
 #include <poll.h>
 #include <sstream>
@@ -88,8 +89,11 @@ int RunScript(TTablet& tablet, int scriptFd, int stopFd, const volatile bool* st
             ok = Numbers(in, v, 2, 1) && v[0] >= 0 && v[1] >= 0;
             for (long i = 0; ok && i < v[0] && !(stop && *stop); ++i) tablet.SendRecord(int(v[1]));
         } else if (command == "text") {
+            // Input events are records of their own: characters among them
+            // would throw every record after them out of step.
+            ok = tablet.Format() != fmEvdev;
             size_t at = line.find("text") + 4;
-            tablet.SendText(line.substr(at < line.size() ? at + 1 : at) + "\r");
+            if (ok) tablet.SendText(line.substr(at < line.size() ? at + 1 : at) + "\r");
         } else if (command == "pause") {
             ok = Numbers(in, v, 1) && v[0] >= 0;
             if (ok) tablet.Idle(int(v[0]), stop);

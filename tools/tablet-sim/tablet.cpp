@@ -5,7 +5,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <libevdev/libevdev-uinput.h>
+#include <libevdev/libevdev.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include "tablet-sim/encoders.h"
@@ -25,6 +28,88 @@ void TTablet::SleepUntil(long long ns) const {
 
 TTablet::TTablet(int format, long baud, int bitsPerByte)
     : format(format), byteNanoseconds(1000000000LL * bitsPerByte / std::max(1L, baud)) {}
+
+TTablet::~TTablet() {
+    if (!fifoPath.empty()) unlink(fifoPath.c_str());
+    if (uinput) libevdev_uinput_destroy(uinput);
+    if (uinputDevice) libevdev_free(uinputDevice);
+}
+
+void TTablet::SetRecordRate(long perSecond) { recordNanoseconds = 1000000000LL / std::max(1L, perSecond); }
+
+bool TTablet::OpenFifo(const std::string& path, std::string& error) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISFIFO(st.st_mode)) {
+            error = path + " exists and is not a FIFO";
+            return false;
+        }
+    } else if (mkfifo(path.c_str(), 0600) != 0) {
+        error = "cannot make " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    fifoPath = slavePath = path;
+    return true;
+}
+
+bool TTablet::OpenUinput(std::string& error) {
+    uinputDevice = libevdev_new();
+    libevdev_set_name(uinputDevice, "Vornel tablet-sim");
+    libevdev_enable_event_type(uinputDevice, EV_ABS);
+    input_absinfo axis{};
+    axis.maximum = EvdevMax;
+    axis.resolution = 100;
+    libevdev_enable_event_code(uinputDevice, EV_ABS, ABS_X, &axis);
+    libevdev_enable_event_code(uinputDevice, EV_ABS, ABS_Y, &axis);
+    libevdev_enable_event_type(uinputDevice, EV_KEY);
+    libevdev_enable_event_code(uinputDevice, EV_KEY, BTN_TOOL_PEN, nullptr);
+    for (int b = 1; b <= EvdevMaxButton; ++b)
+        libevdev_enable_event_code(uinputDevice, EV_KEY, EvdevButtonCode(b), nullptr);
+    int rc = libevdev_uinput_create_from_device(uinputDevice, LIBEVDEV_UINPUT_OPEN_MANAGED, &uinput);
+    if (rc != 0) {
+        error = std::string("cannot make a virtual tablet through /dev/uinput: ") + std::strerror(-rc);
+        return false;
+    }
+    const char* node = libevdev_uinput_get_devnode(uinput);
+    slavePath = node ? node : "";
+    return true;
+}
+
+// The FIFO's writing end, opened once the program has the reading end;
+// one whose reader has gone is closed, to be opened again later.
+bool TTablet::FifoWriter() {
+    if (fifo) {
+        pollfd p{fifo.Get(), POLLOUT, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) fifo.Reset();
+    }
+    if (!fifo) fifo.Reset(open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    return fifo.IsOpen();
+}
+
+void TTablet::WriteEvents(const std::vector<input_event>& events) {
+    long long now = NowNanoseconds();
+    if (nextByteAt < now) nextByteAt = now;
+    SleepUntil(nextByteAt);
+    nextByteAt += recordNanoseconds;
+    if (uinput) {
+        for (const input_event& e : events) libevdev_uinput_write_event(uinput, e.type, e.code, e.value);
+        return;
+    }
+    std::vector<uint8_t> bytes = TEvdevEncoder::Bytes(events);
+    int fd = fifoPath.empty() ? master.Get() : (FifoWriter() ? fifo.Get() : -1);
+    size_t done = 0;
+    for (int tries = 0; fd >= 0 && done < bytes.size() && tries < 20; ++tries) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 50);
+    }
+    bytesDropped += bytes.size() - done;
+}
 
 bool TTablet::Open(std::string& error) {
     master.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK));
@@ -72,6 +157,11 @@ void TTablet::WriteByte(uint8_t b) {
 }
 
 void TTablet::SendRecord(int button) {
+    if (format == fmEvdev) {
+        WriteEvents(evdev.Record(std::clamp(button, 0, MaxButton(format)), x, y));
+        ++recordsSent;
+        return;
+    }
     for (uint8_t b : EncodeRecord(format, std::clamp(button, 0, MaxButton(format)), x, y)) {
         if (Stopped()) return;
         WriteByte(b);
@@ -88,11 +178,14 @@ void TTablet::SendText(const std::string& bytes) {
 }
 
 bool TTablet::OtherSideOpen() {
+    if (uinput) return true;
+    if (!fifoPath.empty()) return FifoWriter();
     pollfd p{master.Get(), POLLIN, 0};
     return !(poll(&p, 1, 0) > 0 && (p.revents & POLLHUP));
 }
 
 void TTablet::TakeInput() {
+    if (!master) return;
     uint8_t buffer[256];
     for (;;) {
         ssize_t n = read(master.Get(), buffer, sizeof buffer);

@@ -1,22 +1,38 @@
 #pragma once
-// The simulated tablet: the master end of a pseudo-terminal, a puck
-// position, and records sent at the pace of a real serial line.
+// The simulated tablet: the master end of a pseudo-terminal (or, for the
+// input-event format, a FIFO or a virtual input device), a puck position,
+// and records sent at the pace of a real serial line or of a USB tablet.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include "host/file_holders.h"
+#include "tablet-sim/evdev_encoder.h"
+
+struct libevdev;
+struct libevdev_uinput;
 
 namespace tabletsim {
 
 class TTablet {
 public:
     TTablet(int format, long baud, int bitsPerByte);
+    ~TTablet();
     TTablet(const TTablet&) = delete;
     TTablet& operator=(const TTablet&) = delete;
 
     // Opens the pseudo-terminal; false with a message when it cannot.
     bool Open(std::string& error);
+    // Writes to a FIFO made at path instead (removed again at the end);
+    // the program is the FIFO's reader.
+    [[nodiscard]] bool OpenFifo(const std::string& path, std::string& error);
+    // Becomes a virtual input device of the kernel's through /dev/uinput,
+    // a tablet with absolute X and Y and buttons.
+    [[nodiscard]] bool OpenUinput(std::string& error);
+    // The path the program opens: the pseudo-terminal's other end, the
+    // FIFO, or the virtual device's node.
     const std::string& SlavePath() const { return slavePath; }
+    // Records a second for the input-event format (which has no line speed).
+    void SetRecordRate(long perSecond);
 
     int Format() const { return format; }
     long X() const { return x; }
@@ -48,6 +64,8 @@ public:
 
 private:
     void WriteByte(uint8_t b);
+    void WriteEvents(const std::vector<input_event>& events);
+    bool FifoWriter();
     bool Stopped() const { return stop && *stop; }
     void SleepUntil(long long ns) const;
 
@@ -60,6 +78,12 @@ private:
     const volatile bool* stop = nullptr;
     unsigned long recordsSent = 0, bytesDropped = 0;
     uint8_t recent[3] = {0, 0, 0};
+    long long recordNanoseconds = 5000000;  // 200 records a second
+    TEvdevEncoder evdev;
+    std::string fifoPath;
+    TUniqueFd fifo;
+    libevdev* uinputDevice = nullptr;
+    libevdev_uinput* uinput = nullptr;
 };
 
 // Monotonic clock in nanoseconds.

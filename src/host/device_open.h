@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include "host/file_holders.h"
+
+// Opening the tablet's device so that the user learns why it failed: a
+// device that is not there, one the user may not open (and the group to
+// join), one another program holds (and which program, when its lock file
+// says), one that is no terminal. A serial device is taken as serial
+// terminal programs take one, so that they and Vornel never share a port:
+// the UUCP lock file LCK..name in var/lock or run/lock (under the device
+// root), an exclusive flock, and the terminal's exclusive mode.
+
+enum class TOpenProblem { None, NoSuchDevice, NoPermission, Busy, NotTerminal, Other };
+
+struct TOpenedDevice {
+    TUniqueFd Fd;
+    TOpenProblem Problem = TOpenProblem::None;
+    std::string Message;   // why it failed, in a sentence or two for the user
+    std::string LockFile;  // the lock file taken, removed at the close
+};
+
+// A serial device, read-write, not the controlling terminal, without
+// blocking, locked against other programs.
+[[nodiscard]] TOpenedDevice OpenSerialDevice(const std::string& path);
+// Gives the locks back and closes the device; fd and lockFile are empty
+// afterwards.
+void CloseSerialDevice(TUniqueFd& fd, std::string& lockFile);
+void CloseSerialDevice(TOpenedDevice& device);
+
+// An input device (or the link of a simulated one), read-only, without
+// blocking. It takes no lock: the kernel's grab keeps it (digitizer/).
+[[nodiscard]] TOpenedDevice OpenInputDevice(const std::string& path);
+
+// The message for a failed open of path with errno error, as the two
+// openers give it; for a device another program holds, the holder named
+// when it is known.
+std::string OpenProblemText(const std::string& path, int error, const std::string& holder = "");
+
+// The UUCP lock file of a device: LCK.. and the device's name (the name of
+// the device a stable name points at), in the first lock folder there is.
+std::string LockFilePath(const std::string& devicePath);
+// The program holding a lock file ("minicom (pid 4711)"), or "" when the
+// file names no running process.
+std::string LockHolder(const std::string& lockFile);
+
+// Tests put their own open in place of the system's (nullptr puts it back),
+// to give the errors that a root test cannot meet.
+using TDeviceOpenFunction = int (*)(const char* path, int flags);
+void SetDeviceOpenFunction(TDeviceOpenFunction open);
