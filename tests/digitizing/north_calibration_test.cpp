@@ -10,23 +10,28 @@ class NorthCalibrationTest : public TabletRunTest {};
 }
 
 TEST_F(NorthCalibrationTest, TheSouthAndNorthEndsGiveTheAngleOfNorth) {
-    std::string south, north;
+    std::string south, note, north;
     Command(cmCalibrateNorth);
-    driver.Then([&] { south = Screen(); });
+    driver.Then([&] {
+        south = Screen();
+        note = Notes();
+    });
     Point(100, 500);
     driver.Then([&] { north = Screen(); });
     Point(100, 100);
     Run();
     EXPECT_THAT(south, HasSubstr("Calibrate North..."));
     EXPECT_THAT(south, HasSubstr("Digitize SOUTH end of north-striking line..."));
-    EXPECT_THAT(south, HasSubstr("        Digitize two points on a line parallel to north."));
-    EXPECT_THAT(south, HasSubstr("  This is optional and is only needed for digitizing outcrops.  "));
+    EXPECT_EQ(note,
+              "        Digitize two points on a line parallel to north.\n"
+              "  This is optional and is only needed for digitizing outcrops.  \n");
     EXPECT_THAT(north, HasSubstr("Digitize NORTH end of north-striking line..."));
     // North straight down the tablet.
     EXPECT_NEAR(double(Settings.North.Angle), double(Pi), 1e-15);
     EXPECT_FALSE(Settings.North.Unset);
     EXPECT_EQ(speaker.beeps, 2);
     EXPECT_EQ(Find("parallel to north").x, -1) << "the note went with the prompts";
+    EXPECT_EQ(Notes(), "");
 }
 
 TEST_F(NorthCalibrationTest, CancellingAtTheNorthEndAsksForTheSouthEndAgain) {

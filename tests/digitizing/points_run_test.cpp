@@ -14,8 +14,11 @@ const std::string crlf = "\r\n";
 TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     Command(cmDigitizePoints);
     ChooseFile("points.dat");
-    std::string prompt, afterFirst;
-    driver.Then([&] { prompt = Screen(); });
+    std::string prompt, note, afterFirst;
+    driver.Then([&] {
+        prompt = Screen();
+        note = Notes();
+    });
     // Too early: the prompt opened less than 10 ticks ago.
     driver.Ticks(9);
     Send(1, 1);
@@ -34,7 +37,7 @@ TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     Run();
 
     EXPECT_THAT(prompt, HasSubstr("Digitizing points..."));
-    EXPECT_THAT(prompt, HasSubstr("Press digitizer mouse button to register points."));
+    EXPECT_EQ(note, "  Press digitizer mouse button to register points.  \n");
     EXPECT_THAT(afterFirst, HasSubstr("║       " + Coords("123.00", "456.00") + "         ║"))
         << "centred in the prompt:\n"
         << afterFirst;

@@ -115,3 +115,18 @@ TEST_F(HelpWindowTest, AMissingHelpFileGivesTheErrorWithItsFullName) {
     EXPECT_THAT(shown, HasSubstr("ERROR!"));
     EXPECT_THAT(shown, HasSubstr("Cannot open file " + missing));
 }
+
+TEST_F(HelpWindowTest, TheWheelScrollsALongTopic) {
+    TPoint first;
+    std::string shown, row;
+    driver.Then([&] { first = Find("viewer 1 "); })
+        .Wheel(40, 12, 2)
+        .Then([&] {
+            shown = Rows(0, 24);
+            row = Region(first.x, first.y, 8, 1);
+        })
+        .Key(kbEsc);
+    ShowHelp(hcViewer, helpFile);
+    ASSERT_NE(first.x, -1);
+    EXPECT_EQ(row, "viewer 7") << "two notches scroll six lines:\n" << shown;
+}

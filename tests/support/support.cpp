@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include "support/support.h"
+#include "toolkit/canvas_layer.h"
 #include "toolkit/text.h"
 #include "toolkit/view.h"
 
@@ -75,3 +76,5 @@ std::string RunCommandOutput(const std::string& command, int& status) {
     }
     return out;
 }
+
+void PrintTo(const TWorldPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
