@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("| %ld | %.1f MB | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n", n,
-                    double(fs::file_size(lines)) / 1e6, double(fs::file_size(plot)) / 1e6, converting / 1024.0,
-                    only / 1024.0, (converting - only) / 1024.0);
+                    double(fs::file_size(lines)) / 1e6, double(fs::file_size(plot)) / 1e6, double(converting) / 1024.0,
+                    double(only) / 1024.0, double(converting - only) / 1024.0);
         std::fflush(stdout);
     }
     fs::remove_all(dir);

@@ -19,22 +19,22 @@ const char* const tagLine = "A quick and easy digitizing program for geologists.
 constexpr int boxWidth = 61, boxHeight = 19, innerWidth = boxWidth - 2;
 
 std::string Centred(const std::string& s, int width) {
-    int pad = std::max(0, (width - int(s.size())) / 2);
+    size_t pad = size_t(std::max(0, (width - int(s.size())) / 2));
     return std::string(pad, ' ') + s;
 }
 }
 
 std::vector<std::string> BlockLetterRows() {
-    const int width = 6 * (letterWidth + letterGap);
+    const size_t width = size_t(6) * (letterWidth + letterGap);
     std::vector<std::string> grid(letterHeight + 1, std::string(width, ' '));
-    for (int l = 0; l < 6; ++l)
-        for (int y = 0; y < letterHeight; ++y)
-            for (int x = 0; x < letterWidth; ++x)
+    for (size_t l = 0; l < 6; ++l)
+        for (size_t y = 0; y < letterHeight; ++y)
+            for (size_t x = 0; x < letterWidth; ++x)
                 if (letters[l][y][x] == '#') grid[y][l * (letterWidth + letterGap) + x] = '#';
     std::vector<std::string> rows;
-    for (int y = 0; y <= letterHeight; ++y) {
+    for (size_t y = 0; y <= letterHeight; ++y) {
         std::string row;
-        for (int x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             bool solid = grid[y][x] == '#';
             bool shade = !solid && x > 0 && y > 0 && grid[y - 1][x - 1] == '#';
             row += solid ? "█" : shade ? "░" : " ";
@@ -66,7 +66,7 @@ TOwnedView<TAboutDialog> NewAboutDialog(uint32_t ticks) {
     const int artWidth = 6 * (letterWidth + letterGap) - letterGap;
     int indent = (innerWidth - artWidth) / 2;
     for (const std::string& line : BlockLetterRows()) {
-        d->Insert(new TStaticText(TRect(1, row, boxWidth - 1, row + 1), std::string(indent, ' ') + line));
+        d->Insert(new TStaticText(TRect(1, row, boxWidth - 1, row + 1), std::string(size_t(indent), ' ') + line));
         ++row;
     }
     std::string banner = "Version " + std::string(ProgramVersionText) + BannerText;

@@ -24,7 +24,7 @@ void TMemoryView::Draw() {
     lastShown = Host().memory->FreeBytes();
     std::string s = FreeMemoryText(lastShown, size.x);
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     b.MoveChar(0, U' ', color, size.x);
     int at = std::max(0, size.x - int(s.size()));
     b.MoveStr(at, s, color, size.x - at);

@@ -1,5 +1,6 @@
 #include "app/time_view.h"
 #include <cstdlib>
+#include <ctime>
 #include "host/host.h"
 #include "host/wake_times.h"
 
@@ -12,7 +13,7 @@ const TPalette& TTimeView::GetPalette() const {
 
 void TTimeView::Draw() {
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     b.MoveChar(0, U' ', color, size.x);
     b.MoveStr(0, text, color, size.x);
     WriteLine(0, 0, size.x, 1, b);
@@ -33,21 +34,13 @@ void TTimeView::Update() {
     DrawView();
 }
 
-std::string TTimeView::ZeroFill2(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-std::string TTimeView::BlankFill2(int n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? " " + s : s;
-}
-
 // Midnight to noon is "am" with midnight shown as 12; noon itself and the
 // hours after it are "pm", counted again from 12.
 std::string TTimeView::TimeText(int hour, int minute, int second) {
-    char suffix = hour < 12 ? 'a' : 'p';
-    int shown = hour % 12;
-    if (shown == 0) shown = 12;
-    return BlankFill2(shown) + ":" + ZeroFill2(minute) + ":" + ZeroFill2(second) + suffix + "m";
+    std::tm t{};
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    char text[16];
+    return std::string(text, std::strftime(text, sizeof text, "%l:%M:%S%P", &t));
 }

@@ -12,8 +12,6 @@ public:
     // Reads the time of day and redraws when the second changed; the
     // event loop wakes for the next second.
     virtual void Update();
-    static std::string ZeroFill2(int n);   // two digits, leading zero
-    static std::string BlankFill2(int n);  // two characters, leading blank
     // The ten-character 12-hour time text, such as " 1:05:09pm".
     static std::string TimeText(int hour, int minute, int second);
     const std::string& Text() const { return text; }

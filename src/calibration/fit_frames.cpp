@@ -30,10 +30,10 @@ std::vector<TPlanePoint> InFrame(const TFitFrame& frame, const std::vector<TPlan
 
 TMatrix3 Multiply(const TMatrix3& a, const TMatrix3& b) {
     TMatrix3 c{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) {
             long double sum = 0;
-            for (int k = 0; k < 3; ++k) sum += a[i][k] * b[k][j];
+            for (size_t k = 0; k < 3; ++k) sum += a[i][k] * b[k][j];
             c[i][j] = sum;
         }
     return c;

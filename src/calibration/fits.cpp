@@ -112,6 +112,7 @@ TCalPoints CalPoints(const TControlPoints& points, const std::vector<size_t>& us
 
 std::vector<size_t> Mapped(const std::vector<size_t>& indices, const std::vector<size_t>& used) {
     std::vector<size_t> names;
+    names.reserve(indices.size());
     for (size_t i : indices) names.push_back(used[i]);
     return names;
 }

@@ -81,8 +81,8 @@ bool DirectLinearFit(const std::vector<TPlanePoint>& tablet, const std::vector<T
     if (svd.S[7] <= CalEpsilon * svd.S[0]) return false;
     // h is H row by row for column vectors, X ~ H x; the matrix of the
     // program takes row vectors, so it is H transposed.
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) m[c][r] = svd.V(size_t(3 * r + c), 8);
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) m[c][r] = svd.V(3 * r + c, 8);
     return true;
 }
 

@@ -38,7 +38,7 @@ void InvertPointMatrix(const TCalPoints& p, long double d, TMatrix3& inv) {
 }
 
 bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix) {
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         dig[k].W = 1;
         map[k].W = 1;
     }
@@ -53,17 +53,17 @@ bool ComputeProjective(TCalPoints& dig, TCalPoints& map, TMatrix3& matrix) {
     // The fourth point as a homogeneous combination of the first three, on
     // the tablet and on the map; their ratios scale the rows of the map points.
     long double s[3];
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < 3; ++k) {
         const long double ld = dig[3].X * invD[0][k] + dig[3].Y * invD[1][k] + invD[2][k];
         if (std::fabs(ld) < CalEpsilon) return false;
         const long double lm = map[3].X * invM[0][k] + map[3].Y * invM[1][k] + invM[2][k];
         s[k] = lm / ld;
     }
 
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 0; j < 3; ++j) {
             long double sum = 0;
-            for (int k = 0; k < 3; ++k) {
+            for (size_t k = 0; k < 3; ++k) {
                 const long double r = j == 0 ? map[k].X : j == 1 ? map[k].Y : map[k].W;
                 sum += (invD[i][k] * s[k]) * r;
             }

@@ -80,6 +80,7 @@ TShown ShownItems(const TCommSettings& s) {
 
 std::vector<std::string> BaudItems(const TShown& shown, uint16_t baud) {
     std::vector<std::string> items;
+    items.reserve(rates.size() + 1);
     for (uint16_t r : rates) items.push_back(std::to_string(r));
     if (shown.Baud == rates.size()) items.push_back("Other (" + std::to_string(baud) + ")");
     return items;

@@ -85,9 +85,9 @@ THostPortLayer::THostPortLayer() {
         port->Base = StandardComBase[i];
         port->Irq = ComIrq(i);
         port->KickFd.Reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-        ports[i] = std::move(port);
+        ports[size_t(i)] = std::move(port);
     }
-    for (int n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
+    for (size_t n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
     wakeFd.Reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     if (wakeFd) TWaitSet::Instance().Add(wakeFd.Get(), true);
 }
@@ -295,7 +295,7 @@ void THostPortLayer::SetVector(uint8_t number, TInterruptVector vector) {
 
 uint16_t THostPortLayer::BiosComBase(int index) {
     if (index < 0 || index > 3) return 0;
-    TComPort& port = *ports[index];
+    TComPort& port = *ports[size_t(index)];
     {
         std::lock_guard lock(mutex);
         if (port.Fd.IsOpen() && port.Alive && !HungUp(port.Fd.Get())) return port.Base;

@@ -30,7 +30,7 @@ long SpeedBits(speed_t speed) {
 
 void SetRawLine(termios& t) {
     cfmakeraw(&t);
-    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP | IGNPAR);
+    t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP | IGNPAR);
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~CRTSCTS;
     t.c_cc[VMIN] = 1;
@@ -39,7 +39,7 @@ void SetRawLine(termios& t) {
 
 void SetLineControl(termios& t, uint8_t lineControl) {
     static constexpr tcflag_t sizes[4] = {CS5, CS6, CS7, CS8};
-    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
+    t.c_cflag &= ~tcflag_t(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR);
     t.c_cflag |= sizes[lineControl & 0x03];
     if (lineControl & 0x04) t.c_cflag |= CSTOPB;
     switch (lineControl & 0x38) {

@@ -14,15 +14,15 @@ TSimulatedPC::TSimulatedPC() {
     comTable = {StandardComBase[0], StandardComBase[1], 0, 0};
     // Every vector points somewhere different in the machine's own code, so
     // a test can tell which one was put back.
-    for (int n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
+    for (size_t n = 0; n < 256; ++n) vectors[n].Address = 0xF0000000u | uint32_t(n * 4);
 }
 
 void TSimulatedPC::SetBiosComBase(int index, uint16_t base) {
-    comTable.at(index) = base;
+    comTable.at(size_t(index)) = base;
     if (base != 0 && !uarts.count(base)) uarts[base].Irq = StandardIrq(base, index);
 }
 
-uint16_t TSimulatedPC::BiosComBase(int index) { return index >= 0 && index < 4 ? comTable[index] : 0; }
+uint16_t TSimulatedPC::BiosComBase(int index) { return index >= 0 && index < 4 ? comTable[size_t(index)] : 0; }
 
 TSimulatedUart& TSimulatedPC::Uart(uint16_t base) { return uarts.at(base); }
 

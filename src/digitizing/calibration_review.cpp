@@ -19,7 +19,7 @@ std::string RightAligned(const std::string& text, int width) {
 // else in the exponent form, else as much of it as the width holds.
 std::string Fitted(long double value, int width, int decimals) {
     for (int d = decimals; d >= 0; --d) {
-        const std::string text = FormatNumber(value, width, d);
+        std::string text = FormatNumber(value, width, d);
         if (text.size() <= size_t(width) && text.find('*') == std::string::npos) return text;
     }
     for (int precision = 2; precision >= 0; --precision) {

@@ -21,10 +21,10 @@ TEntryInputLine* AddCoordinateField(TEntryDialog* d, int row, const char* label)
 }
 
 std::string FieldText(long double value) {
-    const std::string exact = RealToText(value);
+    std::string exact = RealToText(value);
     if (exact.size() <= KnownPointTextMax) return exact;
     for (int decimals = int(KnownPointTextMax); decimals >= 0; --decimals) {
-        const std::string text = FormatNumber(value, 0, decimals);
+        std::string text = FormatNumber(value, 0, decimals);
         if (text.size() <= KnownPointTextMax) return text;
     }
     return exact.substr(0, KnownPointTextMax);

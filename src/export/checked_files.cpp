@@ -1,11 +1,13 @@
 #include "export/checked_files.h"
 #include "export/gdal_session.h"
 #include <algorithm>
+#include "host/file_holders.h"
+#include "host/file_paths.h"
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
@@ -40,7 +42,7 @@ std::string RealPath(const char* name) {
 // An open file: writes are gathered, so that drivers that write a few bytes
 // at a time do not cost a system call each.
 struct TCheckedFile {
-    int fd = -1;
+    TUniqueFd fd;
     bool append = false;
     bool atEnd = false;
     bool failed = false;
@@ -52,7 +54,7 @@ struct TCheckedFile {
     bool Drain() {
         size_t done = 0;
         while (done < pending.size()) {
-            ssize_t n = ::pwrite(fd, pending.data() + done, pending.size() - done, off_t(pendingAt + done));
+            ssize_t n = ::pwrite(fd.Get(), pending.data() + done, pending.size() - done, off_t(pendingAt + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 if (!failed) NoteFailure(n < 0 ? errno : ENOSPC);
@@ -84,16 +86,17 @@ void* Open(void*, const char* name, const char* access) {
         flags |= plus ? O_RDWR : O_RDONLY;
         break;
     }
-    int fd = ::open(RealPath(name).c_str(), flags, 0666);
-    if (fd < 0) return nullptr;
+    TUniqueFd fd(::open(RealPath(name).c_str(), flags, 0666));
+    if (!fd) return nullptr;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        fd.Reset();
         errno = EISDIR;
         return nullptr;
     }
+    // GDAL holds the file by this pointer until it calls Close.
     auto* f = new TCheckedFile;
-    f->fd = fd;
+    f->fd = std::move(fd);
     f->append = a[0] == 'a';
     return f;
 }
@@ -112,7 +115,7 @@ int Seek(void* file, vsi_l_offset offset, int whence) {
     if (whence == SEEK_CUR) base = f->pos;
     else if (whence == SEEK_END) {
         struct stat st;
-        if (::fstat(f->fd, &st) != 0) return -1;
+        if (::fstat(f->fd.Get(), &st) != 0) return -1;
         base = std::max(uint64_t(st.st_size), f->written);
     }
     f->pos = base + offset;
@@ -126,7 +129,7 @@ size_t Read(void* file, void* buffer, size_t size, size_t count) {
     f->Drain();
     size_t want = size * count, got = 0;
     while (got < want) {
-        ssize_t n = ::pread(f->fd, static_cast<char*>(buffer) + got, want - got, off_t(f->pos + got));
+        ssize_t n = ::pread(f->fd.Get(), static_cast<char*>(buffer) + got, want - got, off_t(f->pos + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += size_t(n);
@@ -153,7 +156,7 @@ size_t Write(void* file, const void* buffer, size_t size, size_t count) {
     size_t n = size * count;
     if (f->append && f->pending.empty()) {
         struct stat st;
-        if (::fstat(f->fd, &st) == 0) f->pos = uint64_t(st.st_size);
+        if (::fstat(f->fd.Get(), &st) == 0) f->pos = uint64_t(st.st_size);
     }
     if (!f->pending.empty() && f->pendingAt + f->pending.size() != f->pos && !f->Drain()) return 0;
     if (f->pending.empty()) f->pendingAt = f->pos;
@@ -168,7 +171,7 @@ size_t Write(void* file, const void* buffer, size_t size, size_t count) {
 int Flush(void* file) {
     auto* f = static_cast<TCheckedFile*>(file);
     if (!f->Drain()) return -1;
-    if (::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) {
+    if (::fsync(f->fd.Get()) != 0 && errno != EINVAL && errno != EROFS) {
         if (!f->failed) NoteFailure(errno);
         f->failed = true;
         return -1;
@@ -179,7 +182,7 @@ int Flush(void* file) {
 int Truncate(void* file, vsi_l_offset size) {
     auto* f = static_cast<TCheckedFile*>(file);
     if (!f->Drain()) return -1;
-    if (::ftruncate(f->fd, off_t(size)) != 0) {
+    if (::ftruncate(f->fd.Get(), off_t(size)) != 0) {
         NoteFailure(errno);
         f->failed = true;
         return -1;
@@ -189,19 +192,18 @@ int Truncate(void* file, vsi_l_offset size) {
 }
 
 int Close(void* file) {
-    auto* f = static_cast<TCheckedFile*>(file);
+    std::unique_ptr<TCheckedFile> f(static_cast<TCheckedFile*>(file));
     bool ok = f->Drain() && !f->failed;
     // The output is to be on the disk before it takes the real name; a
     // full disk may only say so here.
-    if (ok && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF) {
+    if (ok && ::fsync(f->fd.Get()) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF) {
         NoteFailure(errno);
         ok = false;
     }
-    if (::close(f->fd) != 0 && ok) {
+    if (!f->fd.Close() && ok) {
         NoteFailure(errno);
         ok = false;
     }
-    delete f;
     return ok ? 0 : -1;
 }
 
@@ -221,16 +223,12 @@ int Mkdir(void*, const char* name, long mode) { return ::mkdir(RealPath(name).c_
 int Rmdir(void*, const char* name) { return ::rmdir(RealPath(name).c_str()); }
 
 char** ReadDir(void*, const char* name, int maxFiles) {
-    DIR* d = ::opendir(RealPath(name).c_str());
-    if (!d) return nullptr;
     CPLStringList names;
-    while (dirent* e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names.AddString(e->d_name);
-        if (maxFiles > 0 && names.size() >= maxFiles) break;
-    }
-    ::closedir(d);
-    return names.StealList();
+    const bool read = ForEachDirectoryName(RealPath(name), [&](const std::string& entry) {
+        names.AddString(entry.c_str());
+        return maxFiles <= 0 || names.size() < maxFiles;
+    });
+    return read ? names.StealList() : nullptr;
 }
 
 void Install() {

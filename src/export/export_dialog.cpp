@@ -57,6 +57,7 @@ TExportDialog::TExportDialog(const std::string& dataName, const std::string& gue
 
     const int top = 3 + guessRows;  // the row of the Kind and Format labels
     std::vector<std::string> kinds;
+    kinds.reserve(std::size(AllDataKinds));
     for (TDataKind k : AllDataKinds) kinds.emplace_back(DataKindTitle(k));
     kind = new TRadioButtons(TRect(3, top + 1, 26, top + 7), kinds);
     kind->helpCtx = hcExportDialog;

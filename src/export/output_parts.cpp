@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "host/file_paths.h"
 #include "host/utf8.h"
 
 namespace {
@@ -70,14 +70,11 @@ void TOutputParts::Protect(const std::string& path) { kept = path; }
 
 std::vector<std::string> TOutputParts::Parts() const {
     std::vector<std::string> parts;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return parts;
-    std::string prefix = tempStem + ".";
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
+    const std::string prefix = tempStem + ".";
+    (void)ForEachDirectoryName(dir, [&](const std::string& n) {
         if (n.compare(0, prefix.size(), prefix) == 0) parts.push_back(n);
-    }
-    ::closedir(d);
+        return true;
+    });
     return parts;
 }
 

@@ -59,7 +59,7 @@ int TFileViewer::RowCount() const {
 }
 
 void TFileViewer::Draw() {
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     TDrawBuffer b(size.x > 0 ? size.x : 1);
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);

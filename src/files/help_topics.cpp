@@ -1,5 +1,6 @@
 #include "files/help_topics.h"
 
+#include <charconv>
 #include <istream>
 
 #include "host/utf8.h"
@@ -24,12 +25,11 @@ uint16_t HelpTopicNumber(std::string_view line) {
     size_t i = 0;
     bool negative = false;
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    if (i == field.size()) return 0;
+    // The digits are read unsigned, so that a second sign is no digit.
+    const std::string_view digits = std::string_view(field).substr(i);
     uint32_t value = 0;
-    for (; i < field.size(); ++i) {
-        if (field[i] < '0' || field[i] > '9') return 0;
-        value = value * 10 + static_cast<uint32_t>(field[i] - '0');  // six bytes cannot overflow 32 bits
-    }
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return 0;
     if (value > 0xFFFF || negative) return 0;
     return static_cast<uint16_t>(value);
 }

@@ -99,7 +99,7 @@ void PrintFile(const std::string& wildCard) {
     if (stopped) {
         size_t written = 0;
         std::string ignored;
-        printer->Write(formFeed, written, ignored);
+        (void)printer->Write(formFeed, written, ignored);
     } else {
         stopped = !Send(*printer, formFeed, port, reason);
     }

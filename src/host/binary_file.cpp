@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -108,18 +107,15 @@ std::string TFileReplacement::TemporaryNameFor(const std::string& host, long pid
 
 void RemoveStaleReplacements(const std::string& dir) {
     const std::string prefix = std::string(temporaryStart) + TFileReplacement::HostPart() + "-";
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return;
-    const time_t oldest = time(nullptr) - TFileReplacement::StaleMinutes * 60;
-    while (const dirent* e = readdir(d)) {
-        const long pid = OwnHostsTemporaryPid(e->d_name, prefix);
-        if (pid <= 0 || ProcessRuns(pid)) continue;
-        const std::string path = dir + e->d_name;
+    const time_t oldest = time(nullptr) - time_t(TFileReplacement::StaleMinutes) * 60;
+    (void)ForEachDirectoryName(dir, [&](const std::string& name) {
+        const long pid = OwnHostsTemporaryPid(name, prefix);
+        if (pid <= 0 || ProcessRuns(pid)) return true;
+        const std::string path = dir + name;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime >= oldest) continue;
-        unlink(path.c_str());
-    }
-    closedir(d);
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < oldest) unlink(path.c_str());
+        return true;
+    });
 }
 
 TFileReplacement::TFileReplacement(const std::string& path) : target(ResolvedTarget(path)) {}

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include "host/device_tree.h"
+#include "host/file_holders.h"
 
 namespace fs = std::filesystem;
 
@@ -83,16 +84,16 @@ bool TakeLockFile(const std::string& lockFile, std::string& holder) {
         return false;
     }
     unlink(lockFile.c_str());
-    int fd = open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    TUniqueFd fd(open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd) {
         if (errno != EEXIST) return true;
         holder = LockHolder(lockFile);
         return false;
     }
     char text[16];
     int n = std::snprintf(text, sizeof text, "%10ld\n", long(getpid()));
-    bool written = write(fd, text, size_t(n)) == n;
-    close(fd);
+    bool written = write(fd.Get(), text, size_t(n)) == n;
+    fd.Reset();
     if (!written) unlink(lockFile.c_str());
     return true;
 }

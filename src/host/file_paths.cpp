@@ -1,8 +1,8 @@
 #include "host/file_paths.h"
+#include "host/utf8.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 TPathParts SplitPath(std::string_view path) {
@@ -56,35 +56,39 @@ std::string NormalizePath(std::string_view path) {
 }
 
 std::string CurrentDirectory() {
-    std::vector<char> buf(4096);
-    while (getcwd(buf.data(), buf.size()) == nullptr) {
-        if (buf.size() >= (1u << 20)) return "/";
-        buf.resize(buf.size() * 2);
-    }
-    std::string dir(buf.data());
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    std::error_code error;
+    std::string dir = std::filesystem::current_path(error).string();
+    // A directory removed under the program has no name left.
+    if (error || dir.empty()) return "/";
+    if (dir.back() != '/') dir += '/';
     return dir;
 }
 
 bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 bool PathExists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool ForEachDirectoryName(const std::string& dir, const std::function<bool(const std::string&)>& take) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, error);
+    if (error) return false;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        if (!take(it->path().filename().string())) break;
+    return !error;
 }
 
 std::vector<std::string> DirectoryNames(const std::string& dir) {
     std::vector<std::string> names;
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return names;
-    while (const dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
+    (void)ForEachDirectoryName(dir, [&names](const std::string& name) {
+        names.push_back(name);
+        return true;
+    });
     return names;
 }
 
@@ -92,15 +96,8 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Bytes of the UTF-8 character at s[i]; a byte that cannot start one counts alone.
-size_t CharLength(std::string_view s, size_t i) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (i + len > s.size()) return 1;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return len;
-}
+// Bytes of the UTF-8 character at s[i]; a byte that starts none counts alone.
+size_t CharLength(std::string_view s, size_t i) { return ReadUtf8Char(s.substr(i)).Length; }
 
 // Glob match of one part: '*' any run, '?' one character, letters in either case.
 bool MatchPart(std::string_view p, std::string_view s) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ bool PathExists(const std::string& path);
 // The names in a directory, without "." and "..", in no particular order;
 // none when it cannot be read.
 std::vector<std::string> DirectoryNames(const std::string& dir);
+// The same names one at a time, for as long as take asks for more; false
+// when the directory cannot be read.
+bool ForEachDirectoryName(const std::string& dir, const std::function<bool(const std::string&)>& take);
 
 // Whether fileName (a name without directory) matches the wildcard pattern,
 // ignoring the case of ASCII letters. '*' stands for any run of characters,

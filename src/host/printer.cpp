@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include "host/file_holders.h"
 #include "host/utf8.h"
@@ -41,9 +43,11 @@ bool OnPath(const std::string& command) {
     std::string_view rest = path;
     for (;;) {
         size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        if (dir.empty()) dir = ".";
-        if (access((dir + "/" + command).c_str(), X_OK) == 0) return true;
+        std::string candidate(rest.substr(0, colon));
+        if (candidate.empty()) candidate = ".";
+        candidate += '/';
+        candidate += command;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
         if (colon == std::string_view::npos) return false;
         rest.remove_prefix(colon + 1);
     }
@@ -55,7 +59,8 @@ TTarget TargetOf(uint16_t port) {
     const char* named = std::getenv(var.c_str());
     if (named && *named) return {named, true};
     std::string device = "/dev/lp" + std::to_string(port);
-    if (access(device.c_str(), F_OK) != 0 && OnPath("lp")) return {"|lp", false};
+    std::error_code error;
+    if (!std::filesystem::exists(device, error) && OnPath("lp")) return {"|lp", false};
     return {device, false};
 }
 

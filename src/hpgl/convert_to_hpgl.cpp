@@ -1,5 +1,6 @@
 #include "hpgl/convert_to_hpgl.h"
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 #include "host/host.h"
 #include "hpgl/hpgl_conversion.h"
 #include "hpgl/hpgl_dialog.h"
@@ -32,8 +33,8 @@ bool EditParameters() {
 // A file already there that the plot would replace. A directory or a device
 // is no such file: it cannot be replaced, which the attempt then says.
 bool OutputExists(const std::string& name) {
-    struct stat st;
-    return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error);
 }
 
 enum class TNext { End, BackToDialog };

@@ -12,7 +12,7 @@ constexpr int SignificandBits = 64;
 
 TExtendedBytes Pack(bool negative, uint16_t exponent, uint64_t significand) {
     TExtendedBytes b{};
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(significand >> (8 * i));
+    for (size_t i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(significand >> (8 * i));
     const uint16_t top = static_cast<uint16_t>((negative ? 0x8000 : 0) | (exponent & ExtendedTopExponent));
     b[8] = static_cast<uint8_t>(top);
     b[9] = static_cast<uint8_t>(top >> 8);
@@ -42,7 +42,7 @@ TExtendedBytes EncodeExtended(long double v) {
 
 bool DecodeExtended(const TExtendedBytes& b, long double& v) {
     uint64_t significand = 0;
-    for (int i = 7; i >= 0; --i) significand = (significand << 8) | b[i];
+    for (size_t i = 8; i-- > 0;) significand = (significand << 8) | b[i];
     const uint16_t top = static_cast<uint16_t>(b[8] | (b[9] << 8));
     const bool negative = (top & 0x8000) != 0;
     const int exponent = top & ExtendedTopExponent;
@@ -58,7 +58,7 @@ bool DecodeExtended(const TExtendedBytes& b, long double& v) {
 long double DecodeReal48(const TReal48Bytes& b) {
     if (b[0] == 0) return 0;
     uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | b[i];
+    for (size_t i = 5; i >= 1; --i) fraction = (fraction << 8) | b[i];
     const bool negative = (fraction >> 39) & 1;
     fraction &= (uint64_t(1) << 39) - 1;
     const long double magnitude = std::ldexp(static_cast<long double>(fraction | (uint64_t(1) << 39)), b[0] - 129 - 39);

@@ -54,7 +54,7 @@ void TButton::DrawState(bool down) {
             if (!(flags & bfLeftJust)) l = std::max(1, (s - int(CStrLen(title)) - 1) / 2);
             // The title never runs into the shadow column.
             TDrawBuffer t(size_t(std::max(s - indent - l, 0)));
-            for (size_t i = 0; i < t.Size(); ++i) t[i] = b[indent + l + i];
+            for (size_t i = 0; i < t.Size(); ++i) t[i] = b[size_t(indent) + size_t(l) + i];
             t.MoveCStr(0, title, face);
             b.MoveBuf(indent + l, t.Data(), t.Size());
             if (markers && !down) {

@@ -83,11 +83,11 @@ void TCluster::DrawBox(const std::string& icon, char32_t marker) {
             uint16_t color = !ButtonState(cur) ? disabled : (cur == sel && (state & sfFocused)) ? selected : normal;
             b.MoveChar(size_t(col), U' ', uint8_t(color), size_t(size.x - col));
             b.MoveStr(size_t(col), icon, uint8_t(color));
-            if (Mark(cur)) b.PutChar(size_t(col + 2), marker);
+            if (Mark(cur)) b.PutChar(size_t(col) + 2, marker);
             TDrawBuffer t(size_t(std::max(size.x - col - 5, 0)));
-            for (size_t i = 0; i < t.Size(); ++i) t[i] = b[size_t(col + 5) + i];
+            for (size_t i = 0; i < t.Size(); ++i) t[i] = b[size_t(col) + 5 + i];
             size_t n = t.MoveCStr(0, strings[size_t(cur)], color);
-            b.MoveBuf(size_t(col + 5), t.Data(), t.Size());
+            b.MoveBuf(size_t(col) + 5, t.Data(), t.Size());
             if (ShowMarkers() && cur == sel && (state & sfFocused)) {
                 b.PutChar(size_t(col), markFocusLeft);
                 b.PutChar(size_t(col + 5) + n, markFocusRight);

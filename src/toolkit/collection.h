@@ -13,8 +13,8 @@ template <class T> class TCollection {
 public:
     TCollection(int initialSize, int growBy) : delta(growBy) { items.reserve(size_t(initialSize)); }
     virtual ~TCollection() = default;
-    TCollection(TCollection&&) = default;
-    TCollection& operator=(TCollection&&) = default;
+    TCollection(TCollection&&) noexcept = default;
+    TCollection& operator=(TCollection&&) noexcept = default;
     bool Insert(T item) {
         if (Count() >= maxCollectionSize) return false;
         if (items.size() == items.capacity() && delta > 0) items.reserve(items.size() + size_t(delta));

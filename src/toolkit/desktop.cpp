@@ -6,7 +6,7 @@ TBackground::TBackground(const TRect& bounds, char32_t p) : TView(bounds), patte
 
 void TBackground::Draw() {
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    b.MoveChar(0, pattern, GetColor(1) & 0xFF, size.x);
+    b.MoveChar(0, pattern, uint8_t(GetColor(1)), size.x);
     WriteLine(0, 0, size.x, size.y, b);
 }
 

@@ -67,7 +67,7 @@ void TDesktop::Tile(const TRect& r) {
         }
         nr.a.x = DividerLoc(r.a.x, r.b.x, cols, x);
         nr.b.x = DividerLoc(r.a.x, r.b.x, cols, x + 1);
-        PlaceIfItFits(windows[k], nr);
+        PlaceIfItFits(windows[size_t(k)], nr);
     }
     Unlock();
 }
@@ -84,7 +84,7 @@ void TDesktop::Cascade(const TRect& r) {
         TRect nr = r;
         nr.a.x += offset;
         nr.a.y += offset;
-        PlaceIfItFits(windows[k], nr);
+        PlaceIfItFits(windows[size_t(k)], nr);
     }
     Unlock();
 }

@@ -1,8 +1,8 @@
 #include "toolkit/drawbuffer.h"
 #include "toolkit/text.h"
 
-void TDrawBuffer::MoveChar(size_t indent, char32_t ch, uint8_t attr, size_t count) {
-    for (size_t i = indent; i < indent + count && i < cells.size(); ++i) {
+void TDrawBuffer::FillCells(size_t indent, char32_t ch, uint8_t attr, size_t count) {
+    for (size_t i = indent; i - indent < count && i < cells.size(); ++i) {
         if (ch) cells[i].ch = ch;
         if (attr) cells[i].attr = attr;
     }
@@ -10,7 +10,7 @@ void TDrawBuffer::MoveChar(size_t indent, char32_t ch, uint8_t attr, size_t coun
 
 // A wide character needs both of its cells; where only one is left it
 // shows as a blank.
-size_t TDrawBuffer::MoveStr(size_t indent, std::string_view utf8, uint8_t attr, size_t maxCells) {
+size_t TDrawBuffer::PutText(size_t indent, std::string_view utf8, uint8_t attr, size_t maxCells) {
     std::u32string text = CellText(utf8);
     size_t room = indent < cells.size() ? std::min(maxCells, cells.size() - indent) : 0;
     size_t n = 0;
@@ -23,7 +23,7 @@ size_t TDrawBuffer::MoveStr(size_t indent, std::string_view utf8, uint8_t attr, 
     return n;
 }
 
-size_t TDrawBuffer::MoveCStr(size_t indent, std::string_view utf8, uint16_t attrs) {
+size_t TDrawBuffer::PutMarkedText(size_t indent, std::string_view utf8, uint16_t attrs) {
     std::u32string text = CellText(utf8);
     size_t n = 0;
     bool high = false;
@@ -42,6 +42,6 @@ size_t TDrawBuffer::MoveCStr(size_t indent, std::string_view utf8, uint16_t attr
     return n;
 }
 
-void TDrawBuffer::MoveBuf(size_t indent, const TScreenCell* src, size_t count) {
+void TDrawBuffer::CopyCells(size_t indent, const TScreenCell* src, size_t count) {
     for (size_t i = 0; i < count && indent + i < cells.size(); ++i) cells[indent + i] = src[i];
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -9,29 +11,51 @@ struct TScreenCell {
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
 };
 
-// One row of cells that a view fills before it writes the row out.
+// One row of cells that a view fills before it writes the row out. Cell
+// positions and counts come as any integer, since the views count in ints
+// and the text code in sizes; a negative one stands for no cell.
 class TDrawBuffer {
 public:
-    explicit TDrawBuffer(size_t width = 256) : cells(width) {}
+    template <std::integral T> static constexpr size_t Cells(T n) {
+        if constexpr (std::is_signed_v<T>) return n < 0 ? 0 : size_t(n);
+        else return size_t(n);
+    }
+
+    TDrawBuffer() : cells(256) {}
+    template <std::integral T> explicit TDrawBuffer(T width) : cells(Cells(width)) {}
     size_t Size() const { return cells.size(); }
-    TScreenCell& operator[](size_t i) { return cells[i]; }
-    const TScreenCell& operator[](size_t i) const { return cells[i]; }
+    TScreenCell& operator[](std::integral auto i) { return cells[Cells(i)]; }
+    const TScreenCell& operator[](std::integral auto i) const { return cells[Cells(i)]; }
     const TScreenCell* Data() const { return cells.data(); }
 
     // attr 0 keeps the attribute that is there; ch 0 keeps the character.
-    void MoveChar(size_t indent, char32_t ch, uint8_t attr, size_t count);
-    // Returns the number of cells written.
-    size_t MoveStr(size_t indent, std::string_view utf8, uint8_t attr, size_t maxCells = SIZE_MAX);
-    // '~' switches between the low and the high byte of attrs.
-    size_t MoveCStr(size_t indent, std::string_view utf8, uint16_t attrs);
-    void MoveBuf(size_t indent, const TScreenCell* src, size_t count);
-    void PutAttribute(size_t indent, uint8_t attr) {
-        if (indent < cells.size()) cells[indent].attr = attr;
+    void MoveChar(std::integral auto indent, char32_t ch, uint8_t attr, std::integral auto count) {
+        FillCells(Cells(indent), ch, attr, Cells(count));
     }
-    void PutChar(size_t indent, char32_t ch) {
-        if (indent < cells.size()) cells[indent].ch = ch;
+    // Returns the number of cells written.
+    template <std::integral I, std::integral N = size_t>
+    size_t MoveStr(I indent, std::string_view utf8, uint8_t attr, N maxCells = SIZE_MAX) {
+        return PutText(Cells(indent), utf8, attr, Cells(maxCells));
+    }
+    // '~' switches between the low and the high byte of attrs.
+    size_t MoveCStr(std::integral auto indent, std::string_view utf8, uint16_t attrs) {
+        return PutMarkedText(Cells(indent), utf8, attrs);
+    }
+    void MoveBuf(std::integral auto indent, const TScreenCell* src, std::integral auto count) {
+        CopyCells(Cells(indent), src, Cells(count));
+    }
+    void PutAttribute(std::integral auto indent, uint8_t attr) {
+        if (Cells(indent) < cells.size()) cells[Cells(indent)].attr = attr;
+    }
+    void PutChar(std::integral auto indent, char32_t ch) {
+        if (Cells(indent) < cells.size()) cells[Cells(indent)].ch = ch;
     }
 
 private:
+    void FillCells(size_t indent, char32_t ch, uint8_t attr, size_t count);
+    size_t PutText(size_t indent, std::string_view utf8, uint8_t attr, size_t maxCells);
+    size_t PutMarkedText(size_t indent, std::string_view utf8, uint16_t attrs);
+    void CopyCells(size_t indent, const TScreenCell* src, size_t count);
+
     std::vector<TScreenCell> cells;
 };

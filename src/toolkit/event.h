@@ -81,7 +81,8 @@ constexpr uint16_t cmValid = 0, cmQuit = 1, cmError = 2, cmMenu = 3, cmClose = 4
 constexpr uint16_t cmZoom = 5, cmResize = 6, cmNext = 7, cmPrev = 8, cmHelpKey = 9;
 constexpr uint16_t cmOK = 10, cmCancel = 11, cmYes = 12, cmNo = 13, cmDefault = 14;
 constexpr uint16_t cmTile = 25, cmCascade = 26;
-// Broadcasts among the toolkit's views.
+// Broadcasts among the toolkit's views. cmSelectWindowNum's info points at
+// the int16_t number of the window asked for.
 constexpr uint16_t cmReceivedFocus = 50, cmReleasedFocus = 51, cmCommandSetChanged = 52;
 constexpr uint16_t cmScrollBarChanged = 53, cmScrollBarClicked = 54, cmSelectWindowNum = 55;
 constexpr uint16_t cmListItemSelected = 56, cmRecordHistory = 60, cmGrabDefault = 61;

@@ -10,6 +10,9 @@ int mapWidth = 0, mapHeight = 0;
 std::vector<TView*> owners;
 std::vector<bool> shadows;
 
+// Where the map keeps screen cell (x, y), which lies on the screen.
+size_t Cell(int x, int y) { return size_t(y) * size_t(mapWidth) + size_t(x); }
+
 void Paint(TView* v, TRect clip) {
     if (!(v->state & sfVisible)) return;
     TRect r(v->MakeGlobal({0, 0}), v->MakeGlobal(v->size));
@@ -17,8 +20,8 @@ void Paint(TView* v, TRect clip) {
     r.Intersect(clip);
     for (int y = std::max(r.a.y, 0); y < std::min(r.b.y, mapHeight); ++y)
         for (int x = std::max(r.a.x, 0); x < std::min(r.b.x, mapWidth); ++x) {
-            owners[size_t(y) * mapWidth + x] = v;
-            shadows[size_t(y) * mapWidth + x] = false;
+            owners[Cell(x, y)] = v;
+            shadows[Cell(x, y)] = false;
         }
     if (auto* g = dynamic_cast<TGroup*>(v))
         if (!r.Empty())
@@ -30,8 +33,7 @@ void Paint(TView* v, TRect clip) {
         for (TRect s : {right, bottom}) {
             s.Intersect(shadowClip);
             for (int y = std::max(s.a.y, 0); y < std::min(s.b.y, mapHeight); ++y)
-                for (int x = std::max(s.a.x, 0); x < std::min(s.b.x, mapWidth); ++x)
-                    shadows[size_t(y) * mapWidth + x] = true;
+                for (int x = std::max(s.a.x, 0); x < std::min(s.b.x, mapWidth); ++x) shadows[Cell(x, y)] = true;
         }
     }
 }
@@ -56,8 +58,8 @@ void TExposure::Rebuild() {
     TScreen& screen = TheScreen();
     mapWidth = screen.Width();
     mapHeight = screen.Height();
-    owners.assign(size_t(mapWidth) * mapHeight, nullptr);
-    shadows.assign(size_t(mapWidth) * mapHeight, false);
+    owners.assign(size_t(mapWidth) * size_t(mapHeight), nullptr);
+    shadows.assign(size_t(mapWidth) * size_t(mapHeight), false);
     if (root) Paint(root, TRect(0, 0, mapWidth, mapHeight));
     stale = false;
 }
@@ -65,12 +67,12 @@ void TExposure::Rebuild() {
 TView* TExposure::OwnerAt(int x, int y) {
     if (stale || mapWidth != TheScreen().Width() || mapHeight != TheScreen().Height()) Rebuild();
     if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight) return nullptr;
-    return owners[size_t(y) * mapWidth + x];
+    return owners[Cell(x, y)];
 }
 
 bool TExposure::ShadowAt(int x, int y) {
     if (!OwnerAt(x, y)) return false;
-    return shadows[size_t(y) * mapWidth + x];
+    return shadows[Cell(x, y)];
 }
 
 bool TExposure::Owns(const TView* v, int x, int y) { return OwnerAt(x, y) == v; }

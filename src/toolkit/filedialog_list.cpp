@@ -1,5 +1,4 @@
 #include "toolkit/filedialog_list.h"
-#include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include "host/file_paths.h"
@@ -46,20 +45,19 @@ bool ReadFileEntries(const std::string& directory, const std::string& wildCard, 
     int count = atRoot ? 0 : 1;
     bool complete = count <= limit;
     bool showHidden = !wildCard.empty() && wildCard[0] == '.';
-    if (DIR* d = complete ? opendir(dir.c_str()) : nullptr) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            if (name[0] == '.' && !showHidden) continue;
+    if (complete) {
+        // A directory that cannot be read shows only its way back.
+        (void)ForEachDirectoryName(dir, [&](const std::string& name) {
+            if (name[0] == '.' && !showHidden) return true;
             TSearchRec r = Describe(dir, name);
-            if (!r.directory && !MatchWildcard(wildCard, name)) continue;
+            if (!r.directory && !MatchWildcard(wildCard, name)) return true;
             if (++count > limit) {
                 complete = false;
-                break;
+                return false;
             }
             (r.directory ? dirs : files).push_back(std::move(r));
-        }
-        closedir(d);
+            return true;
+        });
     }
     std::sort(files.begin(), files.end(), NameLess);
     std::sort(dirs.begin(), dirs.end(), NameLess);

@@ -4,18 +4,14 @@
 #include "toolkit/text.h"
 
 namespace {
-constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
+// The month's name is English whatever the language: the program takes only
+// the character set from the locale.
 std::string TimeText(int64_t seconds) {
     time_t t = time_t(seconds);
     tm local{};
     if (!localtime_r(&t, &local)) return {};
-    int hour = local.tm_hour % 12;
-    if (hour == 0) hour = 12;
-    char buf[40];
-    snprintf(buf, sizeof buf, "%s %02d, %04d  %02d:%02d%s", months[local.tm_mon % 12], local.tm_mday,
-             local.tm_year + 1900, hour, local.tm_min, local.tm_hour >= 12 ? "pm" : "am");
-    return buf;
+    char text[40];
+    return std::string(text, std::strftime(text, sizeof text, "%b %d, %Y  %I:%M%P", &local));
 }
 
 // s with blanks after it to the given width in cells.

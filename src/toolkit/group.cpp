@@ -142,7 +142,7 @@ TView* TGroup::FindNext(bool backwards) const {
     int start = current ? IndexOf(current) : (backwards ? 0 : n - 1);
     for (int step = 1; step <= n; ++step) {
         int i = backwards ? (start - step + n * 2) % n : (start + step) % n;
-        TView* p = children[i];
+        TView* p = children[size_t(i)];
         if ((p->state & (sfVisible | sfDisabled)) == sfVisible && (p->options & ofSelectable))
             return p == current ? nullptr : p;
     }
@@ -222,11 +222,11 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         // a box opened just before the terminal changed its size stands
         // where one opened after it would. A window put elsewhere (by the
         // user, an arrangement or a placement rule) keeps its place.
+        TRect r;
+        p->CalcBounds(r, d);
         bool window = dynamic_cast<TWindow*>(p) != nullptr;
         bool centredX = window && p->origin.x == (oldSize.x - p->size.x) / 2;
         bool centredY = window && p->origin.y == (oldSize.y - p->size.y) / 2;
-        TRect r;
-        p->CalcBounds(r, d);
         if (centredX) r.Move((size.x - r.Width()) / 2 - r.a.x, 0);
         if (centredY) r.Move(0, (size.y - r.Height()) / 2 - r.a.y);
         p->ChangeBounds(r);

@@ -54,7 +54,7 @@ void TInputLine::GetData(uint8_t* rec) {
     std::string s = CutUtf8(Text(), RecordLen());
     std::memset(rec, 0, RecordLen() + 1);
     rec[0] = uint8_t(s.size());
-    std::memcpy(rec + 1, s.data(), s.size());
+    std::copy(s.begin(), s.end(), rec + 1);
 }
 
 void TInputLine::SetData(const uint8_t* rec) {
@@ -100,7 +100,7 @@ void TInputLine::Draw() {
         if (CanScroll(-1)) b.MoveChar(0, arrowLeft, arrows, 1);
         int l = Cells(firstPos, std::max(selStart, firstPos));
         int r = std::min(Cells(firstPos, selEnd), visible);
-        if (l < r) b.MoveChar(size_t(l + 1), 0, uint8_t(GetColor(3)), size_t(r - l));
+        if (l < r) b.MoveChar(size_t(l) + 1, 0, uint8_t(GetColor(3)), size_t(r - l));
     }
     WriteLine(0, 0, size.x, size.y, b);
     SetCursor(Cells(firstPos, curPos) + 1, 0);

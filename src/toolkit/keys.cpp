@@ -33,7 +33,7 @@ uint16_t CtrlToArrow(uint16_t keyCode) {
         uint16_t key;
     } map[] = {{0x13, kbLeft}, {0x04, kbRight}, {0x05, kbUp},  {0x18, kbDown}, {0x01, kbHome},
                {0x06, kbEnd},  {0x07, kbDel},   {0x16, kbIns}, {0x08, kbBack}};
-    uint8_t c = keyCode & 0xFF;
+    uint8_t c = uint8_t(keyCode);
     for (auto& m : map)
         if (c == m.ctrl && (keyCode >> 8) != 0x0E && (keyCode >> 8) != 0x1C) return m.key;
     return keyCode;

@@ -234,7 +234,7 @@ TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* v) : TListView
 
 std::string TListBox::GetText(int item, int maxChars) {
     if (!list || item < 0 || item >= int(list->size())) return {};
-    return CellSlice((*list)[item], 0, size_t(std::max(0, maxChars)));
+    return CellSlice((*list)[size_t(item)], 0, size_t(std::max(0, maxChars)));
 }
 
 void TListBox::NewList(const std::vector<std::string>* aList) {

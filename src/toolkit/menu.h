@@ -23,6 +23,8 @@ struct TMenuItem {
 struct TMenu {
     std::vector<TMenuItem> items;
     int defaultIndex = 0;  // where a box opens its highlight
+    // The item at an index the views keep as an int (0 or more).
+    const TMenuItem& Item(int index) const { return items[size_t(index)]; }
 };
 
 // Building a menu tree reads like the tree itself.

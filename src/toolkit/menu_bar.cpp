@@ -10,8 +10,8 @@ TMenuBar::TMenuBar(const TRect& bounds, std::shared_ptr<TMenu> m) : TMenuView(bo
 
 TRect TMenuBar::GetItemRect(int index) {
     int x = 0;
-    for (int i = 0; i < index && i < int(menu->items.size()); ++i) x += int(CStrLen(menu->items[i].name)) + 2;
-    int w = index >= 0 && index < int(menu->items.size()) ? int(CStrLen(menu->items[index].name)) + 2 : 0;
+    for (int i = 0; i < index && i < int(menu->items.size()); ++i) x += int(CStrLen(menu->Item(i).name)) + 2;
+    int w = index >= 0 && index < int(menu->items.size()) ? int(CStrLen(menu->Item(index).name)) + 2 : 0;
     return TRect(x, 0, x + w, 1);
 }
 
@@ -19,15 +19,15 @@ void TMenuBar::Draw() {
     uint16_t cNormal = GetColor(0x0301), cSelect = GetColor(0x0604);
     uint16_t cDisabled = GetColor(0x0202), cSelDisabled = GetColor(0x0505);
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    b.MoveChar(0, U' ', cNormal & 0xFF, size.x);
+    b.MoveChar(0, U' ', uint8_t(cNormal), size.x);
     for (int i = 0; i < int(menu->items.size()); ++i) {
-        const TMenuItem& item = menu->items[i];
+        const TMenuItem& item = menu->Item(i);
         if (item.IsSeparator()) continue;
         TRect r = GetItemRect(i);
         if (r.b.x > size.x) break;
         bool on = Choosable(i);
         uint16_t color = i == current ? (on ? cSelect : cSelDisabled) : (on ? cNormal : cDisabled);
-        b.MoveChar(r.a.x, U' ', color & 0xFF, r.Width());
+        b.MoveChar(r.a.x, U' ', uint8_t(color), r.Width());
         b.MoveCStr(r.a.x + 1, item.name, color);
     }
     WriteLine(0, 0, size.x, 1, b);

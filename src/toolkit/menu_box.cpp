@@ -40,7 +40,7 @@ TRect TMenuBox::GetItemRect(int index) { return TRect(1, index + 1, size.x - 1, 
 void TMenuBox::Draw() {
     uint16_t cNormal = GetColor(0x0301), cSelect = GetColor(0x0604);
     uint16_t cDisabled = GetColor(0x0202), cSelDisabled = GetColor(0x0505);
-    uint8_t frame = cNormal & 0xFF;
+    uint8_t frame = uint8_t(cNormal);
     int w = std::max(size.x, 2);
     TDrawBuffer b(w);
     auto line = [&](int y, char32_t left, char32_t fill, char32_t right) {
@@ -51,7 +51,7 @@ void TMenuBox::Draw() {
     };
     line(0, U'┌', U'─', U'┐');
     for (int i = 0; i < int(menu->items.size()); ++i) {
-        const TMenuItem& item = menu->items[i];
+        const TMenuItem& item = menu->Item(i);
         if (item.IsSeparator()) {
             line(i + 1, U'├', U'─', U'┤');
             continue;
@@ -59,11 +59,11 @@ void TMenuBox::Draw() {
         bool on = Choosable(i);
         uint16_t color = i == current ? (on ? cSelect : cSelDisabled) : (on ? cNormal : cDisabled);
         b.MoveChar(0, U'│', frame, 1);
-        b.MoveChar(1, U' ', color & 0xFF, w - 2);
+        b.MoveChar(1, U' ', uint8_t(color), w - 2);
         b.MoveCStr(nameColumn, item.name, color);
         int rightEnd = w - 2;
-        if (item.subMenu) b.MoveChar(rightEnd - 1, subMenuMarker, color & 0xFF, 1);
-        else if (!item.param.empty()) b.MoveStr(rightEnd - int(CStrLen(item.param)), item.param, color & 0xFF);
+        if (item.subMenu) b.MoveChar(rightEnd - 1, subMenuMarker, uint8_t(color), 1);
+        else if (!item.param.empty()) b.MoveStr(rightEnd - int(CStrLen(item.param)), item.param, uint8_t(color));
         b.MoveChar(w - 1, U'│', frame, 1);
         WriteLine(0, i + 1, w, 1, b);
     }

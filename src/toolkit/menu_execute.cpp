@@ -17,7 +17,7 @@ uint16_t TMenuView::Execute() {
         // the bar also opens the box of a newly highlighted title while
         // boxes are open.
         if (current >= 0 && (action == TAction::select || (action == TAction::none && autoOpen))) {
-            const TMenuItem& item = menu->items[current];
+            const TMenuItem& item = menu->Item(current);
             if (item.subMenu) {
                 if (Choosable(current)) result = RunSubMenu();
             } else if (action == TAction::select && Choosable(current)) {
@@ -88,7 +88,7 @@ TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
             current = Step(current, key == kbRight ? 1 : -1);
             return TAction::none;
         }
-        if (key == kbRight && !rightFromSubmenu && current >= 0 && menu->items[current].subMenu) return TAction::select;
+        if (key == kbRight && !rightFromSubmenu && current >= 0 && menu->Item(current).subMenu) return TAction::select;
         if (parentMenu && parentMenu->IsBar()) return TAction::leave;  // the bar moves on
         if (key == kbRight && parentMenu && TopMenu()->IsBar()) {
             // Right passes through the boxes above to the bar, which opens
@@ -128,7 +128,7 @@ TMenuView::TAction TMenuView::KeyAction(TEvent& e, uint16_t& result) {
     char alt = GetAltChar(e.keyDown.keyCode);
     TMenuView* target = alt ? TopMenu() : this;
     uint8_t ch = e.keyDown.CharCode();
-    char c = alt ? alt : (ch > ' ' && ch < 0x7F ? char(ch) : 0);
+    char c = alt ? alt : (ch > ' ' && ch < 0x7F ? char(ch) : char(0));
     int i = FindHotItem(*target->menu, c);
     if (i >= 0) {
         if (target != this) {

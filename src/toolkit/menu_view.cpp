@@ -41,8 +41,8 @@ uint16_t TMenuView::GetHelpCtx() {
     // The innermost highlighted entry with a context of its own speaks for
     // the whole open chain: an item, else its submenu, else the title.
     for (TMenuView* v = this; v; v = v->parentMenu)
-        if (v->current >= 0 && v->menu->items[v->current].helpCtx != hcNoContext)
-            return v->menu->items[v->current].helpCtx;
+        if (v->current >= 0 && v->menu->Item(v->current).helpCtx != hcNoContext)
+            return v->menu->Item(v->current).helpCtx;
     return helpCtx;
 }
 
@@ -54,7 +54,7 @@ TMenuView* TMenuView::TopMenu() {
 
 bool TMenuView::Choosable(int index) const {
     if (index < 0 || index >= int(menu->items.size())) return false;
-    const TMenuItem& item = menu->items[index];
+    const TMenuItem& item = menu->Item(index);
     if (item.IsSeparator() || item.disabled) return false;
     return item.subMenu || CommandEnabled(item.command);
 }
@@ -74,7 +74,7 @@ int TMenuView::Step(int from, int delta) const {
 int TMenuView::ItemAt(TPoint where) {
     TPoint local = MakeLocal(where);
     for (int i = 0; i < int(menu->items.size()); ++i)
-        if (!menu->items[i].IsSeparator() && GetItemRect(i).Contains(local)) return i;
+        if (!menu->Item(i).IsSeparator() && GetItemRect(i).Contains(local)) return i;
     return -1;
 }
 
@@ -100,7 +100,7 @@ TMenuView* TMenuView::NewSubView(int index) {
     TPoint anchor =
         IsBar() ? TPoint{origin.x + item.a.x, origin.y + item.b.y} : TPoint{origin.x + size.x, origin.y + item.a.y - 1};
     TRect limits = host ? host->GetExtent() : TRect(anchor, anchor + TMenuBox::BoxSize(*menu));
-    const std::shared_ptr<TMenu>& sub = menu->items[index].subMenu;
+    const std::shared_ptr<TMenu>& sub = menu->Item(index).subMenu;
     return new TMenuBox(TMenuBox::Place(*sub, anchor, limits), sub, this);
 }
 
@@ -148,14 +148,14 @@ void TMenuView::HandleEvent(TEvent& event) {
         break;
     case evKeyDown: {
         int title = FindHotItem(*menu, GetAltChar(event.keyDown.keyCode));
-        if (title >= 0 && menu->items[title].subMenu) {
+        if (title >= 0 && menu->Item(title).subMenu) {
             OpenMenus(title, true);
             ClearEvent(event);
         } else if (event.keyDown.keyCode == kbF10) {
             OpenMenus(Step(-1, 1), false);
             ClearEvent(event);
         } else {
-            const TMenuItem* item = title >= 0 ? &menu->items[title] : FindKeyItem(*menu, event.keyDown.keyCode);
+            const TMenuItem* item = title >= 0 ? &menu->Item(title) : FindKeyItem(*menu, event.keyDown.keyCode);
             if (item && !item->disabled && CommandEnabled(item->command)) {
                 event.what = evCommand;
                 event.message.command = item->command;

@@ -51,7 +51,7 @@ const TPalette& DialogPalette() {
 
 TPalette DialogPaletteWith(std::initializer_list<std::pair<int, uint8_t>> changes) {
     TPalette p = DialogPalette();
-    for (auto [entry, target] : changes) p[entry - 1] = char(target);
+    for (auto [entry, target] : changes) p[size_t(entry - 1)] = char(target);
     return p;
 }
 const TPalette& BlueWindowPalette() {

@@ -206,8 +206,8 @@ void TProgram::DropWaitingKey() {
 void TProgram::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown) {
         char c = GetAltChar(event.keyDown.keyCode);
-        if (c >= '1' && c <= '9' && deskTop &&
-            Message(deskTop, evBroadcast, cmSelectWindowNum, reinterpret_cast<void*>(intptr_t(c - '0'))))
+        int16_t number = int16_t(c - '0');
+        if (c >= '1' && c <= '9' && deskTop && Message(deskTop, evBroadcast, cmSelectWindowNum, &number))
             ClearEvent(event);
     }
     TGroup::HandleEvent(event);
@@ -289,8 +289,9 @@ bool TProgram::PrepareScreen() {
         TScreen note;
         note.Resize(std::max(term.x, 1), std::max(term.y, 1));
         std::vector<TTextLine> lines = WrapText(DecodeUtf8(tooSmallNotice), note.Width(), note.Height());
-        for (int y = 0; y < int(lines.size()); ++y)
-            for (int x = 0; x < int(lines[y].text.size()); ++x) note.Set(x, y, TScreenCell{lines[y].text[x], 0x07});
+        for (size_t y = 0; y < lines.size(); ++y)
+            for (size_t x = 0; x < lines[y].text.size(); ++x)
+                note.Set(int(x), int(y), TScreenCell{lines[y].text[x], 0x07});
         driver->Flush(note);
         return false;
     }

@@ -4,7 +4,7 @@
 void TScreen::Resize(int w, int h) {
     width = w;
     height = h;
-    cells.assign(size_t(w) * h, TScreenCell{});
+    cells.assign(size_t(w) * size_t(h), TScreenCell{});
     rowDirty.assign(size_t(h), true);
     dirty = true;
 }

@@ -11,8 +11,8 @@ public:
     void Resize(int width, int height);
     int Width() const { return width; }
     int Height() const { return height; }
-    TScreenCell& At(int x, int y) { return cells[size_t(y) * width + x]; }
-    const TScreenCell& At(int x, int y) const { return cells[size_t(y) * width + x]; }
+    TScreenCell& At(int x, int y) { return cells[Index(x, y)]; }
+    const TScreenCell& At(int x, int y) const { return cells[Index(x, y)]; }
     void Set(int x, int y, const TScreenCell& c);
     bool Dirty() const { return dirty; }
     // A cell of row y changed since the last ClearDirty (every row does
@@ -31,6 +31,8 @@ public:
     bool cursorVisible = false;
     bool cursorInsert = false;  // block cursor for overwrite mode
 private:
+    size_t Index(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
+
     int width = 0, height = 0;
     std::vector<TScreenCell> cells;
     std::vector<bool> rowDirty;

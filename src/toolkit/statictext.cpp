@@ -58,12 +58,15 @@ const TPalette& TStaticText::GetPalette() const {
 }
 
 void TStaticText::Draw() {
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     std::vector<TTextLine> lines = WrapText(CellText(GetText()), size.x, size.y);
     TDrawBuffer b(std::max(size.x, 1));
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);
-        if (y < int(lines.size())) b.MoveStr(size_t(std::max(lines[y].column, 0)), EncodeUtf8(lines[y].text), color);
+        if (y < int(lines.size())) {
+            const TTextLine& line = lines[size_t(y)];
+            b.MoveStr(line.column, EncodeUtf8(line.text), color);
+        }
         WriteLine(0, y, size.x, 1, b);
     }
 }

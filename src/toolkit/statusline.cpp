@@ -38,7 +38,7 @@ void TStatusLine::DrawSelect(const TStatusItem* selected) {
     uint16_t cSelect = GetColor(0x0604);
     uint16_t cNormDisabled = GetColor(0x0202);
     uint16_t cSelDisabled = GetColor(0x0505);
-    b.MoveChar(0, U' ', cNormal & 0xFF, size.x);
+    b.MoveChar(0, U' ', uint8_t(cNormal), size.x);
     int i = 0;
     for (const TStatusItem& item : Items()) {
         if (item.text.empty()) continue;
@@ -47,18 +47,18 @@ void TStatusLine::DrawSelect(const TStatusItem* selected) {
             bool enabled = CommandEnabled(item.command);
             uint16_t color =
                 &item == selected ? (enabled ? cSelect : cSelDisabled) : (enabled ? cNormal : cNormDisabled);
-            b.MoveChar(i, U' ', color & 0xFF, 1);
+            b.MoveChar(i, U' ', uint8_t(color), 1);
             b.MoveCStr(i + 1, item.text, color);
-            b.MoveChar(i + l + 1, U' ', color & 0xFF, 1);
+            b.MoveChar(i + l + 1, U' ', uint8_t(color), 1);
         }
         i += l + 2;
     }
     if (i < size.x - 2) {
         std::string hint = Hint(context);
         if (!hint.empty()) {
-            b.MoveChar(i, U'│', cNormal & 0xFF, 1);
+            b.MoveChar(i, U'│', uint8_t(cNormal), 1);
             i += 2;
-            b.MoveStr(i, hint, cNormal & 0xFF, size.x - i);
+            b.MoveStr(i, hint, uint8_t(cNormal), size.x - i);
         }
     }
     WriteLine(0, 0, size.x, 1, b);

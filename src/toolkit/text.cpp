@@ -1,6 +1,7 @@
 #include "toolkit/text.h"
 #include <cctype>
 #include <map>
+#include "host/utf8.h"
 #include "toolkit/char_width.h"
 
 namespace {
@@ -36,33 +37,10 @@ constexpr char32_t keptByteBase = 0xDC00;
 template <typename TInvalid> std::u32string Decode(std::string_view s, TInvalid invalid) {
     std::u32string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        uint8_t c = uint8_t(s[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= s.size();
-        char32_t cp = ok ? (c & (0x7F >> len)) : 0;
-        for (int k = 1; ok && k < len; ++k) {
-            uint8_t cc = uint8_t(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok) {
-            static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ok = false;
-        }
-        if (ok) {
-            out.push_back(cp);
-            i += len;
-        } else {
-            out.push_back(invalid(c));
-            ++i;
-        }
+    for (size_t i = 0; i < s.size();) {
+        const TUtf8Char c = ReadUtf8Char(s.substr(i));
+        out.push_back(c.Valid ? c.Code : invalid(uint8_t(c.Code)));
+        i += c.Length;
     }
     return out;
 }
@@ -118,23 +96,6 @@ char32_t JoinMark(char32_t cell, char32_t mark) {
     c.codes.emplace(std::move(chars), code);
     return code;
 }
-
-void EncodeChar(char32_t c, std::string& s) {
-    if (c < 0x80) s.push_back(char(c));
-    else if (c < 0x800) {
-        s.push_back(char(0xC0 | (c >> 6)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        s.push_back(char(0xE0 | (c >> 12)));
-        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        s.push_back(char(0xF0 | (c >> 18)));
-        s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
 }
 
 std::u32string CellChars(char32_t cell) {
@@ -151,9 +112,9 @@ bool IsWideCell(char32_t cell) {
 std::string EncodeUtf8(char32_t c) {
     std::string s;
     if (IsCluster(c)) {
-        for (char32_t ch : Clusters().chars[c - clusterBase]) EncodeChar(ch, s);
+        for (char32_t ch : Clusters().chars[c - clusterBase]) AppendUtf8(ch, s);
     } else if (c != WideCharTail) {
-        EncodeChar(c, s);
+        AppendUtf8(c, s);
     }
     return s;
 }
@@ -193,7 +154,7 @@ std::string EncodeUtf8(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
     for (char32_t c : s) {
-        if (c < WideCharTail) EncodeChar(c, out);
+        if (c < WideCharTail) AppendUtf8(c, out);
         else out += EncodeUtf8(c);
     }
     return out;

@@ -35,7 +35,7 @@ TView::~TView() {
 
 void TView::Draw() {
     TDrawBuffer b(size.x > 0 ? size.x : 1);
-    b.MoveChar(0, U' ', GetColor(1) & 0xFF, size.x);
+    b.MoveChar(0, U' ', uint8_t(GetColor(1)), size.x);
     WriteLine(0, 0, size.x, size.y, b);
 }
 
@@ -252,8 +252,8 @@ bool TView::Exposed() const {
 }
 
 uint16_t TView::GetColor(uint16_t color) const {
-    uint16_t result = MapColor(uint8_t(color & 0xFF));
-    if (color >> 8) result |= uint16_t(MapColor(uint8_t(color >> 8))) << 8;
+    uint16_t result = MapColor(uint8_t(color));
+    if (color >> 8) result = uint16_t(result | MapColor(uint8_t(color >> 8)) << 8);
     return result;
 }
 
@@ -290,8 +290,8 @@ void TView::WriteCells(int x, int y, int w, const TScreenCell* cells) {
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
     w = std::min<int>(w, int(buf.Size()));
     for (int row = 0; row < h; ++row) {
-        size_t offset = size_t(row) * w;
-        if (offset + w > buf.Size()) break;
+        size_t offset = size_t(row) * size_t(w);
+        if (offset + size_t(w) > buf.Size()) break;
         WriteCells(x, y + row, w, buf.Data() + offset);
     }
 }

@@ -98,7 +98,7 @@ void TWindow::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
-               event.message.infoPtr == reinterpret_cast<void*>(intptr_t(number)) && number != wnNoNumber &&
+               *static_cast<const int16_t*>(event.message.infoPtr) == number && number != wnNoNumber &&
                (options & ofSelectable)) {
         Select();
         ClearEvent(event);

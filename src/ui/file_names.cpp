@@ -14,7 +14,7 @@ std::string DropLoneDot(std::string s) {
 // of the extension differs.
 std::string WithListedExtension(const std::string& dir, const std::string& name, const std::string& ext,
                                 const TNameLookup& lookup) {
-    const std::string s = DropLoneDot(dir + name + ext);
+    std::string s = DropLoneDot(dir + name + ext);
     if (ext.size() <= 1 || lookup.exists(s)) return s;
     std::string found;
     for (const std::string& n : lookup.namesIn(dir)) {

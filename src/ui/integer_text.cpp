@@ -1,14 +1,6 @@
 #include "ui/integer_text.h"
-
-namespace {
-int DigitValue(char c, int base) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    return d < base ? d : -1;
-}
-}
+#include <charconv>
+#include <cstdint>
 
 bool IntegerText(std::string_view text, bool hexAllowed, int16_t& value) {
     size_t i = text.find_first_not_of(' ');
@@ -22,16 +14,12 @@ bool IntegerText(std::string_view text, bool hexAllowed, int16_t& value) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i == text.size()) return false;
-    long n = 0;
-    for (; i < text.size(); ++i) {
-        int d = DigitValue(text[i], base);
-        if (d < 0) return false;
-        n = n * base + d;
-        if (n > 32768) return false;
-    }
-    if (negative) n = -n;
-    if (n < INT16_MIN || n > INT16_MAX) return false;
-    value = int16_t(n);
+    // The digits are read unsigned, so that a second sign is no digit.
+    const std::string_view digits = text.substr(i);
+    uint32_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n, base);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return false;
+    if (n > (negative ? 32768u : uint32_t(INT16_MAX))) return false;
+    value = int16_t(negative ? -int32_t(n) : int32_t(n));
     return true;
 }

@@ -31,6 +31,7 @@ std::string Joined(const std::vector<std::string>& rows) {
 std::vector<std::string> TextRows(const std::string& text, int width, int maxRows) {
     std::vector<TTextLine> lines = WrapText(CellText(text), std::max(width, 1), INT_MAX);
     std::vector<std::string> rows;
+    rows.reserve(lines.size());
     for (const TTextLine& l : lines) rows.push_back(EncodeUtf8(l.text));
     if (maxRows < 1) return {};
     if (int(rows.size()) <= maxRows) return rows;
@@ -124,7 +125,7 @@ void TMessageLinesDialog::SetLines(const TNoteLines& lines, uint8_t count) {
     Lock();
     int width = size.x - 6, y = 2, lastRow = size.y - 5;
     for (int i = 1; i <= count && i <= int(lines.size()) && y <= lastRow; ++i) {
-        const std::string& line = lines[i - 1];
+        const std::string& line = lines[size_t(i - 1)];
         if (Cells(line) <= width) {
             Insert(new TStaticText(TRect(3, y, Cells(line) + 3, y + 1), line));
             ++y;

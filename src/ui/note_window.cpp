@@ -8,11 +8,11 @@ TNoteView::TNoteView(const TRect& bounds, uint8_t count, const TNoteLines& lines
 }
 
 void TNoteView::Draw() {
-    uint8_t color = GetColor(1) & 0xFF;
+    uint8_t color = uint8_t(GetColor(1));
     TDrawBuffer b(size.x > 0 ? size.x : 1);
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, U' ', color, size.x);
-        if (y >= 1 && y <= LineCount) b.MoveStr(0, Lines[y - 1], color, size.x);
+        if (y >= 1 && y <= LineCount) b.MoveStr(0, Lines[size_t(y - 1)], color, size.x);
         WriteLine(0, y, size.x, 1, b);
     }
 }
@@ -24,7 +24,7 @@ TNoteWindow::TNoteWindow(const TRect& bounds) : TWindow(bounds, "", 0) { growMod
 TOwnedView<TNoteWindow> NoteWindow(uint8_t count, const TNoteLines& lines) {
     count = std::clamp<uint8_t>(count, 1, 12);
     int maxLen = 10;
-    for (int i = 0; i < count; ++i) maxLen = std::max(maxLen, int(TextWidth(CutUtf8(lines[i], maxMessageLength))));
+    for (size_t i = 0; i < count; ++i) maxLen = std::max(maxLen, int(TextWidth(CutUtf8(lines[i], maxMessageLength))));
     auto w = MakeOwnedView<TNoteWindow>(TRect(0, 0, maxLen + 2, count + 4));
     w->options &= ~ofSelectable;
     CentreOnDesktop(w.get());

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <filesystem>
 #include "app/about.h"
 #include "app/app_state.h"
@@ -9,6 +10,8 @@
 #include "support/support.h"
 #include "toolkit/desktop.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class AppTest : public HeadlessTest {
@@ -28,7 +31,7 @@ protected:
     }
     // Starts the application, dismissing the About box with a key and then
     // the not-configured note (there is no configuration file here).
-    void Start(std::vector<std::string> args = {}) {
+    void Start(const std::vector<std::string>& args = {}) {
         driver.Key(kbEsc).Key(kbEnter);
         app.Init(args);
     }
@@ -42,9 +45,9 @@ TEST_F(AppTest, TheAboutBoxShowsOverThePatternedDesktopUntilAKey) {
     std::string about;
     driver.Then([&] { about = Rows(0, 24); }).Key('x').Key(kbEnter);
     app.Init({});
-    EXPECT_NE(about.find("A quick and easy digitizing program for geologists."), std::string::npos) << about;
-    EXPECT_NE(about.find("█"), std::string::npos);
-    EXPECT_NE(about.find("▓▓▓"), std::string::npos);
+    EXPECT_THAT(about, HasSubstr("A quick and easy digitizing program for geologists."));
+    EXPECT_THAT(about, HasSubstr("█"));
+    EXPECT_THAT(about, HasSubstr("▓▓▓"));
     app.Flush();
     EXPECT_EQ(Find("A quick and easy").x, -1) << "closed at the first key";
 }
@@ -82,7 +85,7 @@ TEST_F(AppTest, TheScreenShowsMenuBarClockStatusLineAndBanner) {
     EXPECT_EQ(Region(68, 0, 12, 1), "12:30:05pm  ");
     std::string status = Row(24);
     EXPECT_EQ(status.rfind(" F10 Menu  F9 Coords on/off ", 0), 0u) << status;
-    EXPECT_NE(status.find("VORNEL 2.06"), std::string::npos) << status;
+    EXPECT_THAT(status, HasSubstr("VORNEL 2.06"));
     EXPECT_EQ(TheScreen().At(10, 5).ch, U'▓');
     EXPECT_EQ(Attr(10, 5), 0x18);
     clock.time.second = 6;
@@ -112,10 +115,10 @@ TEST_F(AppTest, TheHintFollowsTheHighlightedMenuItem) {
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(fileMenu.find("Alt-X Exit program"), std::string::npos) << fileMenu;
-    EXPECT_NE(fileMenu.find("File options..."), std::string::npos) << fileMenu;
-    EXPECT_NE(viewItem.find("View a file on screen."), std::string::npos) << viewItem;
-    EXPECT_NE(printItem.find("Send a file to printer."), std::string::npos) << printItem;
+    EXPECT_THAT(fileMenu, HasSubstr("Alt-X Exit program"));
+    EXPECT_THAT(fileMenu, HasSubstr("File options..."));
+    EXPECT_THAT(viewItem, HasSubstr("View a file on screen."));
+    EXPECT_THAT(printItem, HasSubstr("Send a file to printer."));
 }
 
 TEST_F(AppTest, TheFreeMemoryViewAppearsWithSlashD) {
@@ -171,10 +174,10 @@ TEST_F(AppTest, NotConfiguredAndOutputErrorBroadcastsShowTheirNotes) {
     e.message.command = cmNotConfigured;
     app.PutEvent(e);
     app.Run();
-    EXPECT_NE(note.find("The program has not been configured for your"), std::string::npos) << note;
-    EXPECT_NE(note.find("NOTE:"), std::string::npos);
-    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Disk possibly full."), std::string::npos);
+    EXPECT_THAT(note, HasSubstr("The program has not been configured for your"));
+    EXPECT_THAT(note, HasSubstr("NOTE:"));
+    EXPECT_THAT(error, HasSubstr("OUTPUT ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Disk possibly full."));
 }
 
 TEST_F(AppTest, AResizeKeepsTheClockAtTheRightEdgeAndTheStatusLineAtTheBottom) {
@@ -201,7 +204,7 @@ TEST_F(AppTest, TheDesktopHintFitsWhollyOnAnEightyColumnStatusLine) {
     std::string status = Row(24);
     std::string hint = HintText(hcDesktop);
     EXPECT_EQ(hint.rfind("        VORNEL 2.06", 0), 0u) << "eight blanks, the name and the version: " << hint;
-    EXPECT_NE(status.find(hint), std::string::npos) << "not cut: " << status;
+    EXPECT_THAT(status, HasSubstr(hint)) << "not cut: " << status;
 }
 
 TEST_F(AppTest, TheFreeMemoryViewShowsMoreThanFourGigabytesInAUnitThatFits) {

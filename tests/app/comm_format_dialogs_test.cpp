@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include "digitizer/comm_dialog.h"
 #include "digitizer/data_format_dialog.h"
 #include <gmock/gmock.h>
@@ -29,7 +30,7 @@ TEST_F(SetupTest, TheCommunicationChoicesOfTheExampleGiveTheirLineSettingsAndReo
         .Key('2')
         .Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Set parameters to match those of your digitizer."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Set parameters to match those of your digitizer."));
     EXPECT_EQ(title.y, 2) << "the dialog's top is the desktop's first row";
     EXPECT_EQ(Settings.Comm.Choices, (TCommChoices{2, 1, 1, 1, 1}));
     EXPECT_EQ(Settings.Comm.Port, 1);
@@ -71,9 +72,9 @@ TEST_F(SetupTest, ChoicesBeyondTheirItemsShowTheFirstItemsAndNeverReachTheLine) 
     Command(cmCommSettings);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("(•) 9600          (•) NONE     (•) COM1"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("(•) 8"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("(•) 1"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("(•) 9600          (•) NONE     (•) COM1"));
+    EXPECT_THAT(shown, HasSubstr("(•) 8"));
+    EXPECT_THAT(shown, HasSubstr("(•) 1"));
     EXPECT_EQ(Settings.Comm.Choices, TCommChoices{});
     EXPECT_EQ(Settings.Comm.Baud, 9600);
     EXPECT_EQ(Settings.Comm.Port, 0);
@@ -195,7 +196,7 @@ TEST_F(SetupTest, ABinaryFormatBeforeTheCommunicationDialogLeavesTheSetupUnknown
         .Key('h')
         .Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Indicate type of data digitizer will send."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Indicate type of data digitizer will send."));
     EXPECT_EQ(title.y, 4) << "three desktop rows below the desktop's top edge";
     EXPECT_EQ(Settings.FormatChoice, 2);
     EXPECT_EQ(Settings.Format, dfHighResBinary);
@@ -247,12 +248,12 @@ TEST_F(SetupTest, TheAsciiDialogShowsTheLayoutAndTakesHexNegativeAndZero) {
         .Key(kbF9);
     Run();
     EXPECT_EQ(title.y, 2);
-    EXPECT_NE(shown.find("Format of line of ASCII output from digitizer."), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Button Character Positon:        2"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("X Coordinate Start Positon:      3"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("X Coordinate Length:             6"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Y Coordinate Start Positon:      9"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Y Coordinate Length:             6"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Format of line of ASCII output from digitizer."));
+    EXPECT_THAT(shown, HasSubstr("Button Character Positon:        2"));
+    EXPECT_THAT(shown, HasSubstr("X Coordinate Start Positon:      3"));
+    EXPECT_THAT(shown, HasSubstr("X Coordinate Length:             6"));
+    EXPECT_THAT(shown, HasSubstr("Y Coordinate Start Positon:      9"));
+    EXPECT_THAT(shown, HasSubstr("Y Coordinate Length:             6"));
     EXPECT_EQ(Settings.Ascii, (TAsciiLayout{31, {-5, 9}, {0, 6}}));
     EXPECT_EQ(Settings.Format, dfAscii);
     EXPECT_EQ(Settings.FormatChoice, 0);
@@ -284,13 +285,13 @@ TEST_F(SetupTest, AnInvalidLayoutSaysSoAndTheAsciiDialogComesBackWithTheTextsUnd
         .Key(kbEsc)
         .Key(kbEsc);
     Run();
-    EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
-    EXPECT_EQ(error.find("ASCII Format Parameters"), std::string::npos) << "the dialog is gone: " << error;
+    EXPECT_THAT(error, HasSubstr("Invalid input data."));
+    EXPECT_THAT(error, Not(HasSubstr("ASCII Format Parameters"))) << "the dialog is gone: " << error;
     EXPECT_EQ(notesWithError, 1) << "its instruction stays under the error: " << error;
     EXPECT_EQ(notesAgain, 1) << again;
-    EXPECT_NE(again.find("Button Character Positon:      x   ▐↓▌"), std::string::npos) << again;
-    EXPECT_NE(again.find("X Coordinate Start Positon:        ▐↓▌"), std::string::npos) << again;
-    EXPECT_NE(again.find("X Coordinate Length:           7   ▐↓▌"), std::string::npos) << again;
+    EXPECT_THAT(again, HasSubstr("Button Character Positon:      x   ▐↓▌"));
+    EXPECT_THAT(again, HasSubstr("X Coordinate Start Positon:        ▐↓▌"));
+    EXPECT_THAT(again, HasSubstr("X Coordinate Length:           7   ▐↓▌"));
     EXPECT_EQ(Settings.Ascii, before);
     EXPECT_EQ(Count("Format of line of ASCII output"), 0);
 }
@@ -302,9 +303,9 @@ TEST_F(SetupTest, CancelInTheAsciiDialogGoesBackToTheFormatDialogShowingAscii) {
     Command(cmDataFormat);
     driver.Key('a').Key(kbEnter).Key(kbEsc).Then([&] { formatAgain = Rows(0, 24); }).Key(kbEsc);
     Run();
-    EXPECT_NE(formatAgain.find("Data Format"), std::string::npos) << formatAgain;
-    EXPECT_NE(formatAgain.find("(•) ASCII"), std::string::npos) << formatAgain;
-    EXPECT_EQ(formatAgain.find("ASCII Format Parameters"), std::string::npos) << formatAgain;
+    EXPECT_THAT(formatAgain, HasSubstr("Data Format"));
+    EXPECT_THAT(formatAgain, HasSubstr("(•) ASCII"));
+    EXPECT_THAT(formatAgain, Not(HasSubstr("ASCII Format Parameters")));
     EXPECT_EQ(Settings.Format, dfHighResBinary) << "nothing was confirmed to the end";
     EXPECT_EQ(Settings.FormatChoice, 0) << "the format dialog's OK is kept";
 }
@@ -315,7 +316,7 @@ TEST_F(SetupTest, AFormatChoiceBeyondTheFormatsShowsAscii) {
     Command(cmDataFormat);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEsc);
     Run();
-    EXPECT_NE(shown.find("(•) ASCII"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("(•) ASCII"));
     EXPECT_EQ(Settings.FormatChoice, 9) << "Cancel stores nothing";
 }
 
@@ -348,8 +349,8 @@ TEST_P(CheckAsciiLayoutTest, StoresAllFiveOrSaysWhyAndStoresNothing) {
         EXPECT_EQ(Settings.Ascii, c.stored);
     } else {
         EXPECT_EQ(Settings.Ascii, before);
-        EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+        EXPECT_THAT(shown, HasSubstr("ERROR!"));
+        EXPECT_THAT(shown, HasSubstr("Invalid input data."));
     }
 }
 
@@ -366,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TrailingBlankInYLength", {"2", "3", "6", "9", "6 "}, false, {}},
         LayoutCase{"SignWithoutDigits", {"2", "3", "-", "9", "6"}, false, {}},
         LayoutCase{"InnerBlankInYStart", {"2", "3", "6", "1 2", "6"}, false, {}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 struct CommCase {
@@ -414,4 +415,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplyCommChoicesTest,
                                            CommCase{"SecondItems", {1, 1, 1, 1, 1}, 1, 4800, 'e', 7, 2},
                                            CommCase{"ThirdItems", {2, 2, 2, 0, 1}, 2, 2400, 'o', 8, 2},
                                            CommCase{"FourthItems", {3, 0, 3, 1, 0}, 3, 1200, 'n', 7, 1}),
-                         [](const ::testing::TestParamInfo<CommCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CommCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

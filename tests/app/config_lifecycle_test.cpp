@@ -2,7 +2,6 @@
 // at exit once the digitizer setup is known.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
@@ -26,10 +25,7 @@ protected:
         ResetSettingsState();
     }
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const fs::path& p) { return ReadWholeFile(p); }
     void Command(uint16_t command) { PutCommand(app, command); }
     TDigitizerApp app{driver};
 };

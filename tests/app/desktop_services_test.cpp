@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <filesystem>
 #include <fstream>
 #include "app/digitizer_app.h"
@@ -7,6 +8,8 @@
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 // The application started in a folder of its own, with a help file whose
@@ -41,10 +44,10 @@ TEST_F(DesktopServicesTest, ViewAFileListsTheDirectoryAndOpensTheChosenFile) {
         .Then([&] { viewer = Rows(0, 24); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(dialog.find("Select file to view:"), std::string::npos) << dialog;
-    EXPECT_NE(dialog.find("notes.txt"), std::string::npos) << "the file list shows the directory";
-    EXPECT_NE(viewer.find("hello from the notes"), std::string::npos) << viewer;
-    EXPECT_NE(viewer.find((dir / "notes.txt").string()), std::string::npos) << "titled with the full path";
+    EXPECT_THAT(dialog, HasSubstr("Select file to view:"));
+    EXPECT_THAT(dialog, HasSubstr("notes.txt")) << "the file list shows the directory";
+    EXPECT_THAT(viewer, HasSubstr("hello from the notes"));
+    EXPECT_THAT(viewer, HasSubstr((dir / "notes.txt").string())) << "titled with the full path";
 }
 
 TEST_F(DesktopServicesTest, F1AsksForTheTopicOfWhatIsInFront) {
@@ -59,8 +62,8 @@ TEST_F(DesktopServicesTest, F1AsksForTheTopicOfWhatIsInFront) {
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(empty.find("TOPIC ZERO"), std::string::npos) << empty;
-    EXPECT_NE(inViewer.find("TOPIC VIEWER"), std::string::npos) << inViewer;
+    EXPECT_THAT(empty, HasSubstr("TOPIC ZERO"));
+    EXPECT_THAT(inViewer, HasSubstr("TOPIC VIEWER"));
 }
 
 TEST_F(DesktopServicesTest, AMissingHelpFileSaysSoWithItsFullName) {
@@ -68,8 +71,8 @@ TEST_F(DesktopServicesTest, AMissingHelpFileSaysSoWithItsFullName) {
     std::string shown;
     driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Cannot open file " + (dir / "VORNEL.HLP").string()), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + (dir / "VORNEL.HLP").string()));
 }
 
 TEST_F(DesktopServicesTest, WindowKeysZoomSwitchAndCloseViewers) {
@@ -127,7 +130,7 @@ TEST_F(DesktopServicesTest, F9WithoutATabletLeavesTheTopRightEmptyUntilTheNextHi
     EXPECT_EQ(off, std::string(24, ' ')) << "no clock and no coordinates";
     EXPECT_TRUE(CoordsOff);
     EXPECT_EQ(again, std::string(24, ' ')) << "F9 tries the tablet again";
-    EXPECT_NE(back.find("12:30:05pm"), std::string::npos) << "the shell's HideCoords brings the clock: " << back;
+    EXPECT_THAT(back, HasSubstr("12:30:05pm")) << "the shell's HideCoords brings the clock: " << back;
 }
 
 #include "digitizer/serial_driver.h"
@@ -157,7 +160,7 @@ TEST_F(DesktopServicesTest, F9ShowsTheTabletsCoordinatesWhichFollowItAndF9AgainB
     EXPECT_EQ(on, "       0.00        0.00 ");
     EXPECT_EQ(moved, "     123.00      456.00 ");
     EXPECT_EQ(attr, 0x03) << "cyan on black";
-    EXPECT_NE(off.find("12:30:05pm"), std::string::npos) << off;
+    EXPECT_THAT(off, HasSubstr("12:30:05pm"));
     EXPECT_EQ(pc.PicMask() & 0x10, 0x10) << "the port is closed";
     ResetSerialDriver();
 }
@@ -182,7 +185,7 @@ TEST_F(DesktopServicesTest, F1InADialogShowsTheTopicOfTheCommandThatOpenedIt) {
     ASSERT_NE(d, nullptr);
     driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
     EXPECT_FALSE(d->ExecuteOkCancel());
-    EXPECT_NE(shown.find("TOPIC COMM"), std::string::npos) << "0x3110 arrives as 0x1110: " << shown;
+    EXPECT_THAT(shown, HasSubstr("TOPIC COMM")) << "0x3110 arrives as 0x1110: " << shown;
 }
 
 #include "toolkit/menu.h"
@@ -199,9 +202,9 @@ TEST_F(DesktopServicesTest, F1InAnOpenMenuShowsTheTopicOfTheHighlightedItem) {
     driver.Key(kbEsc).Key(kbEsc).Key(GetAltCode('S')).Key('a').Key(kbF1).Then([&] { onCommItem = Rows(0, 24); });
     driver.Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_NE(onViewItem.find("TOPIC VIEW A FILE"), std::string::npos) << onViewItem;
+    EXPECT_THAT(onViewItem, HasSubstr("TOPIC VIEW A FILE"));
     EXPECT_TRUE(menuBackAfterHelp) << "the menu is still open after the help window";
-    EXPECT_NE(onCommItem.find("TOPIC COMM"), std::string::npos) << onCommItem;
+    EXPECT_THAT(onCommItem, HasSubstr("TOPIC COMM"));
 }
 
 TEST_F(DesktopServicesTest, TheHelpWindowStaysInSightWhenTheTerminalShrinks) {
@@ -214,7 +217,7 @@ TEST_F(DesktopServicesTest, TheHelpWindowStaysInSightWhenTheTerminalShrinks) {
     driver.Key(kbEsc).Key(kbAltX);
     app.Run();
     EXPECT_TRUE(topicAt.x >= 0 && topicAt.y >= 1 && topicAt.y < 23) << screen;
-    EXPECT_NE(screen.find("═ Help ═"), std::string::npos) << "the frame shows: " << screen;
+    EXPECT_THAT(screen, HasSubstr("═ Help ═")) << "the frame shows: " << screen;
 }
 
 // The status line's items work by mouse as by their keys. The clicks fall
@@ -311,5 +314,5 @@ TEST_F(DesktopServicesTest, ClickingF1HelpInADialogShowsItsTopic) {
     driver.Key(kbEsc).Key(kbEsc).Key(kbAltX);
     app.Run();
     EXPECT_EQ(status.rfind(" F1 Help  F3 Close window ", 0), 0u) << status;
-    EXPECT_NE(shown.find("TOPIC FILE DIALOG"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("TOPIC FILE DIALOG"));
 }

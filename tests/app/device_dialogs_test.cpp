@@ -227,9 +227,8 @@ TEST_P(DeviceDialogFitTest, TheDialogLeavesItsNoteInSightAt80By24) {
     EXPECT_LT(dialogBottom, noteTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choosers, DeviceDialogFitTest,
-                         ::testing::Values(TFitCase{"Communication", cmCommSettings, {}},
-                                           TFitCase{"SerialDevice", cmCommSettings, {'v'}},
-                                           TFitCase{"DataFormat", cmDataFormat, {}},
-                                           TFitCase{"InputDevice", cmDataFormat, {'i', kbF9}}),
-                         [](const ::testing::TestParamInfo<TFitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choosers, DeviceDialogFitTest,
+    ::testing::Values(TFitCase{"Communication", cmCommSettings, {}}, TFitCase{"SerialDevice", cmCommSettings, {'v'}},
+                      TFitCase{"DataFormat", cmDataFormat, {}}, TFitCase{"InputDevice", cmDataFormat, {'i', kbF9}}),
+    [](const ::testing::TestParamInfo<TFitCase>& testCase) { return std::string(testCase.param.name); });

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include "ui/prompt_window.h"
+
+using ::testing::HasSubstr;
 
 // A termination request or a hang-up ends the program as Alt-X does: every
 // run, however deeply nested, ends, and the application's exit steps follow.
@@ -49,8 +52,8 @@ TEST_F(EndRequestTest, ATerminationRequestEndsAnErrorBoxOverTheFileDialogAndTheP
         .EndBySignal(SIGTERM)
         .Then([&] { stepAfterTheRequest = true; });
     app->Run();
-    EXPECT_NE(dialog.find("Select file to view:"), std::string::npos) << dialog;
-    EXPECT_NE(error.find("Cannot open file"), std::string::npos) << error;
+    EXPECT_THAT(dialog, HasSubstr("Select file to view:"));
+    EXPECT_THAT(error, HasSubstr("Cannot open file"));
     EXPECT_EQ(viewsDuring, 2u) << "the error box lay over the file dialog";
     EXPECT_EQ(DesktopViews(), 0u) << "both ended";
     EXPECT_EQ(ModalTop(), nullptr);
@@ -63,7 +66,7 @@ TEST_F(EndRequestTest, AHangUpEndsAnOpenSubmenu) {
         stepAfterTheRequest = true;
     });
     app->Run();
-    EXPECT_NE(menu.find("View A File..."), std::string::npos) << menu;
+    EXPECT_THAT(menu, HasSubstr("View A File..."));
     EXPECT_EQ(ModalTop(), nullptr);
     EXPECT_FALSE(stepAfterTheRequest);
 }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <filesystem>
 #include <fstream>
 #include "app/digitizer_app.h"
@@ -6,6 +7,8 @@
 #include "toolkit/desktop.h"
 #include "toolkit/window.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 // The program and its data in a folder whose path is longer than 130
@@ -94,8 +97,10 @@ TEST_F(LongPathsTest, TenTiledViewersEachShowTheirFileNameBeforeTheirNumber) {
         const std::string n = std::to_string(i);
         int found = 0;
         // The front window's frame is drawn in double lines, the others' in single ones.
+        std::string title = "map-" + n;
+        title += ".txt " + n;
         for (const std::string& top : tops)
-            for (const char* line : {"═", "─"}) found += top.find("map-" + n + ".txt " + n + line) != std::string::npos;
+            for (const char* line : {"═", "─"}) found += top.find(title + line) != std::string::npos;
         EXPECT_EQ(found, 1) << "map-" << n << ".txt and its number";
     }
 }
@@ -114,7 +119,7 @@ TEST_F(LongPathsTest, ANameOf200BytesOpensFromTheFileDialog) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("the long one"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("the long one"));
     EXPECT_EQ(title, (sheet / name).string());
 }
 
@@ -135,7 +140,7 @@ TEST_F(LongPathsTest, ANameThatIsNotUtf8OpensFromTheFileDialogsList) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("bytes kept"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("bytes kept"));
     EXPECT_EQ(title, (sheet / name).string());
-    EXPECT_NE(shown.find("/bad\u00a0■name.txt 1"), std::string::npos) << "the title ends with the name's glyphs";
+    EXPECT_THAT(shown, HasSubstr("/bad\u00a0■name.txt 1")) << "the title ends with the name's glyphs";
 }

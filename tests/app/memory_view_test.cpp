@@ -31,4 +31,4 @@ INSTANTIATE_TEST_SUITE_P(MemoryView, FreeMemoryFigureTest,
                                            TFigureCase{"NarrowViewKilo", 1048575, 6, "1023K"},
                                            TFigureCase{"NarrowViewWholeKilo", 1048576, 6, "1024K"},
                                            TFigureCase{"NarrowViewMega", 1024ull * 1048576, 5, "1024M"}),
-                         [](const ::testing::TestParamInfo<TFigureCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TFigureCase>& testCase) { return testCase.param.name; });

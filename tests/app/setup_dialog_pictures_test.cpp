@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SetupDialogPictureTest,
                                                        "│  Format of line of ASCII output from digitizer.  │\n"
                                                        "│                                                  │\n"
                                                        "└──────────────────────────────────────────────────┘"}),
-                         [](const ::testing::TestParamInfo<PictureCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<PictureCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 namespace {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                    cmDataFormat,
                    {'u', 'a', kbF9, '7', kbEnter, '1'},
                    "comm 0 0 0 0 0, format 0/0, ascii 7 1 6 9 6, printer 0, precision 10.2"}),
-    [](const ::testing::TestParamInfo<HotKeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HotKeyCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 struct PlacementCase {
@@ -313,4 +313,4 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"DataFormatOn43Rows", cmDataFormat, {}, "Data Format", 43, 15},
                       PlacementCase{"AsciiFormatOn42Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 42, 2},
                       PlacementCase{"AsciiFormatOn43Rows", cmDataFormat, {kbEnter}, "ASCII Format Parameters", 43, 15}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });

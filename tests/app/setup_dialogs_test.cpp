@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include "setup_fixture.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST_F(SetupTest, ThePrinterPortDialogStandsAboveItsNoteAndLpt3GivesPort2) {
     std::string shown;
@@ -14,8 +18,8 @@ TEST_F(SetupTest, ThePrinterPortDialogStandsAboveItsNoteAndLpt3GivesPort2) {
         .Key(kbDown)
         .Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Parallel Port"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("(•) LPT1"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Parallel Port"));
+    EXPECT_THAT(shown, HasSubstr("(•) LPT1"));
     EXPECT_EQ(title.y, 4) << "three desktop rows below the desktop's top edge on a 25-row screen";
     EXPECT_EQ(note.y, 19) << "the note window ends two desktop rows above the status line";
     EXPECT_EQ(Settings.PrinterPort, 2);
@@ -36,7 +40,7 @@ TEST_F(SetupTest, APrinterPortBeyondLpt4ShowsLpt1AndOkStoresIt) {
     Command(cmPrinterPort);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("(•) LPT1"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("(•) LPT1"));
     EXPECT_EQ(Settings.PrinterPort, 0);
 }
 
@@ -57,8 +61,8 @@ TEST_F(SetupTest, ThePrecisionDialogShowsTheSettingsRightAlignedAndStoresBothPai
         .Type("10")
         .Key(kbF9);
     Run();
-    EXPECT_NE(shown.find("Set output data WIDTH (between 1 and 12)"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("and PRECISION (between 0 and WIDTH - 2)."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Set output data WIDTH (between 1 and 12)"));
+    EXPECT_THAT(shown, HasSubstr("and PRECISION (between 0 and WIDTH - 2)."));
     ASSERT_GE(widthField.x, 0) << shown;
     EXPECT_EQ(widthField.y, 7) << "the dialog's top is four desktop rows down";
     EXPECT_EQ(widthText, " 10");
@@ -77,10 +81,10 @@ TEST_F(SetupTest, AnInvalidPrecisionSaysSoAndTheDialogComesBackWithTheTypedTexts
         .Then([&] { again = Rows(0, 24); })
         .Key(kbEsc);
     Run();
-    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
-    EXPECT_EQ(error.find("Output Precision"), std::string::npos) << "the dialog is gone while the error shows";
-    EXPECT_NE(again.find("Width:        1 2"), std::string::npos) << again;
+    EXPECT_THAT(error, HasSubstr("ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Invalid input data."));
+    EXPECT_THAT(error, Not(HasSubstr("Output Precision"))) << "the dialog is gone while the error shows";
+    EXPECT_THAT(again, HasSubstr("Width:        1 2"));
     EXPECT_EQ(Count("Set output data WIDTH"), 0);
     EXPECT_EQ(Settings.Precision, TOutputPrecision{}) << "Cancel after the error changes nothing";
 }
@@ -97,9 +101,9 @@ TEST_F(SetupTest, APrecisionOutOfRangeSaysSoAndComesBack) {
         .Then([&] { again = Rows(0, 24); })
         .Key(kbEsc);
     Run();
-    EXPECT_NE(error.find("Input data is out of range."), std::string::npos) << error;
-    EXPECT_NE(again.find("Width:        11"), std::string::npos) << "the width as typed, not grown: " << again;
-    EXPECT_NE(again.find("Precision:    11"), std::string::npos) << again;
+    EXPECT_THAT(error, HasSubstr("Input data is out of range."));
+    EXPECT_THAT(again, HasSubstr("Width:        11")) << "the width as typed, not grown: " << again;
+    EXPECT_THAT(again, HasSubstr("Precision:    11"));
     EXPECT_EQ(Settings.Precision, TOutputPrecision{});
 }
 
@@ -123,7 +127,7 @@ TEST_F(SetupTest, CalibrationToALogIsANoticeOnly) {
     Command(cmCalibrateLog);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Sorry, this feature not implemented yet."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Sorry, this feature not implemented yet."));
     EXPECT_TRUE(Settings == before);
 }
 
@@ -135,7 +139,7 @@ TEST_F(SetupTest, WithMemoryLowEverySetupDialogWarnsAndChangesNothing) {
         Command(command);
         driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; });
         Run();
-        EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << command << "\n" << shown;
+        EXPECT_THAT(shown, HasSubstr("Not enough memory available.")) << command << "\n" << shown;
         EXPECT_TRUE(Settings == before) << command;
         EXPECT_TRUE(NotConfigured) << command;
     }
@@ -146,7 +150,7 @@ TEST_F(SetupTest, PrintAFileAsksForTheFileToPrint) {
     Command(cmPrintFile);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEsc);
     Run();
-    EXPECT_NE(shown.find("Select file to print:"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Select file to print:"));
 }
 
 namespace {
@@ -174,8 +178,8 @@ TEST_P(SetupHelpTest, F1InTheDialogShowsItsCommandsTopic) {
     for (uint16_t k : c.keysBefore) driver.Key(k);
     driver.Key(kbF1).Then([&] { shown = Rows(0, 24); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
     Run();
-    EXPECT_NE(shown.find(c.topicStart), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Help not available"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr(c.topicStart));
+    EXPECT_THAT(shown, Not(HasSubstr("Help not available")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,4 +192,4 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"LoadSetup", cmLoadSetup, {}, "Loads the settings from a setup file"},
                       HelpCase{"SaveSetup", cmSaveSetup, {}, "Saves the settings to the file named"},
                       HelpCase{"Reset", cmResetConfig, {}, "Puts the checked groups of settings back"}),
-    [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HelpCase>& testCase) { return std::string(testCase.param.name); });

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <vector>
 #include "setup_fixture.h"
+
+using ::testing::HasSubstr;
 
 // A box, dialog or note that opens just before the terminal shrinks (the
 // key that opens it reaches the program before the new size does, as when
@@ -72,9 +75,11 @@ TEST_P(ShrinkPlacementTest, AViewOpenedJustBeforeTheTerminalShrinksStandsWhereOn
     driver.Then([&] { fresh = Desktop(); }).Key(c.closeKey);
     Run();
     ASSERT_NE(titleBefore.x, -1) << "it was open on the larger screen before the shrink";
-    EXPECT_NE(fresh.find(c.title), std::string::npos) << fresh;
+    EXPECT_THAT(fresh, HasSubstr(c.title));
     EXPECT_EQ(shrunk, fresh) << "after the shrink:\n" << shrunk << "\nopened after it:\n" << fresh;
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ShrinkPlacementTest, ::testing::ValuesIn(shrinkCases),
-                         [](const ::testing::TestParamInfo<ShrinkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ShrinkCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{"LastCWins", {"/C", "one.def", "-c", "two.def"}, "two.def", true, 0},
                       ArgsCase{"LongNameKeptWhole", {"/C", kLongPath}, kLongPath, true, 0},
                       ArgsCase{"LongUtf8NameKeptWhole", {"/C", kLongUtf8}, kLongUtf8, true, 0}),
-    [](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArgsCase>& testCase) { return std::string(testCase.param.name); });
 
 struct UsageCase {
     std::vector<std::string> args;
@@ -236,7 +236,7 @@ TEST_F(StartupTest, VersionBytesAreTheSixByteRealOfTwoPointOhSix) {
     // the top bit of the last byte.
     ASSERT_EQ(b[5] & 0x80, 0);
     uint64_t mantissa = 0;
-    for (int i = 5; i >= 1; --i) mantissa = (mantissa << 8) | (i == 5 ? (b[i] & 0x7F) : b[i]);
+    for (size_t i = 5; i >= 1; --i) mantissa = (mantissa << 8) | (i == 5 ? (b[i] & 0x7F) : b[i]);
     const long double value = std::ldexp(1.0L + std::ldexp(static_cast<long double>(mantissa), -39), b[0] - 129);
     EXPECT_NEAR(static_cast<double>(value), 2.06, 1e-11);
 }

@@ -2,6 +2,7 @@
 // in the middle of a record, or streaming bytes that never form one. Time
 // passes only when the test lets a tick go by, so any wait inside the event
 // loop shows as ticks gone before the key's effect was on the screen.
+#include <gmock/gmock.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "ui/app_services.h"
 #include "toolkit/event.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 // What the tablet does meanwhile: its record format and the bytes it sends
@@ -141,8 +144,9 @@ TEST_P(TabletResponsiveness, TheKeysEffectIsOnTheTerminalBeforeATickPasses) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabletResponsiveness,
                          ::testing::Combine(::testing::ValuesIn(Tablets), ::testing::ValuesIn(Probes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         [](const auto& testCase) {
+                             return std::string(std::get<0>(testCase.param).name) + "_" +
+                                 std::get<1>(testCase.param).name;
                          });
 
 // A prompt that notes, at every press, the position shown and how many
@@ -312,10 +316,10 @@ TEST_F(TabletAppTest, LinesEndingInLfCrAreReadWholeWhileKeysWait) {
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(menu.find("View A File..."), std::string::npos) << "the key was handled: " << menu;
-    EXPECT_NE(menu.find("     123.00      456.00 "), std::string::npos) << menu;
-    EXPECT_NE(moved.find("Send a file to printer."), std::string::npos) << moved;
-    EXPECT_NE(moved.find("     901.00       23.00 "), std::string::npos) << moved;
+    EXPECT_THAT(menu, HasSubstr("View A File...")) << "the key was handled: " << menu;
+    EXPECT_THAT(menu, HasSubstr("     123.00      456.00 "));
+    EXPECT_THAT(moved, HasSubstr("Send a file to printer."));
+    EXPECT_THAT(moved, HasSubstr("     901.00       23.00 "));
     // Each line is one record: the LF inside it ends nothing, and no empty
     // record comes of the CR after it.
     EXPECT_EQ(prompt.texts, (std::vector<std::string>{"    123.00      456.00", "    901.00       23.00"}));

@@ -171,8 +171,8 @@ TEST(FitsTest, TheProjectiveFitOfMorePointsIsTheLeastSquaresOfTheMapDistances) {
     ASSERT_TRUE(fit.Fitted());
     const long double best = SumOfSquares(fit.Calib.Matrix, points);
     ASSERT_GT(best, 1.0L);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
             for (long double sign : {-1.0L, 1.0L}) {
                 TMatrix3 m = fit.Calib.Matrix;
                 m[i][j] += sign * 1e-6L * (std::fabs(m[i][j]) + 1e-12L);
@@ -208,7 +208,8 @@ TControlPoints With(TControlPoints points, const TControlPoint& more) {
 TControlPoints TooMany() {
     TControlPoints points;
     for (int i = 0; i < 21; ++i) {
-        const long double x = (i % 5) * 100, y = (i / 5) * 100;
+        const int column = i % 5, row = i / 5;
+        const long double x = column * 100, y = row * 100;
         points.push_back({x, y, x / 10, y / 10});
     }
     return points;

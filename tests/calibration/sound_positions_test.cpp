@@ -15,7 +15,7 @@ namespace {
 
 TCalPoints Points(std::array<std::array<long double, 2>, 4> xy) {
     TCalPoints p;
-    for (int k = 0; k < 4; ++k) p[k] = {xy[k][0], xy[k][1], 0};
+    for (size_t k = 0; k < 4; ++k) p[k] = {xy[k][0], xy[k][1], 0};
     return p;
 }
 

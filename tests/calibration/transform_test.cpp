@@ -8,7 +8,7 @@ namespace {
 
 TCalPoints Points(std::array<std::array<long double, 2>, 4> xy) {
     TCalPoints p;
-    for (int k = 0; k < 4; ++k) p[k] = {xy[k][0], xy[k][1], 0};
+    for (size_t k = 0; k < 4; ++k) p[k] = {xy[k][0], xy[k][1], 0};
     return p;
 }
 
@@ -59,10 +59,10 @@ TEST_F(TransformTest, DeterminantAndInverseOfThePointMatrix) {
     TMatrix3 inv;
     InvertPointMatrix(p, d, inv);
     const long double rows[3][3] = {{2, 1, 1}, {5, 3, 1}, {4, 7, 1}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) {
             long double sum = 0;
-            for (int k = 0; k < 3; ++k) sum += rows[i][k] * inv[k][j];
+            for (size_t k = 0; k < 3; ++k) sum += rows[i][k] * inv[k][j];
             EXPECT_NEAR(static_cast<double>(sum), i == j ? 1.0 : 0.0, 1e-15) << i << "," << j;
         }
 }
@@ -74,7 +74,7 @@ struct FitCase {
 };
 
 void PrintPoints(const TCalPoints& p, std::ostream* os) {
-    for (int k = 0; k < 4; ++k) *os << (k ? " " : "") << "(" << double(p[k].X) << ", " << double(p[k].Y) << ")";
+    for (size_t k = 0; k < 4; ++k) *os << (k ? " " : "") << "(" << double(p[k].X) << ", " << double(p[k].Y) << ")";
 }
 
 void PrintTo(const FitCase& c, std::ostream* os) {
@@ -89,7 +89,7 @@ class ProjectiveFitTest : public TransformTest, public ::testing::WithParamInter
 TEST_P(ProjectiveFitTest, CarriesEveryReferencePointOntoItsMapPoint) {
     FitCase c = GetParam();
     ASSERT_TRUE(ComputeProjective(c.dig, c.map));
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(c.dig[k].W, 1.0L);
         EXPECT_EQ(c.map[k].W, 1.0L);
         Settings.LastRawX = c.dig[k].X;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                               Points({{{10, 10}, {200, 20}, {15, 120}, {180, 150}}})},
                       FitCase{"LonLat", Points({{{312, 455}, {7712, 601}, {290, 6120}, {7650, 6222}}}),
                               Points({{{8.25L, 47.5L}, {8.75L, 47.5L}, {8.25L, 47.75L}, {8.75L, 47.75L}}})}),
-    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FitCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TransformTest, PerspectiveFitMapsInnerPointsConsistently) {
     // The centre of a rectangle goes to the crossing of the quadrilateral's
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The test is absolute: a small but sound triangle still fails.
         DegenerateCase{"ProductBelowEpsilon", Points({{{0, 0}, {1e-5L, 0}, {0, 1e-5L}, {1e-5L, 1e-5L}}}), kUnit},
         DegenerateCase{"ProductOneTenthOfEpsilon", kUnit, Points({{{0, 0}, {1e-10L, 0}, {0, 1}, {1e-10L, 1}}})}),
-    [](const ::testing::TestParamInfo<DegenerateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DegenerateCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TransformTest, ProductExactlyEpsilonPasses) {
     // The digitizer triangle has determinant 1 and the map triangle exactly

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"MinusInfinity", "-infinity", false, 0}, NumberCase{"BeyondDouble", "1e400", false, 0},
                       NumberCase{"TwoSigns", "+-1", false, 0}, NumberCase{"LoneSign", "-", false, 0},
                       NumberCase{"LoneExponent", "1e", false, 0}, NumberCase{"InnerBlank", "1 2", false, 0}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NumberCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 // Makes a locale with a decimal comma current for numbers: an installed one,
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CutInTheSecondField", "1 2", false, true, TLineKind::Other, 0, 0},
         LineCase{"CutAfterBlanks", "   ", false, true, TLineKind::Other, 0, 0},
         LineCase{"CutEndLine", "ENDLINE", false, true, TLineKind::Other, 0, 0}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 std::vector<TLineFileLine> ReadAll(const std::string& bytes, bool& failed) {

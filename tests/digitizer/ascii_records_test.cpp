@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"TheRestIsTheNextLine", Chars80 + "tail\r", {std::nullopt, "tail"}},
         TLineCase{"Under80Accepted", Chars79 + "\r", {Chars79}},
         TLineCase{"SilenceInsideALine", "abc", {std::nullopt, std::nullopt}}, TLineCase{"Silence", "", {std::nullopt}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SimulatedPCTest, AnAsciiLineCutShortIsDroppedFiveTicksAfterItsLastByte) {
     OpenCom1();

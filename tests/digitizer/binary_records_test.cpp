@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDecodeCase{"UIOF", 4, {0x40, 0x01, 0x3F, 0x3F, 0x0F, 0x00, 0x00, 0x00}, {1, 0xFFFF, 0}},
                       TDecodeCase{"UIOFSecond", 4, {0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00}, {2, 129, 324}},
                       TDecodeCase{"UIOFMasks", 4, {0x7F, 0xFF, 0xC0, 0xC0, 0xF0, 0xFF, 0xFF, 0xFF}, {0x1F, 0, 0xFFFF}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SimulatedPCTest, MisalignedRecordIsDataAndTheNextCallResynchronises) {
     OpenCom1();

@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{{1, 0, -1}, {0, 1, 0}, {0, 0, 10}}},
                         "#1    20     5\r",
                         {{1, 1, 0, 0}, {5, 1, 0, 0}, {1, 5, 0, 0}, {5, 5, 0, 0}}}),
-    [](const ::testing::TestParamInfo<TNoPositionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TNoPositionCase>& testCase) { return std::string(testCase.param.name); });
 
 // An older setup keeps no control points: nothing tells which side of the
 // vanishing line is the map's, and positions on both sides are taken.

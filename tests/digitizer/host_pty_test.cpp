@@ -3,6 +3,9 @@
 // device that goes away is handled without a crash or a hang.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <initializer_list>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -94,7 +97,8 @@ TEST_F(HostPty, LineSettingsCommandsAndRecords) {
 
     std::string ascii = "#1   123   456\r\n";
     std::vector<uint8_t> bytes(ascii.begin(), ascii.end());
-    for (uint8_t b : {0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00, 0x13, 0x11}) bytes.push_back(b);
+    for (uint8_t b : std::initializer_list<uint8_t>{0x40, 0x02, 0x01, 0x02, 0x00, 0x04, 0x05, 0x00, 0x13, 0x11})
+        bytes.push_back(b);
     Write(bytes);
     ASSERT_TRUE(WaitForBuffered(uint16_t(bytes.size())));
 
@@ -147,6 +151,35 @@ TEST_F(HostPty, ADeviceThatGoesAwayWakesTheProgram) {
     master = -1;
     EXPECT_TRUE(waits.Wait(5000)) << "slept through the device's going";
     EXPECT_TRUE(SerialDeviceGone());
+}
+
+// Records that keep coming while the program reads them: the receiver
+// thread hands each byte to the handler while the foreground takes the
+// records already whole from the ring buffer, and every record arrives
+// whole and in order. Each batch fits the buffer, so none is lost to a
+// reader that is slow (as under a sanitizer).
+TEST_F(HostPty, RecordsReadWhileMoreArriveComeWholeAndInOrder) {
+    ASSERT_TRUE(SerialOpen(0, 9600, 'N', 8, 1));
+    constexpr int batches = 20, perBatch = 10;
+    std::vector<std::string> got, expected;
+    for (int batch = 0; batch < batches; ++batch) {
+        std::string bytes;
+        for (int r = 0; r < perBatch; ++r) {
+            char record[32];
+            std::snprintf(record, sizeof record, "#1 %5d %5d", batch, r);
+            expected.push_back(record);
+            bytes += std::string(record) + "\r";
+        }
+        Write(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::string line;
+        while (got.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+            if (ReadAsciiRecord(line)) got.push_back(line);
+            else PortLayer().WaitForInterrupt();
+        }
+        ASSERT_EQ(got.size(), expected.size()) << "batch " << batch << " did not arrive whole";
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // Bytes lost on the way are counted where they were lost: in the ring

@@ -38,7 +38,7 @@ void PrintTo(const TStreamCase& c, std::ostream* os) {
     *os << c.name << ": " << c.events.size() << " events, " << c.readings.size() << " readings";
 }
 
-TInputState StateWith(int32_t x, int32_t y, std::vector<uint16_t> keys) {
+TInputState StateWith(int32_t x, int32_t y, const std::vector<uint16_t>& keys) {
     TInputState s;
     s.X = x;
     s.Y = y;
@@ -136,7 +136,7 @@ TEST_P(InputEventStream, RecordsCutAnywhereGiveTheSameReadings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, InputEventStream, ::testing::ValuesIn(Streams),
-                         [](const ::testing::TestParamInfo<TStreamCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TStreamCase>& testCase) { return testCase.param.name; });
 
 TEST(InputEventReader, AStreamCutShortKeepsItsLastBytesForTheRest) {
     TInputEventReader reader;

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupLine,
                                            TSetupLineCase{'m', 6, 2, 50, CS6 | CSTOPB | PARENB | PARODD | CMSPAR, 50},
                                            TSetupLineCase{'S', 7, 1, 134, CS7 | PARENB | CMSPAR, 134},
                                            TSetupLineCase{'s', 5, 1, 110, CS5 | PARENB | CMSPAR, 110}),
-                         [](const ::testing::TestParamInfo<TSetupLineCase>& info) {
-                             const TSetupLineCase& c = info.param;
+                         [](const ::testing::TestParamInfo<TSetupLineCase>& testCase) {
+                             const TSetupLineCase& c = testCase.param;
                              return std::to_string(c.baud) + "_" + std::to_string(c.dataBits) +
                                  (std::isupper(static_cast<unsigned char>(c.parity)) ? "Upper" : "Lower") +
                                  std::string(1, c.parity) + std::to_string(c.stopBits);

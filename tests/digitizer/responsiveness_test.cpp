@@ -214,7 +214,7 @@ TEST_P(NonWaitingReader, TheSilenceCountsFromTheNewestByteNotFromTheLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NonWaitingReader, ::testing::ValuesIn(Formats),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SimulatedPCTest, AFormatWithoutAReaderHasNoRecordWaiting) {
     OpenCom1();

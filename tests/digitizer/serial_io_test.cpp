@@ -55,7 +55,7 @@ TEST_F(SimulatedPCTest, BytesComeBackInOrderAcrossTheIndexWrap) {
     OpenCom1();
     std::vector<uint8_t> sent = Sequence(700), got;
     for (size_t i = 0; i < sent.size(); i += 100) {
-        pc.Receive(std::vector<uint8_t>(sent.begin() + i, sent.begin() + i + 100));
+        pc.Receive(std::vector<uint8_t>(sent.begin() + ptrdiff_t(i), sent.begin() + ptrdiff_t(i) + 100));
         for (uint8_t b : ReadAll()) got.push_back(b);
         EXPECT_EQ(SerialDriver.ReceiveHead, uint8_t((SerialDriver.ReceiveTail + SerialDriver.ReceiveCount) % 256));
     }
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Wake,
                                                          w.back() = 1;
                                                          return w;
                                                      }()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SimulatedPCTest, BeforeAnyLookTheFirstByteWakesTheProgram) {
     OpenCom1();

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include "digitizing/map_calibration.h"
 #include "settings/config_file.h"
 #include "tablet_run_fixture.h"
 #include "toolkit/modal.h"
+
+using ::testing::HasSubstr;
 
 // After a termination request or a hang-up has ended a digitizing run, the
 // exit steps follow as after Alt-X and save the setup with the position the
@@ -67,7 +70,7 @@ TEST_F(EndRequestRunTest, AMapCalibrationEndsWithoutTakingTheCoordinatesBeingTyp
     driver.Type("12").Then([&] { dialog = Screen(); }).EndBySignal(SIGTERM);
     ThenAfterTheRequest();
     RunUntilTheRequest();
-    EXPECT_NE(dialog.find("Map Coordinates"), std::string::npos) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Map Coordinates"));
     EXPECT_EQ(modalAfterTheRun, nullptr);
     EXPECT_FALSE(stepAfterTheRequest);
     TSettings saved = Saved();

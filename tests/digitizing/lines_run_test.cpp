@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include "tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class LinesRunTest : public TabletRunTest {};
@@ -26,11 +29,11 @@ TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) 
     Send(70, 80);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(prompt.find("Digitizing lines..."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Digitizing lines..."));
     EXPECT_EQ(note,
               "          Hold down button while tracing lines.\n"
               "  Press <Enter> key to signal the end of a line segment.  \n");
-    EXPECT_NE(afterEnter.find("║               ENDLINE                ║"), std::string::npos) << afterEnter;
+    EXPECT_THAT(afterEnter, HasSubstr("║               ENDLINE                ║"));
     std::string p10 = Coords("10.00", "10.00") + crlf;
     EXPECT_EQ(FileText("lines.dat"),
               p10 + p10 + p10 + Coords("12.00", "14.00") + crlf + "ENDLINE" + crlf + Coords("50.00", "60.00") + crlf +
@@ -81,9 +84,9 @@ TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {
     Send(3, 4);
     driver.Key(kbEnter).Key(kbEsc);
     Run();
-    EXPECT_NE(dialog.find("Enter contour elevation:"), std::string::npos) << dialog;
-    EXPECT_NE(prompt.find("Digitizing 250 contour..."), std::string::npos) << prompt;
-    EXPECT_NE(note.find("         Hold down button while tracing contours.\n"), std::string::npos) << note;
+    EXPECT_THAT(dialog, HasSubstr("Enter contour elevation:"));
+    EXPECT_THAT(prompt, HasSubstr("Digitizing 250 contour..."));
+    EXPECT_THAT(note, HasSubstr("         Hold down button while tracing contours.\n"));
     EXPECT_EQ(FileText("contours.dat"),
               "    123.00      456.00  250" + crlf + Coords("3.00", "4.00") + "  250" + crlf + "ENDLINE" + crlf);
 }
@@ -96,7 +99,7 @@ TEST_F(LinesRunTest, AnEmptyElevationGivesATitleWithNothingBetweenAndLinesEnding
     Send(5, 5);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(prompt.find("Digitizing  contour..."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Digitizing  contour..."));
     EXPECT_EQ(FileText("empty.dat"), Coords("5.00", "5.00") + "  " + crlf);
 }
 

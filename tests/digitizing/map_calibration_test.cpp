@@ -1,10 +1,11 @@
-#include <ostream>
 #include <gmock/gmock.h>
+#include <ostream>
 #include "settings/config_format.h"
 #include "digitizing/map_calibration.h"
 #include "digitizing/tablet_run_fixture.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 class MapCalibrationTest : public TabletRunTest {
@@ -48,10 +49,10 @@ TEST_F(MapCalibrationTest, FourKnownPointsTieTheTabletToTheMapAndTheNorthPrompts
     DisplayAt(9000, 1500, atCorner);
     DisplayAt(8000, 9000, atOther);
     Run();
-    EXPECT_NE(dialog.find("Coordinate Type"), std::string::npos) << dialog;
-    EXPECT_NE(dialog.find("(•) X-Y Coordinates"), std::string::npos) << dialog;
-    EXPECT_NE(dialog.find("You will be asked to digitize four known points on your map."), std::string::npos);
-    EXPECT_NE(north.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << north;
+    EXPECT_THAT(dialog, HasSubstr("Coordinate Type"));
+    EXPECT_THAT(dialog, HasSubstr("(•) X-Y Coordinates"));
+    EXPECT_THAT(dialog, HasSubstr("You will be asked to digitize four known points on your map."));
+    EXPECT_THAT(north, HasSubstr("Digitize SOUTH end of north-striking line..."));
     EXPECT_EQ(atCorner, "     900.00      200.00 ");
     EXPECT_EQ(atOther, "     900.00      600.00 ");
     EXPECT_EQ(Settings.Precision.Decimals, 2) << "X-Y coordinates show 2 decimals, whatever was set before";
@@ -73,9 +74,9 @@ TEST_F(MapCalibrationTest, ALongitudeLatitudeCalibrationShowsSixDecimalsAndSaysL
     NoNorth();
     DisplayAt(500, 500, shown);
     Run();
-    EXPECT_NE(entry.find("   Enter Longitude:"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("    Enter Latitude:"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("First known point:"), std::string::npos) << entry;
+    EXPECT_THAT(entry, HasSubstr("   Enter Longitude:"));
+    EXPECT_THAT(entry, HasSubstr("    Enter Latitude:"));
+    EXPECT_THAT(entry, HasSubstr("First known point:"));
     EXPECT_TRUE(Settings.Calib.LonLat);
     EXPECT_EQ(Settings.CoordTypeChoice, 1);
     EXPECT_EQ(Settings.Precision.Decimals, 6);
@@ -101,10 +102,10 @@ TEST_F(MapCalibrationTest, CancellingAtTheThirdPointAsksForTheSecondAgainWithIts
     DisplayAt(1000, 0, atNewSecond);
     DisplayAt(500, 0, atOldSecond);
     Run();
-    EXPECT_NE(back.find("Digitize second known point..."), std::string::npos) << back;
-    EXPECT_NE(again.find("Second known point:"), std::string::npos) << again;
-    EXPECT_NE(again.find("Enter X coordinate:    1000 "), std::string::npos) << "the texts typed before\n" << again;
-    EXPECT_NE(again.find("Enter Y coordinate:    0 "), std::string::npos) << again;
+    EXPECT_THAT(back, HasSubstr("Digitize second known point..."));
+    EXPECT_THAT(again, HasSubstr("Second known point:"));
+    EXPECT_THAT(again, HasSubstr("Enter X coordinate:    1000 ")) << "the texts typed before\n" << again;
+    EXPECT_THAT(again, HasSubstr("Enter Y coordinate:    0 "));
     EXPECT_EQ(atNewSecond, "    1000.00        0.00 ") << "the point taken again replaced the first try";
     EXPECT_EQ(atOldSecond, "     500.00        0.00 ");
 }
@@ -117,7 +118,7 @@ TEST_F(MapCalibrationTest, CancellingTheSecondPromptAfterTheThirdAsksForTheFirst
     KnownPoint(100, 0, "3", "4");
     driver.Key(kbEsc).Key(kbEsc).Then([&] { first = Screen(); }).Key(kbEsc);
     Run();
-    EXPECT_NE(first.find("Digitize first known point..."), std::string::npos) << first;
+    EXPECT_THAT(first, HasSubstr("Digitize first known point..."));
     EXPECT_EQ(Settings.KnownPoints[1].X, "3");
     EXPECT_EQ(Settings.KnownPoints[1].Y, "4");
     EXPECT_EQ(Settings.Calib, TCalibration{}) << "the transform changes only once all four points are in";
@@ -137,8 +138,8 @@ TEST_F(MapCalibrationTest, APressSoonAfterThePromptOpensIsIgnoredHoweverLongAgoT
     Send(200, 0);
     driver.Then([&] { spaced = Screen(); }).Key(kbEsc).Key(kbEsc).Key(kbEsc);
     Run();
-    EXPECT_NE(early.find("Digitize second known point..."), std::string::npos) << early;
-    EXPECT_NE(spaced.find("Second known point:"), std::string::npos) << spaced;
+    EXPECT_THAT(early, HasSubstr("Digitize second known point..."));
+    EXPECT_THAT(spaced, HasSubstr("Second known point:"));
     EXPECT_EQ(DigPoints[1].X, 200) << "the spaced press was taken";
     EXPECT_EQ(speaker.beeps, 2);
 }
@@ -151,7 +152,7 @@ TEST_F(MapCalibrationTest, CancellingTheMapCoordinatesAsksForTheSamePointAgain) 
     Point(50, 50);
     driver.Key(kbEsc).Then([&] { prompt = Screen(); }).Key(kbEsc).Key(kbEsc);
     Run();
-    EXPECT_NE(prompt.find("Digitize second known point..."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Digitize second known point..."));
 }
 
 TEST_F(MapCalibrationTest, AnInvalidEntryReopensTheDialogWithTheTextsJustTyped) {
@@ -164,13 +165,13 @@ TEST_F(MapCalibrationTest, AnInvalidEntryReopensTheDialogWithTheTextsJustTyped) 
     driver.Then([&] { reopened = Screen(); }).Type("12.5").Key(kbF9);
     driver.Then([&] { next = Screen(); }).Key(kbEsc).Key(kbEsc);
     Run();
-    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Invalid input data."), std::string::npos) << error;
-    EXPECT_NE(reopened.find("First known point:"), std::string::npos) << reopened;
-    EXPECT_NE(reopened.find("Enter X coordinate:    12,5 "), std::string::npos) << reopened;
-    EXPECT_NE(reopened.find("Enter Y coordinate:    7 "), std::string::npos) << reopened;
-    EXPECT_EQ(reopened.find("Invalid input data."), std::string::npos) << reopened;
-    EXPECT_NE(next.find("Digitize second known point..."), std::string::npos) << "corrected, the next point\n" << next;
+    EXPECT_THAT(error, HasSubstr("ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Invalid input data."));
+    EXPECT_THAT(reopened, HasSubstr("First known point:"));
+    EXPECT_THAT(reopened, HasSubstr("Enter X coordinate:    12,5 "));
+    EXPECT_THAT(reopened, HasSubstr("Enter Y coordinate:    7 "));
+    EXPECT_THAT(reopened, Not(HasSubstr("Invalid input data.")));
+    EXPECT_THAT(next, HasSubstr("Digitize second known point...")) << "corrected, the next point\n" << next;
     EXPECT_EQ(Settings.KnownPoints[0].X, "12.5");
     EXPECT_EQ(MapPoints[0].X, 12.5L);
     EXPECT_EQ(MapPoints[0].Y, 7);
@@ -205,11 +206,11 @@ TEST_F(MapCalibrationTest, ThreePointsOnALineRestartAtTheFirstPointWithTheTextsT
     NoNorth();
     DisplayAt(50, 50, shown);
     Run();
-    EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("Three or more points lie on a straight line."));
     EXPECT_TRUE(unchanged) << "the failed transform left the one in force";
-    EXPECT_NE(restart.find("Digitize first known point..."), std::string::npos) << restart;
-    EXPECT_NE(offered.find("Enter X coordinate:    10 "), std::string::npos) << offered;
-    EXPECT_NE(offered.find("Enter Y coordinate:    0 "), std::string::npos) << offered;
+    EXPECT_THAT(restart, HasSubstr("Digitize first known point..."));
+    EXPECT_THAT(offered, HasSubstr("Enter X coordinate:    10 "));
+    EXPECT_THAT(offered, HasSubstr("Enter Y coordinate:    0 "));
     EXPECT_EQ(shown, "       5.00        5.00 ");
 }
 
@@ -223,7 +224,7 @@ TEST_F(MapCalibrationTest, TheSameMapValuesForAllFourPointsAreRefusedLikeALine) 
     KnownPoint(100, 100, "5", "5");
     driver.Then([&] { error = Screen(); }).Key(kbEnter).Key(kbEsc);
     Run();
-    EXPECT_NE(error.find("Three or more points lie on a straight line."), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("Three or more points lie on a straight line."));
 }
 
 // The map corners typed in a crossed order: an exact fit through them
@@ -298,8 +299,8 @@ TEST_F(MapCalibrationTest, WithoutTheDigitizerSetUpOnlyTheNoteIsShown) {
     Command(cmCalibrateMap);
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("NOTE:"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Coordinate Type"), std::string::npos);
+    EXPECT_THAT(shown, HasSubstr("NOTE:"));
+    EXPECT_THAT(shown, Not(HasSubstr("Coordinate Type")));
 }
 
 TEST_F(MapCalibrationTest, TheCalibrateDialogStandsTwoRowsBelowTheDesktopsTopOverItsNote) {
@@ -366,9 +367,9 @@ TEST_P(MapEntryTest, ConvertsACompleteNumberAndNothingElse) {
     EXPECT_EQ(MapPoints[1].X, c.value) << "a failed conversion gives 0";
     EXPECT_EQ(MapPoints[1].Y, 4) << "both conversions take place";
     if (!c.valid) {
-        EXPECT_NE(shown.find("Invalid input data."), std::string::npos) << shown;
+        EXPECT_THAT(shown, HasSubstr("Invalid input data."));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MapEntryTest, ::testing::ValuesIn(entryCases),
-                         [](const ::testing::TestParamInfo<TEntryCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TEntryCase>& testCase) { return testCase.param.name; });

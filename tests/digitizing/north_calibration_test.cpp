@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include "calibration/angles.h"
 #include "digitizing/tablet_run_fixture.h"
 #include "settings/config_format.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class NorthCalibrationTest : public TabletRunTest {};
@@ -17,12 +20,12 @@ TEST_F(NorthCalibrationTest, TheSouthAndNorthEndsGiveTheAngleOfNorth) {
     driver.Then([&] { north = Screen(); });
     Point(100, 100);
     Run();
-    EXPECT_NE(south.find("Calibrate North..."), std::string::npos) << south;
-    EXPECT_NE(south.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << south;
+    EXPECT_THAT(south, HasSubstr("Calibrate North..."));
+    EXPECT_THAT(south, HasSubstr("Digitize SOUTH end of north-striking line..."));
     EXPECT_EQ(note,
               "        Digitize two points on a line parallel to north.\n"
               "  This is optional and is only needed for digitizing outcrops.  \n");
-    EXPECT_NE(north.find("Digitize NORTH end of north-striking line..."), std::string::npos) << north;
+    EXPECT_THAT(north, HasSubstr("Digitize NORTH end of north-striking line..."));
     // North straight down the tablet.
     EXPECT_NEAR(double(Settings.North.Angle), double(Pi), 1e-15);
     EXPECT_FALSE(Settings.North.Unset);
@@ -39,7 +42,7 @@ TEST_F(NorthCalibrationTest, CancellingAtTheNorthEndAsksForTheSouthEndAgain) {
     Point(100, 100);
     Point(500, 100);
     Run();
-    EXPECT_NE(again.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << again;
+    EXPECT_THAT(again, HasSubstr("Digitize SOUTH end of north-striking line..."));
     EXPECT_NEAR(double(Settings.North.Angle), -double(Pi) / 2, 1e-15);
 }
 
@@ -70,7 +73,7 @@ TEST_F(NorthCalibrationTest, ATabletThatCannotBeOpenedIsReportedAndNothingChange
     Command(cmCalibrateNorth);
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Could not initialize."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Could not initialize."));
     EXPECT_TRUE(Settings.North.Unset);
     EXPECT_EQ(Find("parallel to north").x, -1);
 }

@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
 #include "calibration/angles.h"
 #include "tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class OutcropsRunTest : public TabletRunTest {
@@ -38,13 +41,13 @@ TEST_F(OutcropsRunTest, OneOutcropIsThreePointsAndTheDialogAndOneLine) {
         .Key(kbF9);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(centre.find("Digitizing outcrops..."), std::string::npos) << centre;
-    EXPECT_NE(centre.find("Digitize centre of outcrop symbol: → ├"), std::string::npos) << centre;
-    EXPECT_NE(ccw.find("Digitize strike line CCW to dip direction: → ─┴─"), std::string::npos) << ccw;
-    EXPECT_NE(cw.find("Digitize strike line CW to dip direction: ─┴─ ←"), std::string::npos) << cw;
-    EXPECT_NE(dialog.find("Outcrop Data"), std::string::npos) << dialog;
-    EXPECT_NE(dialog.find("Position:    " + Coords("123.00", "456.00")), std::string::npos) << dialog;
-    EXPECT_NE(dialog.find("Dip Direction:  270"), std::string::npos) << dialog;
+    EXPECT_THAT(centre, HasSubstr("Digitizing outcrops..."));
+    EXPECT_THAT(centre, HasSubstr("Digitize centre of outcrop symbol: → ├"));
+    EXPECT_THAT(ccw, HasSubstr("Digitize strike line CCW to dip direction: → ─┴─"));
+    EXPECT_THAT(cw, HasSubstr("Digitize strike line CW to dip direction: ─┴─ ←"));
+    EXPECT_THAT(dialog, HasSubstr("Outcrop Data"));
+    EXPECT_THAT(dialog, HasSubstr("Position:    " + Coords("123.00", "456.00")));
+    EXPECT_THAT(dialog, HasSubstr("Dip Direction:  270"));
     // Position, elevation in 12, dip direction in 5, dip in 3, two blanks, other.
     EXPECT_EQ(FileText("outcrops.dat"), "    123.00      456.00        1250  270 35  red sandstone" + crlf);
     EXPECT_EQ(speaker.beeps, 3);
@@ -81,7 +84,7 @@ TEST_F(OutcropsRunTest, CancellingAPromptAsksForThePreviousPointAgainAndTheCentr
     driver.Key(kbF9);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(afterCancel.find("Digitize strike line CCW to dip direction:"), std::string::npos) << afterCancel;
+    EXPECT_THAT(afterCancel, HasSubstr("Digitize strike line CCW to dip direction:"));
     // The strike line (100, 500) -> (500, 500) runs along X: dip direction 0.
     EXPECT_EQ(FileText("back.dat"), Coords("7.00", "7.00") + std::string(12, ' ') + "    0   " + "  " + crlf);
 }
@@ -133,8 +136,8 @@ TEST_F(OutcropsRunTest, WithNorthUnsetTheRunBeginsWithTheNorthPromptsAndGoesOnWh
     Outcrop(0, 0, 100, 100, 100, 500);
     driver.Key(kbF9).Key(kbEsc);
     Run();
-    EXPECT_NE(first.find("Calibrate North..."), std::string::npos) << first;
-    EXPECT_NE(first.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << first;
+    EXPECT_THAT(first, HasSubstr("Calibrate North..."));
+    EXPECT_THAT(first, HasSubstr("Digitize SOUTH end of north-striking line..."));
     EXPECT_TRUE(Settings.North.Unset);
     EXPECT_EQ(Settings.North.Angle, 0.25L);
     // 270 degrees turned by 0.25 radians (14.32 degrees): 284.
@@ -168,7 +171,7 @@ TEST_F(OutcropsRunTest, TheCentreNeedsAMapPositionAndTheStrikeLinesEndsDoNot) {
     driver.Type("35").Key(kbEnter).Type("1250").Key(kbEnter).Type("sand").Key(kbF9);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(refused.find("No map position - not recorded."), std::string::npos) << refused;
+    EXPECT_THAT(refused, HasSubstr("No map position - not recorded."));
     EXPECT_EQ(FileText("outcrops.dat"), "      6.00        2.28        1250  270 35  sand" + crlf)
         << "the press after the refused one is the centre";
     EXPECT_EQ(speaker.beeps, 4) << "the refused press too";

@@ -1,5 +1,9 @@
+#include <gmock/gmock.h>
 #include "support/ordinary_user.h"
 #include "tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 class PointsRunTest : public TabletRunTest {};
@@ -32,9 +36,9 @@ TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     driver.Key(kbEsc);
     Run();
 
-    EXPECT_NE(prompt.find("Digitizing points..."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Digitizing points..."));
     EXPECT_EQ(note, "  Press digitizer mouse button to register points.  \n");
-    EXPECT_NE(afterFirst.find("║       " + Coords("123.00", "456.00") + "         ║"), std::string::npos)
+    EXPECT_THAT(afterFirst, HasSubstr("║       " + Coords("123.00", "456.00") + "         ║"))
         << "centred in the prompt:\n"
         << afterFirst;
     EXPECT_EQ(FileText("points.dat"),
@@ -111,8 +115,8 @@ TEST_F(PointsRunTest, AFileInADirectoryThatCannotTakeItIsRefused) {
     ChooseFile("/proc/vornel-points.dat");
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Cannot open file /proc/vornel-points.dat"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file /proc/vornel-points.dat"));
     EXPECT_TRUE(CoordsOff) << "the run did not start";
 }
 
@@ -162,7 +166,7 @@ TEST_F(PointsRunTest, AnExistingFileThatCannotBeAppendedToIsLeftAsItIs) {
     Run();
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    EXPECT_NE(shown.find("Cannot open file " + Path("busy.dat")), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + Path("busy.dat")));
     EXPECT_EQ(FileText("busy.dat"), before);
 }
 
@@ -210,7 +214,7 @@ TEST_F(PointsRunTest, TheTabletUnpluggedEndsTheRunWithAMessageAndKeepsEveryPoint
         .Then([&] { shown = Screen(); })
         .Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Digitizer disconnected."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Digitizer disconnected."));
     EXPECT_EQ(FileText("cut.dat"), Coords("1.00", "2.00") + crlf + Coords("3.00", "4.00") + crlf);
     EXPECT_TRUE(CoordsOff) << "the port is closed";
     EXPECT_FALSE(OutputFile.IsOpen());
@@ -222,9 +226,9 @@ TEST_F(PointsRunTest, WithoutTheDigitizerSetUpTheRunDoesNotStart) {
     Command(cmDigitizeLines);
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("NOTE:"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("The program has not been configured for your"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Select output file:"), std::string::npos);
+    EXPECT_THAT(shown, HasSubstr("NOTE:"));
+    EXPECT_THAT(shown, HasSubstr("The program has not been configured for your"));
+    EXPECT_THAT(shown, Not(HasSubstr("Select output file:")));
 }
 
 TEST_F(PointsRunTest, ATabletThatCannotBeOpenedClosesTheFileAgain) {
@@ -234,7 +238,7 @@ TEST_F(PointsRunTest, ATabletThatCannotBeOpenedClosesTheFileAgain) {
     ChooseFile("never.dat");
     driver.Then([&] { shown = Screen(); }).Key(kbEnter);
     Run();
-    EXPECT_NE(shown.find("Could not initialize."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Could not initialize."));
     EXPECT_FALSE(OutputFile.IsOpen());
     EXPECT_EQ(FileText("never.dat"), "");
 }

@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
 #include <ostream>
 #include "tablet_run_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 std::string Repeat(const std::string& s, int n) {
@@ -74,7 +77,7 @@ TEST_P(PromptInputTest, IsServedAtOnceWhileTheTabletIsSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PromptInputTest, ::testing::ValuesIn(promptInputs),
-                         [](const ::testing::TestParamInfo<TPromptInput>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TPromptInput>& testCase) { return testCase.param.name; });
 
 TEST_F(PromptTest, TheStatusLineShowsTheRunsFileAsTheHint) {
     std::string status;
@@ -220,11 +223,11 @@ TEST_P(ShrinkRunTest, APromptOpenedJustBeforeTheTerminalShrinksStandsWhereOneOpe
     driver.Then([&] { fresh = Rows(1, 22); }).Key(kbEsc);
     Run();
     ASSERT_NE(titleBefore.x, -1) << "the prompt was open on the larger screen";
-    EXPECT_NE(fresh.find(c.title), std::string::npos) << fresh;
+    EXPECT_THAT(fresh, HasSubstr(c.title));
     EXPECT_EQ(shrunk, fresh) << "after the shrink:\n" << shrunk << "\nopened after it:\n" << fresh;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ShrinkRunTest, ::testing::ValuesIn(shrinkRuns),
-                         [](const ::testing::TestParamInfo<ShrinkRunCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ShrinkRunCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });

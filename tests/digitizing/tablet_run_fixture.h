@@ -1,7 +1,6 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -63,12 +62,7 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string FileText(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string FileText(const std::string& name) const { return ReadWholeFile(dir / name); }
     void WriteFile(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
     }

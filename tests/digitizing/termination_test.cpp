@@ -87,4 +87,6 @@ TEST_P(TerminationTest, EndsTheRunAndClosesItsFileWithEveryLineRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TerminationTest, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<TTerminationCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TTerminationCase>& testCase) {
+                             return testCase.param.name;
+                         });

@@ -1,5 +1,9 @@
+#include <gmock/gmock.h>
 #include "tablet_run_fixture.h"
 #include <ostream>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 class WellsRunTest : public TabletRunTest {};
@@ -21,7 +25,7 @@ TEST_F(WellsRunTest, EachPressAsksForTheWellsDataAndWritesOneLine) {
     driver.Type("cancelled").Key(kbEsc);
     driver.Key(kbEsc);
     Run();
-    EXPECT_NE(dialog.find("Enter well name and/or other data:"), std::string::npos) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Enter well name and/or other data:"));
     EXPECT_EQ(FileText("wells.dat"),
               "    123.00      456.00  Smith #1 dry" + crlf + Coords("10.00", "20.00") + "  " + crlf);
     EXPECT_EQ(speaker.beeps, 3);
@@ -68,8 +72,8 @@ TEST_F(WellsRunTest, OutcropPositionsHaveTheLayoutOfWells) {
     Send(5, 6);
     driver.Then([&] { dialog = Screen(); }).Type("granite").Key(kbF9).Key(kbEsc);
     Run();
-    EXPECT_NE(prompt.find("Positioning outcrops..."), std::string::npos) << prompt;
-    EXPECT_NE(dialog.find("Enter outcrop data:"), std::string::npos) << dialog;
+    EXPECT_THAT(prompt, HasSubstr("Positioning outcrops..."));
+    EXPECT_THAT(dialog, HasSubstr("Enter outcrop data:"));
     EXPECT_EQ(FileText("pos.dat"), Coords("5.00", "6.00") + "  granite" + crlf);
 }
 
@@ -82,7 +86,7 @@ TEST_F(WellsRunTest, TheDataDialogOffersEarlierEntriesInItsHistory) {
     Send(2, 2);
     driver.Key(kbDown).Then([&] { list = Screen(); }).Key(kbEnter).Key(kbF9).Key(kbEsc);
     Run();
-    EXPECT_NE(list.find("first well"), std::string::npos) << list;
+    EXPECT_THAT(list, HasSubstr("first well"));
     EXPECT_EQ(FileText("hist.dat"),
               Coords("1.00", "1.00") + "  first well" + crlf + Coords("2.00", "2.00") + "  first well" + crlf);
 }
@@ -123,10 +127,10 @@ TEST_P(DataDialogHelpTest, F1ShowsTheRunsHelp) {
     driver.Key(kbF1).Then([&] { help = Screen(); }).Key(kbEsc).Then([&] { after = Screen(); });
     driver.Type("x").Key(kbF9).Key(kbEsc);
     Run();
-    EXPECT_NE(help.find(c.topicText), std::string::npos) << help;
-    EXPECT_EQ(after.find(c.topicText), std::string::npos) << after;
+    EXPECT_THAT(help, HasSubstr(c.topicText));
+    EXPECT_THAT(after, Not(HasSubstr(c.topicText)));
     EXPECT_EQ(FileText("help.dat"), Coords("1.00", "2.00") + "  x" + crlf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DataDialogHelpTest, ::testing::ValuesIn(dataHelpCases),
-                         [](const ::testing::TestParamInfo<TDataHelpCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TDataHelpCase>& testCase) { return testCase.param.name; });

@@ -79,12 +79,12 @@ TEST_F(CalibrationSessionTest, AnAxisCalibrationWritesEachPointYFirst) {
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
 
     const TVector origin{double(raw[0][0]), double(raw[0][1])};
-    const TVector along{raw[1][0] - origin.x, raw[1][1] - origin.y};
-    const TVector across{raw[2][0] - origin.x, raw[2][1] - origin.y};
-    const double scaleX = map[1][0] / Length(along), scaleY = map[2][1] / Length(across);
+    const TVector along{double(raw[1][0]) - origin.x, double(raw[1][1]) - origin.y};
+    const TVector across{double(raw[2][0]) - origin.x, double(raw[2][1]) - origin.y};
+    const double scaleX = double(map[1][0]) / Length(along), scaleY = double(map[2][1]) / Length(across);
     ASSERT_EQ(lines.size(), pressed.size());
     for (size_t i = 0; i < pressed.size(); ++i) {
-        const TVector t{pressed[i][0] - origin.x, pressed[i][1] - origin.y};
+        const TVector t{double(pressed[i][0]) - origin.x, double(pressed[i][1]) - origin.y};
         const double x = scaleX * Dot(t, along) / Length(along), y = scaleY * Dot(t, across) / Length(across);
         const std::vector<double> v = Numbers(lines[i]);
         ASSERT_EQ(v.size(), 2u) << lines[i];
@@ -122,7 +122,7 @@ TEST_F(CalibrationSessionTest, NegativeTabletPositionsInTheAsciiFormatCalibrateA
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
 
     auto proportion = [](long v, long from, long to, long mapFrom, long mapTo) {
-        return mapFrom + double(v - from) / double(to - from) * double(mapTo - mapFrom);
+        return double(mapFrom) + double(v - from) / double(to - from) * double(mapTo - mapFrom);
     };
     ASSERT_EQ(lines.size(), pressed.size());
     for (size_t i = 0; i < pressed.size(); ++i) {

@@ -2,8 +2,11 @@
 // map X shows in the Calibration window, more points mark it, taking it
 // again mends it; the points are saved beside the setup and offered again
 // after a restart.
+#include <gmock/gmock.h>
 #include <string>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -52,7 +55,7 @@ TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOff
         Take(s, tablet, 3000, 6000, "600", "450");
         Expect(s, "Point 4 (marked *) disagrees most with the others.");
         const std::string marked = s.Capture();
-        EXPECT_NE(marked.find("   4*   9000   9000        910        600"), std::string::npos) << marked;
+        EXPECT_THAT(marked, HasSubstr("   4*   9000   9000        910        600"));
 
         // Up twice from the sixth point to the fourth, taken again.
         s.Keys("Up Up r");
@@ -100,7 +103,7 @@ TEST_F(CalibrationWindowSessionTest, AMistypedPointIsSeenMarkedMendedSavedAndOff
     SpacedPress(tablet, 1000, 1000);
     Expect(s, "Map Coordinates");
     const std::string offered = s.Capture();
-    EXPECT_NE(offered.find("Enter X coordinate:    500"), std::string::npos) << offered;
+    EXPECT_THAT(offered, HasSubstr("Enter X coordinate:    500"));
     // One Esc at a time: two at once can reach the program as one
     // sequence and be read as Alt-Esc.
     s.Keys("Escape");

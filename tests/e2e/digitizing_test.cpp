@@ -4,11 +4,14 @@
 // screen showed and against map coordinates worked out here from the known
 // points (a linear solve of the projective map, not the program's own
 // arithmetic).
+#include <gmock/gmock.h>
 #include <array>
 #include <cmath>
 #include <csignal>
 #include <memory>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -21,7 +24,7 @@ class TExpectedMap {
 public:
     TExpectedMap(const std::array<std::array<double, 2>, 4>& raw, const std::array<std::array<double, 2>, 4>& map) {
         double m[8][9] = {};
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             double x = raw[k][0], y = raw[k][1], u = map[k][0], v = map[k][1];
             double r1[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
             double r2[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};
@@ -82,8 +85,8 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     const std::array<std::array<long, 2>, 4> raw = {{{1000, 1000}, {9000, 1500}, {1500, 8000}, {8500, 9500}}};
     const std::array<std::array<long, 2>, 4> map = {{{1000, 5000}, {2000, 5000}, {1000, 6000}, {2000, 6000}}};
     std::array<std::array<double, 2>, 4> rawReal, mapReal;
-    for (int k = 0; k < 4; ++k)
-        for (int j = 0; j < 2; ++j) {
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t j = 0; j < 2; ++j) {
             rawReal[k][j] = double(raw[k][j]);
             mapReal[k][j] = double(map[k][j]);
         }
@@ -186,7 +189,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
 
     std::vector<std::string> points = FileLines(dir / "points.dat");
     ASSERT_EQ(points.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         expectAt(points[i], double(pointRaw[i][0]), double(pointRaw[i][1]), "point");
         EXPECT_EQ(points[i].size(), 22u);
         EXPECT_EQ(Trim(points[i]), shownPoints[i]) << "the file holds what the prompt showed";
@@ -221,7 +224,7 @@ TEST_F(DigitizingSessionTest, CalibrateThenRecordEveryKindOfDataInMapCoordinates
     std::snprintf(dipText, sizeof dipText, "%5.0f", dipDirection);
     EXPECT_EQ(o.substr(34, 5), dipText) << o;
     EXPECT_EQ(o.substr(39), " 30  sandstone");
-    EXPECT_NE(dataDialog.find(Trim(dipText)), std::string::npos) << "the dialog showed it\n" << dataDialog;
+    EXPECT_THAT(dataDialog, HasSubstr(Trim(dipText))) << "the dialog showed it\n" << dataDialog;
 }
 
 // The tablet's cable pulled in the middle of a lines run (here tablet-sim

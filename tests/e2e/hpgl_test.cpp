@@ -1,9 +1,12 @@
 // The HPGL command in a real terminal, on the file of a lines run made in
 // the same session with the simulated tablet: from the File menu, the
 // run's strokes become a plot on A4.
+#include <gmock/gmock.h>
 #include <algorithm>
 #include <cmath>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -126,8 +129,7 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
     plot << in.rdbuf();
     EXPECT_EQ(plot.str(), ExpectedPlot(segments));
     // 200 x 200 map units in 7600 x 11080 units of plot area: 38 a map unit.
-    EXPECT_NE(plot.str().find("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n"), std::string::npos)
-        << plot.str();
+    EXPECT_THAT(plot.str(), HasSubstr("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n")) << plot.str();
 }
 
 // Turned 90 degrees: the map's X runs up the sheet and its Y to the left,
@@ -184,5 +186,5 @@ TEST_F(HpglSessionTest, APlotTurned90DegreesIsThePlotOfTheTurnedMap) {
     // units a map unit (11080 / 300 against 7600 / 200): the map's lower
     // left (1000, 5000) at the right of the sheet, 200 map units from its
     // left edge, and (1300, 5000) straight above it at the top.
-    EXPECT_NE(plot.str().find("PU 7787,400;\r\nPD 7787,11480,"), std::string::npos) << plot.str();
+    EXPECT_THAT(plot.str(), HasSubstr("PU 7787,400;\r\nPD 7787,11480,")) << plot.str();
 }

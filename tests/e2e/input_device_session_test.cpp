@@ -2,7 +2,10 @@
 // events into a FIFO, the built program in a terminal is set up for the
 // input device, calibrated to a map and traces a line, and the file holds
 // the map coordinates of the points the pen touched.
+#include <gmock/gmock.h>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
 
 using namespace tablet_session;
 
@@ -63,5 +66,5 @@ TEST_F(InputDeviceSessionTest, ALinesRunFromTheInputDeviceWritesMapCoordinates) 
     // the input device.
     std::ifstream companion(dir / "VORNEL.INI");
     std::string text((std::istreambuf_iterator<char>(companion)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("format.device = input"), std::string::npos) << text;
+    EXPECT_THAT(text, HasSubstr("format.device = input"));
 }

@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPageTest,
                                                "--help",
                                                "usage:",
                                                {".SH SCRIPT", "wait-open", "stream", "SIGTERM", "1 and 3 press"}}),
-                         [](const ::testing::TestParamInfo<TPageCase>& info) {
+                         [](const ::testing::TestParamInfo<TPageCase>& testCase) {
                              // The program, and the command of a usage of its own ("vornel export").
-                             std::string name = info.param.program;
-                             const std::string argument = info.param.usageArgument;
+                             std::string name = testCase.param.program;
+                             const std::string argument = testCase.param.usageArgument;
                              if (argument[0] != '-') name += argument.substr(0, argument.find(' '));
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +6,8 @@
 #include <unistd.h>
 #include <vector>
 #include "tmux_session.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 // The program copied into a folder whose path is longer than 130
@@ -78,7 +81,7 @@ TEST_F(LongPathsProgramTest, MessagesTitlesAndTheFileDialogTakeLongAndOddNames) 
     ASSERT_TRUE(s.WaitFor("VORNEL.HLP")) << s.Capture();
     std::string screen = s.Capture();
     EXPECT_EQ(BoxText(screen, " ERROR! "), "Cannot open file " + dir.string() + "/VORNEL.HLP") << screen;
-    EXPECT_NE(screen.find("╔═[■]"), std::string::npos) << "the close icon is on the screen: " << screen;
+    EXPECT_THAT(screen, HasSubstr("╔═[■]")) << "the close icon is on the screen: " << screen;
     s.Keys("Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include "support/support.h"
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include "tmux_session.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 std::string Binary() { return std::string(VORNEL_BINARY_DIR) + "/vornel"; }
@@ -44,10 +48,10 @@ TEST(Usage, SlashQuestionPrintsTheUsageAndExitsZero) {
     int status = -1;
     std::string out = RunCommandOutput(Binary() + " /?", status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("A quick and easy digitizing program for geologists."), std::string::npos) << out;
-    EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
-    EXPECT_NE(out.find("Options:  /C <filename>  User-defined configuration file"), std::string::npos);
-    EXPECT_NE(out.find("          /H or ?  this help screen"), std::string::npos);
+    EXPECT_THAT(out, HasSubstr("A quick and easy digitizing program for geologists."));
+    EXPECT_THAT(out, HasSubstr("Usage:  VORNEL [options]"));
+    EXPECT_THAT(out, HasSubstr("Options:  /C <filename>  User-defined configuration file"));
+    EXPECT_THAT(out, HasSubstr("          /H or ?  this help screen"));
 }
 
 // As Linux programs do: the usage or the version, exit status 0, and no
@@ -58,8 +62,8 @@ TEST(Usage, HelpAndVersionNeedNoTerminal) {
         int status = -1;
         const std::string out = RunCommandOutput("env -u TERM " + Binary() + help + " </dev/null 2>&1", status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << help;
-        EXPECT_NE(out.find("Usage:  VORNEL [options]"), std::string::npos) << out;
-        EXPECT_NE(out.find("          -h or --help  this help screen"), std::string::npos) << out;
+        EXPECT_THAT(out, HasSubstr("Usage:  VORNEL [options]"));
+        EXPECT_THAT(out, HasSubstr("          -h or --help  this help screen"));
     }
     int status = -1;
     const std::string out = RunCommandOutput("env -u TERM " + Binary() + " --version </dev/null 2>&1", status);
@@ -80,8 +84,8 @@ TEST_F(ProgramTest, StartsWithTheAboutBoxThenShowsTheMenuBarAndQuitsCleanlyWithA
     if (HasFatalFailure()) return;
     std::string screen = s.Capture();
     EXPECT_EQ(screen.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
-    EXPECT_NE(screen.find("F10 Menu"), std::string::npos);
-    EXPECT_NE(screen.find("▓▓▓▓"), std::string::npos);
+    EXPECT_THAT(screen, HasSubstr("F10 Menu"));
+    EXPECT_THAT(screen, HasSubstr("▓▓▓▓"));
     s.Keys("F10");
     ASSERT_TRUE(s.WaitFor("File options...")) << s.Capture();
     s.Keys("Down");
@@ -110,14 +114,14 @@ TEST_F(ProgramTest, DosShellRefusesASecondCopyAndRedrawsWholeAfterExit) {
     ASSERT_TRUE(s.WaitFor("Type EXIT to return to Vornel...")) << s.Capture();
     // The shell's prompt starts a line of its own under the note.
     ASSERT_TRUE(s.WaitFor("shell$")) << s.Capture();
-    EXPECT_NE(s.Capture().find("Type EXIT to return to Vornel...\nshell$"), std::string::npos) << s.Capture();
+    EXPECT_THAT(s.Capture(), HasSubstr("Type EXIT to return to Vornel...\nshell$")) << s.Capture();
     s.Keys(TTmuxSession::Quote(Program()) + " Enter");
     ASSERT_TRUE(s.WaitFor("Program already resident!  Type EXIT to return...")) << s.Capture();
     s.Keys("exit Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
     std::string screen = s.Capture();
-    EXPECT_EQ(screen.find("Type EXIT"), std::string::npos) << "redrawn whole: " << screen;
-    EXPECT_NE(screen.find("▓▓▓▓"), std::string::npos);
+    EXPECT_THAT(screen, Not(HasSubstr("Type EXIT"))) << "redrawn whole: " << screen;
+    EXPECT_THAT(screen, HasSubstr("▓▓▓▓"));
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead());
     EXPECT_EQ(s.ExitStatus(), 0);
@@ -195,8 +199,8 @@ TEST_F(ProgramTest, WideAndCombiningCharactersKeepTheRowsAligned) {
     s.Keys(TTmuxSession::Quote("地図データ.txt") + " Enter");
     ASSERT_TRUE(s.WaitFor("plain ascii line")) << s.Capture();
     std::string screen = s.Capture();
-    EXPECT_NE(screen.find("/地図データ.txt"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("cafe\xCC\x81 noted"), std::string::npos) << screen;
+    EXPECT_THAT(screen, HasSubstr("/地図データ.txt"));
+    EXPECT_THAT(screen, HasSubstr("cafe\xCC\x81 noted"));
     // The blanks after each line up to the scroll bar: the CJK line is six
     // cells wider than the ASCII one (nine wide characters and " end"
     // against sixteen), and the combining mark takes no cell.
@@ -239,7 +243,7 @@ TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
     s.Keys("Space");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
     s.Pause(300);
-    EXPECT_EQ(s.Capture().find("has not been configured"), std::string::npos) << s.Capture();
+    EXPECT_THAT(s.Capture(), Not(HasSubstr("has not been configured"))) << s.Capture();
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_GT(std::filesystem::last_write_time(dir / "site.DEF"), longAgo) << "saved again at exit";
@@ -248,8 +252,8 @@ TEST_F(ProgramTest, ASavedSetupIsLoadedAtTheNextStartWithoutTheNote) {
 
 namespace {
 std::vector<uint8_t> Bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ReadWholeFile(p);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 }
 
@@ -298,7 +302,7 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     s.Keys("Space");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << s.Capture();
     s.Pause(300);
-    EXPECT_EQ(s.Capture().find("has not been configured"), std::string::npos) << s.Capture();
+    EXPECT_THAT(s.Capture(), Not(HasSubstr("has not been configured"))) << s.Capture();
     s.Keys("F9");
     EXPECT_TRUE(s.WaitFor("1234.00     5678.00"))
         << "the tablet's position on the top line: " << s.Capture() << tablet.Capture();
@@ -309,8 +313,8 @@ TEST_F(ProgramTest, ATabletSetUpInTheDialogsAndSavedIsReadInItsFormatAtTheNextSt
     s.Keys("c");
     ASSERT_TRUE(s.WaitFor("Set parameters to match those of your digitizer.")) << s.Capture();
     std::string comm = s.Capture();
-    EXPECT_NE(comm.find("(•) 4800"), std::string::npos) << comm;
-    EXPECT_NE(comm.find("(•) COM2"), std::string::npos) << comm;
+    EXPECT_THAT(comm, HasSubstr("(•) 4800"));
+    EXPECT_THAT(comm, HasSubstr("(•) COM2"));
     s.Keys("Escape");
     s.Pause();
     s.Keys("M-x");
@@ -327,7 +331,7 @@ TEST_F(ProgramTest, F1InTheOpenFileMenuShowsTheTopicOfViewAFile) {
     ASSERT_TRUE(s.WaitFor("View a file on screen.")) << s.Capture();
     s.Keys("F1");
     ASSERT_TRUE(s.WaitFor("Choose a text file in the file dialog")) << "topic 1296: " << s.Capture();
-    EXPECT_NE(s.Capture().find("Vornel Help Screen"), std::string::npos) << s.Capture();
+    EXPECT_THAT(s.Capture(), HasSubstr("Vornel Help Screen")) << s.Capture();
     s.Keys("Escape");
     ASSERT_TRUE(s.WaitFor("View a file on screen.")) << "back in the open menu: " << s.Capture();
     s.Pause();
@@ -366,7 +370,7 @@ TEST_F(DemoTest, InAnEightyByTwentyFourTerminalVornelGetsTheWholeScreen) {
     EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_EQ(Line(screen, 23).rfind(" F10 Menu  F9 Coords on/off", 0), 0u)
         << "the status line is the last row: " << screen;
-    EXPECT_EQ(screen.find("Vornel needs"), std::string::npos) << screen;
+    EXPECT_THAT(screen, Not(HasSubstr("Vornel needs")));
     // The tablet has a window of its own; F12 goes there and back.
     s.Keys("F12");
     ASSERT_TRUE(s.WaitFor("F12 switches between Vornel and the tablet.")) << s.Capture();
@@ -393,7 +397,7 @@ TEST_F(DemoTest, InATallTerminalTheTabletShowsBelowVornel) {
     EXPECT_EQ(Line(screen, 0).rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << screen;
     EXPECT_EQ(Line(screen, 32).rfind(" F10 Menu", 0), 0u) << "Vornel takes the rows the tablet leaves: " << screen;
     EXPECT_EQ(Line(screen, 34), "F12 switches between Vornel and the tablet.") << screen;
-    EXPECT_NE(screen.find("100,100 step 10 ascii"), std::string::npos) << screen;
+    EXPECT_THAT(screen, HasSubstr("100,100 step 10 ascii"));
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
 }
@@ -454,11 +458,13 @@ TEST_P(TerminalTypeTest, AnUnusableTerminalIsRefusedInOneLineWithExitCodeOne) {
     EXPECT_EQ(exitCode, 1) << shown;
     EXPECT_EQ(shown.rfind("vornel: ", 0), 0u) << "nothing drawn before it: " << shown;
     EXPECT_EQ(shown.find('\n'), shown.size() - 1) << "one line: " << shown;
-    EXPECT_NE(shown.find(GetParam().named), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr(GetParam().named));
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, TerminalTypeTest,
                          ::testing::Values(TTerminalTypeCase{"Dumb", "dumb", "no cursor addressing"},
                                            TTerminalTypeCase{"Unknown", "no-such-terminal", "\"no-such-terminal\""},
                                            TTerminalTypeCase{"Unset", "", "TERM is not set"}),
-                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TTerminalTypeCase>& testCase) {
+                             return testCase.param.name;
+                         });

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include <vector>
 #include "program_on_pty.h"
 #include "terminating_signals.h"
+
+using ::testing::HasSubstr;
 
 // The real program on a pseudo-terminal of the test's own: whatever signal
 // ends it, the terminal is left as the program found it.
@@ -68,8 +71,8 @@ TEST_P(SignalToTheProgram, LeavesTheTerminalAsItWas) {
         break;
     }
     std::string after = run.AfterSignal();
-    EXPECT_NE(after.find(mouseOff), std::string::npos) << "mouse reporting off";
-    EXPECT_NE(after.find(leaveScreen), std::string::npos) << "the program's screen left";
+    EXPECT_THAT(after, HasSubstr(mouseOff)) << "mouse reporting off";
+    EXPECT_THAT(after, HasSubstr(leaveScreen)) << "the program's screen left";
     EXPECT_EQ(run.modesAfter.c_lflag, run.modes.c_lflag) << "line editing, echo and signal keys back";
     EXPECT_EQ(run.modesAfter.c_iflag, run.modes.c_iflag);
     EXPECT_EQ(run.modesAfter.c_oflag, run.modes.c_oflag);

@@ -1,14 +1,18 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/support.h"
 #include "terminating_signals.h"
 #include "tmux_session.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The real program in a terminal (a tmux pane) started from a shell, as a
 // user starts it: whatever signal ends it, or stops it, the shell gets its
@@ -18,17 +22,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Waits for a file the shell writes, whole once it ends in a line end.
 bool WaitForFile(const fs::path& p, int ms = 10000) {
     for (int waited = 0; waited < ms; waited += 50) {
-        std::string text = FileText(p);
+        std::string text = ReadWholeFile(p);
         if (!text.empty() && text.back() == '\n') return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -69,7 +66,7 @@ protected:
     }
     int Pid() {
         if (!WaitForFile(dir / "pid")) return -1;
-        return std::stoi(FileText(dir / "pid"));
+        return std::stoi(ReadWholeFile(dir / "pid"));
     }
     // Past the About box and the first start's note to the menu bar.
     bool PastTheStart(TTmuxSession& s) {
@@ -121,11 +118,11 @@ TEST_P(EachSignalInATerminal, GivesTheShellItsTerminalBackAsItWas) {
     }
     ASSERT_TRUE(WaitForFile(dir / "status")) << "the program did not end: " << s.Capture();
     int expected = c.ending == TEnding::notAtAll ? 0 : 128 + c.number;
-    EXPECT_EQ(std::stoi(FileText(dir / "status")), expected);
-    EXPECT_EQ(FileText(dir / "after"), FileText(dir / "before")) << "the line settings";
+    EXPECT_EQ(std::stoi(ReadWholeFile(dir / "status")), expected);
+    EXPECT_EQ(ReadWholeFile(dir / "after"), ReadWholeFile(dir / "before")) << "the line settings";
     EXPECT_EQ(TerminalState(s), normalState);
     std::string shown = s.Capture();
-    EXPECT_EQ(shown.find("F10 Menu"), std::string::npos) << "the shell's own screen is back:\n" << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("F10 Menu"))) << "the shell's own screen is back:\n" << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmux, EachSignalInATerminal, ::testing::ValuesIn(TerminatingSignals()), SignalRunName);
@@ -146,14 +143,14 @@ TEST_F(SignalsInATerminal, AStoppedProgramGivesTheTerminalBackAndRedrawsWhenCont
     EXPECT_EQ(TerminalState(s), normalState);
     s.Keys(TTmuxSession::Quote("stty -g > during") + " Enter");
     ASSERT_TRUE(WaitForFile(dir / "during")) << s.Capture();
-    EXPECT_EQ(FileText(dir / "during"), FileText(dir / "before")) << "the line settings while stopped";
+    EXPECT_EQ(ReadWholeFile(dir / "during"), ReadWholeFile(dir / "before")) << "the line settings while stopped";
     s.Keys("clear Enter");
     TTmuxSession::Pause(300);
     s.Keys("fg Enter");
     ASSERT_TRUE(s.WaitFor("F9 Coords on/off")) << "the whole screen is drawn again: " << s.Capture();
     std::string shown = s.Capture();
     EXPECT_EQ(shown.rfind(" File  Setup  Digitize  Window  Help", 0), 0u) << shown;
-    EXPECT_EQ(shown.find("Stopped"), std::string::npos) << shown;
+    EXPECT_THAT(shown, Not(HasSubstr("Stopped")));
     EXPECT_EQ(TerminalState(s).rfind(programState, 0), 0u) << TerminalState(s);
     s.Keys("F10");
     EXPECT_TRUE(s.WaitFor("File options...")) << "keys are read again: " << s.Capture();
@@ -163,7 +160,7 @@ TEST_F(SignalsInATerminal, AStoppedProgramGivesTheTerminalBackAndRedrawsWhenCont
     ASSERT_TRUE(s.WaitFor("$ ")) << s.Capture();
     s.Keys(TTmuxSession::Quote("stty -g > after") + " Enter");
     ASSERT_TRUE(WaitForFile(dir / "after")) << s.Capture();
-    EXPECT_EQ(FileText(dir / "after"), FileText(dir / "before"));
+    EXPECT_EQ(ReadWholeFile(dir / "after"), ReadWholeFile(dir / "before"));
     EXPECT_EQ(TerminalState(s), normalState);
 }
 
@@ -181,8 +178,8 @@ TEST_F(SignalsInATerminal, ClosingTheTerminalSavesTheSetupAsAltXDoes) {
     EXPECT_FALSE(fs::exists(dir / "VORNEL.DEF")) << "nothing is saved before the end";
     s.CloseTerminal();
     ASSERT_TRUE(WaitForFile(dir / "status")) << "the program did not end";
-    EXPECT_EQ(FileText(dir / "status"), std::to_string(128 + SIGHUP) + "\n");
-    std::string file = FileText(dir / "VORNEL.DEF");
+    EXPECT_EQ(ReadWholeFile(dir / "status"), std::to_string(128 + SIGHUP) + "\n");
+    std::string file = ReadWholeFile(dir / "VORNEL.DEF");
     ASSERT_EQ(file.size(), 493u);
     EXPECT_EQ(file.substr(1, 20), " VORNEL CONFIG FILE ");
     // Baud, parity, port, data bits, stop bits and format choices, a word each.

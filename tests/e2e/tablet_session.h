@@ -2,17 +2,17 @@
 // A session of the built program in tmux with tablet-sim on COM1, in a
 // folder of the test's own: the tablet driven by script, the screen read
 // back, the files written read line by line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/support.h"
 #include "tmux_session.h"
 
 namespace tablet_session {
@@ -53,8 +53,7 @@ private:
 };
 
 inline std::vector<std::string> FileLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile(path);
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -121,7 +120,8 @@ protected:
     void ExpectGone(TTmuxSession& s, const std::string& text) {
         for (int waited = 0; waited < 10000 && s.Capture().find(text) != std::string::npos; waited += 50)
             TTmuxSession::Pause(50);
-        ASSERT_EQ(s.Capture().find(text), std::string::npos) << "still shown: \"" << text << "\"\n" << s.Capture();
+        ASSERT_THAT(s.Capture(), ::testing::Not(::testing::HasSubstr(text))) << "still shown: \"" << text << "\"\n"
+                                                                             << s.Capture();
     }
     // Waits until a run has written n lines to its file: each record a run
     // takes is written at once, so this is the moment it was taken.
@@ -177,7 +177,7 @@ protected:
                       const std::array<std::array<long, 2>, 4>& map) {
         StartMapCalibration(s);
         const char* names[] = {"first", "second", "third", "fourth"};
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k) {
             Expect(s, std::string("Digitize ") + names[k] + " known point...");
             SpacedPress(tablet, raw[k][0], raw[k][1]);
             Expect(s, "Map Coordinates");

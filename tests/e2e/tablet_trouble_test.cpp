@@ -2,8 +2,12 @@
 // calibration has no map coordinates for, of a tablet unplugged with no run
 // open, and of a data file at the file-size limit: the real program in a
 // terminal with tablet-sim.
+#include <gmock/gmock.h>
 #include <memory>
 #include "tablet_session.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace tablet_session;
 
@@ -41,7 +45,7 @@ TEST_F(TabletTroubleSessionTest, NoiseOnTheLineIsCountedAndNeverRecorded) {
     tablet.PressAt(300, 400);
     ExpectFileLines(s, dir / "noise.dat", 2);
     std::string top = s.Capture().substr(0, 80);
-    EXPECT_NE(top.find("3 unreadable"), std::string::npos) << top;
+    EXPECT_THAT(top, HasSubstr("3 unreadable"));
     s.Keys("Escape");
     Expect(s, "F9 Coords on/off");
     s.Keys("M-x");
@@ -102,7 +106,7 @@ TEST_F(TabletTroubleSessionTest, ATabletUnpluggedWithNoRunOpenShowsOnTheTopLineA
     tablet.reset();
     ExpectTopRight(s, "Digitizer disconnected.");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(s.Capture().find("ERROR!"), std::string::npos) << "no box\n" << s.Capture();
+    EXPECT_THAT(s.Capture(), Not(HasSubstr("ERROR!"))) << "no box\n" << s.Capture();
     tablet = std::make_unique<TScriptedTablet>(dir / "tablet", dir / "tablet2.log");
     ASSERT_TRUE(tablet->Ready());
     s.Keys("F9");
@@ -117,7 +121,7 @@ TEST_F(TabletTroubleSessionTest, ATabletUnpluggedWithNoRunOpenShowsOnTheTopLineA
 // error and goes on; the program is not ended by the limit's signal, and
 // the file keeps only whole lines.
 TEST_F(TabletTroubleSessionTest, AtTheFileSizeLimitAPointsRunShowsTheOutputErrorAndTheFileStaysWhole) {
-    constexpr size_t limit = 64 * 1024, lineBytes = 24;
+    constexpr size_t limit = size_t(64) * 1024, lineBytes = 24;
     // Room for one more line, and 16 bytes of the next: whole lines and
     // one of blanks before them, limit - 40 bytes.
     const size_t before = limit - lineBytes - 16, lines = (before - 2) / lineBytes;

@@ -178,7 +178,7 @@ TEST_F(ExportFailure, AFullDiskLeavesNeitherTheOutputNorItsTemporaryFiles) {
     rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
-    small.rlim_cur = 64 * 1024;
+    small.rlim_cur = rlim_t(64) * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool ran[2];
     std::string problems[2];

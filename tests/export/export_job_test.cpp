@@ -237,6 +237,6 @@ TEST_P(EveryInstalledFormat, TakesTheLinesOfARunAndReadsBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, EveryInstalledFormat, ::testing::ValuesIn(InstalledDrivers()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return CaseName(info.index, info.param);
+                         [](const ::testing::TestParamInfo<std::string>& testCase) {
+                             return CaseName(testCase.index, testCase.param);
                          });

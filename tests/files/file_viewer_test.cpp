@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include "files/file_viewer.h"
 #include "toolkit/scrollbar.h"
 #include "ui/commands.h"
 #include "viewer_fixture.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class FileViewerTest : public ViewerTest {
@@ -77,8 +80,8 @@ TEST_F(FileViewerTest, AnEmptyFileHasAZeroLimitAndAMissingOneGivesTheError) {
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     std::string missing = (dir / "missing.txt").string();
     EXPECT_FALSE(OpenViewerWindow(missing));
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos);
-    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + missing));
     EXPECT_EQ(Windows().size(), 1u);
 }
 

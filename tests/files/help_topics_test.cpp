@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-0", 0}, NumberCase{"+12", 12}, NumberCase{"+", 0},
                       NumberCase{"12\t", 0},  // only blanks are trimmed
                       NumberCase{"  12 34", 0}, NumberCase{" 4368x", 0}, NumberCase{"0x10", 0}, NumberCase{"$1110", 0},
-                      NumberCase{"\x01", 0}),
+                      NumberCase{"\x01", 0}, NumberCase{"+-12", 0}, NumberCase{"--12", 0}),
     TPrintedCaseName());
 
 struct CoverCase {

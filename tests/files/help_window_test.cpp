@@ -1,6 +1,10 @@
+#include <gmock/gmock.h>
 #include "files/help_window.h"
 #include "ui/commands.h"
 #include "viewer_fixture.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 std::string Lines(int n, const std::string& word) {
@@ -47,18 +51,18 @@ protected:
 TEST_F(HelpWindowTest, TheTopicCoveringTheContextIsShownInAWindowAsTallAsItNeeds) {
     Show(0x1110);
     EXPECT_EQ(size, (TPoint{70, 5}));
-    EXPECT_NE(text.find("comm 3"), std::string::npos) << text;
-    EXPECT_EQ(text.find("viewer 1"), std::string::npos);
+    EXPECT_THAT(text, HasSubstr("comm 3"));
+    EXPECT_THAT(text, Not(HasSubstr("viewer 1")));
     Show(0x111F);
-    EXPECT_NE(text.find("comm 1"), std::string::npos) << "a topic serves sixteen contexts";
+    EXPECT_THAT(text, HasSubstr("comm 1")) << "a topic serves sixteen contexts";
     Show(hcViewer);
     EXPECT_EQ(size, (TPoint{70, 18})) << "30 lines give the highest window";
-    EXPECT_NE(text.find("viewer 1"), std::string::npos);
+    EXPECT_THAT(text, HasSubstr("viewer 1"));
 }
 
 TEST_F(HelpWindowTest, ContextZeroShowsTheFirstTopicThatReadsAsZero) {
     Show(0);
-    EXPECT_NE(text.find("welcome text"), std::string::npos) << text;
+    EXPECT_THAT(text, HasSubstr("welcome text"));
     EXPECT_EQ(size.y, 3) << "one line and the frame";
 }
 
@@ -66,13 +70,13 @@ TEST_F(HelpWindowTest, NoTopicOrAnEmptyTopicSaysHelpIsNotAvailable) {
     for (auto [ctx, height] : {std::pair{uint16_t(0x5000), 4}, {uint16_t(0x1120), 5}}) {
         Show(ctx);
         EXPECT_EQ(size, (TPoint{70, height})) << std::hex << ctx << ": an empty topic keeps its empty line";
-        EXPECT_NE(text.find("                 Help not available in this context."), std::string::npos) << text;
+        EXPECT_THAT(text, HasSubstr("                 Help not available in this context."));
     }
 }
 
 TEST_F(HelpWindowTest, ATopicEndingAtTheEndOfTheFileIsShownWhole) {
     Show(0x1130);
-    EXPECT_NE(text.find("calibrate to the end of the file"), std::string::npos) << text;
+    EXPECT_THAT(text, HasSubstr("calibrate to the end of the file"));
 }
 
 TEST_F(HelpWindowTest, TheHelpWindowIsYellowOnMagentaAndTitledHelp) {
@@ -87,7 +91,7 @@ TEST_F(HelpWindowTest, TheHelpWindowIsYellowOnMagentaAndTitledHelp) {
         .Key(kbEsc);
     ShowHelp(0x1110, helpFile);
     EXPECT_EQ(attr, 0x5E);
-    EXPECT_NE(title.find(" Help "), std::string::npos);
+    EXPECT_THAT(title, HasSubstr(" Help "));
 }
 
 TEST_F(HelpWindowTest, AHelpRequestWhileHelpIsOpenDoesNothing) {
@@ -108,8 +112,8 @@ TEST_F(HelpWindowTest, AMissingHelpFileGivesTheErrorWithItsFullName) {
     std::string missing = (dir / "NOPE.HLP").string();
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter);
     ShowHelp(0, missing);
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos);
-    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + missing));
 }
 
 TEST_F(HelpWindowTest, TheWheelScrollsALongTopic) {

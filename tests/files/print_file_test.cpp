@@ -1,18 +1,14 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <ostream>
-#include <sstream>
 #include "files/print_file.h"
 #include "settings/settings.h"
 #include "ui/commands.h"
 #include "viewer_fixture.h"
 
+using ::testing::HasSubstr;
+
 namespace {
-std::string ReadBack(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The printers of the host, or a recording one, for LPT1 from the settings.
 class PrintFileTest : public ViewerTest {
@@ -42,7 +38,7 @@ TEST_F(PrintFileTest, AFileNamedAsLpt1GetsEachLineWithCrLfAndThenOneFormFeed) {
     Choose(name);
     PrintFile("*.*");
     EXPECT_TRUE(driver.ScriptDone()) << "nothing was asked";
-    EXPECT_EQ(ReadBack(dir / "printer"), "alpha\r\nbeta\r\n\r\ngamma\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "alpha\r\nbeta\r\n\r\ngamma\r\n\f");
     app.Flush();
     EXPECT_EQ(Find("Printing file...").x, -1) << "the prompt is gone";
 }
@@ -52,7 +48,7 @@ TEST_F(PrintFileTest, AnEmptyFileSendsOnlyTheFormFeed) {
     std::string name = Write("empty.txt", "");
     Choose(name);
     PrintFile("*.*");
-    EXPECT_EQ(ReadBack(dir / "printer"), "\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "\f");
 }
 
 TEST_F(PrintFileTest, ALongLineKeepsItsFirst255Characters) {
@@ -68,7 +64,7 @@ TEST_F(PrintFileTest, ACommandAsLpt1ReceivesTheSameBytes) {
     std::string name = Write("notes.txt", "alpha\nbeta\n");
     Choose(name);
     PrintFile("*.*");
-    EXPECT_EQ(ReadBack(dir / "out"), "alpha\r\nbeta\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "out"), "alpha\r\nbeta\r\n\f");
 }
 
 TEST_F(PrintFileTest, CancelInTheFileDialogPrintsNothingAndAsksNoPrinter) {
@@ -84,8 +80,8 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedIsNamedAndNoPrinterIsAsked) {
     std::string missing = (dir / "missing.txt").string();
     Choose(missing).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Cannot open file " + missing));
     EXPECT_TRUE(recorder.asked.empty());
 }
 
@@ -105,8 +101,8 @@ TEST_F(PrintFileTest, APathThatCannotBeOpenedIsAPrinterNotOnLine) {
     std::string name = Write("notes.txt", "x\n");
     Choose(name).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Check for printer online."));
 }
 
 // The Enter that ends the file dialog is read together with a smaller
@@ -134,7 +130,7 @@ TEST_F(PrintFileTest, TheBoxOpenedByAKeyReadWithANewSizeIsMadeForIt) {
         .Key(kbEnter);
     PrintFile("*.*");
     EXPECT_EQ(box, TRect(0, 7, 80, 15)) << "centred on the 80 x 22 desktop, one row taller for the wrapped text";
-    EXPECT_NE(shown.find(fileName), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr(fileName));
     EXPECT_TRUE(recorder.asked.empty());
 }
 
@@ -167,8 +163,8 @@ TEST_P(PrinterReadinessTest, APrinterNotReadyGetsNoByteAndSaysCheckForPrinterOnl
     } else {
         EXPECT_EQ(recorder.bytes, "");
         EXPECT_TRUE(recorder.opened.empty()) << "the status is read before the printer is opened";
-        EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Check for printer online."), std::string::npos) << shown;
+        EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+        EXPECT_THAT(shown, HasSubstr("Check for printer online."));
     }
 }
 
@@ -179,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterReadinessTest,
                                            ReadinessCase{"TimeOut", 0x91, false}, ReadinessCase{"IoError", 0x98, false},
                                            ReadinessCase{"OutOfPaper", 0xB0, false}, ReadinessCase{"Busy", 0x10, false},
                                            ReadinessCase{"NothingAtAll", 0x00, false}),
-                         [](const ::testing::TestParamInfo<ReadinessCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ReadinessCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFollows) {
@@ -195,8 +191,8 @@ TEST_F(PrintFileTest, AKeyStopsPrintingAfterTheCurrentLineAndTheFormFeedStillFol
     Choose(name);
     PrintFile("*.*");
     EXPECT_EQ(recorder.bytes, "one\r\n\f");
-    EXPECT_NE(prompt.find("Printing file..."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("Hit any key to stop printing."), std::string::npos) << prompt;
+    EXPECT_THAT(prompt, HasSubstr("Printing file..."));
+    EXPECT_THAT(prompt, HasSubstr("Hit any key to stop printing."));
 }
 
 TEST_F(PrintFileTest, ATerminationRequestStopsPrintingAsAKeyDoes) {
@@ -250,8 +246,8 @@ TEST_F(PrintFileTest, RetryAfterAFailedWriteSendsTheRest) {
     std::string name = Write("notes.txt", "one\ntwo\n");
     Choose(name).Then([&] { question = Row(24); }).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: out of paper"), std::string::npos) << question;
-    EXPECT_NE(question.find("Enter Retry  Esc Cancel"), std::string::npos) << question;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: out of paper"));
+    EXPECT_THAT(question, HasSubstr("Enter Retry  Esc Cancel"));
     EXPECT_EQ(recorder.bytes, "one\r\ntwo\r\n\f");
     EXPECT_TRUE(driver.ScriptDone()) << "no box after the retry";
 }
@@ -275,8 +271,8 @@ TEST_F(PrintFileTest, CancelAfterAFailedWriteStopsPrintingTriesTheFormFeedAndSay
     EXPECT_EQ(recorder.failedWrites, 2) << "the first line, then the form feed once, unasked";
     EXPECT_EQ(recorder.bytes, "");
     EXPECT_EQ(recorder.closes, 1);
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: out of paper"));
 }
 
 TEST_F(PrintFileTest, CancelWhenTheFormFeedFailsEjectsNoMoreAndSaysWhy) {
@@ -287,7 +283,7 @@ TEST_F(PrintFileTest, CancelWhenTheFormFeedFailsEjectsNoMoreAndSaysWhy) {
     PrintFile("*.*");
     EXPECT_EQ(recorder.bytes, "one\r\n");
     EXPECT_EQ(recorder.failedWrites, 1);
-    EXPECT_NE(shown.find("Printing stopped: out of paper"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: out of paper"));
 }
 
 TEST_F(PrintFileTest, AFullDiskAsPrinterAsksAndCancelStopsWithTheReason) {
@@ -296,8 +292,8 @@ TEST_F(PrintFileTest, AFullDiskAsPrinterAsksAndCancelStopsWithTheReason) {
     std::string name = Write("notes.txt", "one\ntwo\n");
     Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: No space left on device"), std::string::npos) << question;
-    EXPECT_NE(shown.find("Printing stopped: No space left on device"), std::string::npos) << shown;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: No space left on device"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: No space left on device"));
 }
 
 TEST_F(PrintFileTest, APrintCommandThatFailsIsReportedWithItsOwnWords) {
@@ -305,8 +301,8 @@ TEST_F(PrintFileTest, APrintCommandThatFailsIsReportedWithItsOwnWords) {
     std::string name = Write("notes.txt", "one\n");
     Choose(name).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(shown.find("PRINTER ERROR!"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Printing stopped: lp: no default destination"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("PRINTER ERROR!"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: lp: no default destination"));
 }
 
 TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd) {
@@ -318,8 +314,8 @@ TEST_F(PrintFileTest, APrintCommandThatEndsEarlyIsAFailedWriteNotTheProgramsEnd)
     std::string question;
     Choose(name).Then([&] { question = Row(24); }).Key(kbEsc).Then(Keep(shown)).Key(kbEnter);
     PrintFile("*.*");
-    EXPECT_NE(question.find("Cannot write to LPT1: the print command took no more"), std::string::npos) << question;
-    EXPECT_NE(shown.find("Printing stopped: the print command took no more"), std::string::npos) << shown;
+    EXPECT_THAT(question, HasSubstr("Cannot write to LPT1: the print command took no more"));
+    EXPECT_THAT(shown, HasSubstr("Printing stopped: the print command took no more"));
 }
 
 TEST_F(PrintFileTest, WithMemoryLowNothingIsAskedOrPrinted) {

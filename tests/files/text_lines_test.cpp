@@ -90,7 +90,7 @@ TEST_F(TextLinesTest, MissingFilesAndDirectoriesCannotBeOpened) {
 TEST_F(TextLinesTest, AHundredMegabyteFileWithoutLineEndsReadsAsOneCutLine) {
     std::string path = (dir / "huge").string();
     { std::ofstream(path, std::ios::binary); }
-    std::filesystem::resize_file(path, 100u * 1024 * 1024);
+    std::filesystem::resize_file(path, uintmax_t(100) * 1024 * 1024);
     int width = 0;
     TLineCollection lines = Read(path, width);
     ASSERT_EQ(lines.Count(), 1);
@@ -108,7 +108,7 @@ TEST_F(TextLinesTest, BinaryBytesAreKeptAsRead) {
 // the program reading long after the user asked it to end: the reader asks
 // before every read whether to go on and takes the file as ended there.
 TEST_F(TextLinesTest, AStopAskedForEndsTheReadingInsideALongLine) {
-    std::string path = Write("stop", "first\n" + std::string(64 * 1024, 'x') + "\nlast\n");
+    std::string path = Write("stop", "first\n" + std::string(size_t(64) * 1024, 'x') + "\nlast\n");
     int asked = 0;
     auto stopAfterTwoReads = [&] { return ++asked > 2; };
     TLineCollection lines(10, 4);

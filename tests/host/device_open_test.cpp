@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TInjectedCase{"Unplugged", ENODEV, TOpenProblem::NoSuchDevice, "There is no device "},
                       TInjectedCase{"NoSuchAddress", ENXIO, TOpenProblem::NoSuchDevice, "There is no device "},
                       TInjectedCase{"Other", EIO, TOpenProblem::Other, "Cannot open "}),
-    [](const ::testing::TestParamInfo<TInjectedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TInjectedCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(DeviceOpen, TheLockFileNamesTheDeviceAStableNameLeadsTo) {
     fs::create_directories(root / "dev/serial/by-id");

@@ -35,6 +35,7 @@ TEST(UniqueFdTest, AMoveHandsTheDescriptorOnAndAResetClosesTheOneHeld) {
     TUniqueFd first(OpenNull());
     const int a = first.Get();
     TUniqueFd second(std::move(first));
+    // NOLINTNEXTLINE(bugprone-use-after-move): what a moved-from holder holds is the point
     EXPECT_FALSE(first.IsOpen()) << "the moved-from holder closes nothing";
     EXPECT_EQ(second.Get(), a);
     TUniqueFd third(OpenNull());

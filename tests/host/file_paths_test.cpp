@@ -88,26 +88,28 @@ TEST_P(MatchWildcardTest, DosMeaningOnNameAndExtension) {
     EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MatchWildcardTest,
-                         ::testing::Values(MatchCase{"*.*", "site.def", true}, MatchCase{"*.*", "Makefile", true},
-                                           MatchCase{"*.*", ".profile", true}, MatchCase{"*.*", "archive.tar.gz", true},
-                                           MatchCase{"*.DEF", "site.def", true}, MatchCase{"*.DEF", "SITE.DEF", true},
-                                           MatchCase{"*.DEF", "site.def.bak", false}, MatchCase{"*.DEF", "site", false},
-                                           MatchCase{"*.DEF", "sitedef", false},
-                                           MatchCase{"*.gz", "archive.tar.gz", true},
-                                           MatchCase{"*.tar", "archive.tar.gz", false},
-                                           MatchCase{"D*.DAT", "data.dat", true}, MatchCase{"D*.DAT", "map.dat", false},
-                                           MatchCase{"*A.DAT", "data.dat", true}, MatchCase{"*A.DAT", "dat.dat", false},
-                                           MatchCase{"D?TA.*", "DOTA.txt", true}, MatchCase{"D?TA.*", "DTA.txt", false},
-                                           MatchCase{"?.*", "\xC3\xA4.txt", true},  // '?' is one whole character
-                                           MatchCase{"DATA.", "DATA", true}, MatchCase{"DATA.", "DATA.DAT", false},
-                                           MatchCase{"*", "site.def", true}, MatchCase{"*", "Makefile", true},
-                                           MatchCase{"D*", "data.def", true}, MatchCase{"D*", "Dir", true},
-                                           MatchCase{"D*", "map", false}, MatchCase{".*", ".profile", true},
-                                           MatchCase{".*", "profile", false}, MatchCase{"site.def", "SITE.DEF", true},
-                                           MatchCase{"site.def", "site.de", false}, MatchCase{"", "x", false},
-                                           MatchCase{"*.*", "", true}),
-                         TPrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchWildcardTest,
+    ::testing::Values(MatchCase{"*.*", "site.def", true}, MatchCase{"*.*", "Makefile", true},
+                      MatchCase{"*.*", ".profile", true}, MatchCase{"*.*", "archive.tar.gz", true},
+                      MatchCase{"*.DEF", "site.def", true}, MatchCase{"*.DEF", "SITE.DEF", true},
+                      MatchCase{"*.DEF", "site.def.bak", false}, MatchCase{"*.DEF", "site", false},
+                      MatchCase{"*.DEF", "sitedef", false}, MatchCase{"*.gz", "archive.tar.gz", true},
+                      MatchCase{"*.tar", "archive.tar.gz", false}, MatchCase{"D*.DAT", "data.dat", true},
+                      MatchCase{"D*.DAT", "map.dat", false}, MatchCase{"*A.DAT", "data.dat", true},
+                      MatchCase{"*A.DAT", "dat.dat", false}, MatchCase{"D?TA.*", "DOTA.txt", true},
+                      MatchCase{"D?TA.*", "DTA.txt", false},
+                      MatchCase{"?.*", "\xC3\xA4.txt", true},  // '?' is one whole character
+                      MatchCase{"?.*", "\xF0\x9F\x97\xBA.txt", true},
+                      // Bytes that are no character (an overlong '/') count singly.
+                      MatchCase{"?.*", "\xC0\xAF.txt", false}, MatchCase{"??.*", "\xC0\xAF.txt", true},
+                      MatchCase{"DATA.", "DATA", true}, MatchCase{"DATA.", "DATA.DAT", false},
+                      MatchCase{"*", "site.def", true}, MatchCase{"*", "Makefile", true},
+                      MatchCase{"D*", "data.def", true}, MatchCase{"D*", "Dir", true}, MatchCase{"D*", "map", false},
+                      MatchCase{".*", ".profile", true}, MatchCase{".*", "profile", false},
+                      MatchCase{"site.def", "SITE.DEF", true}, MatchCase{"site.def", "site.de", false},
+                      MatchCase{"", "x", false}, MatchCase{"*.*", "", true}),
+    TPrintedCaseName());
 
 // A scratch directory, removed again with everything in it.
 class ScratchDirTest : public ::testing::Test {

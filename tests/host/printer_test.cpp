@@ -4,16 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include "host/printer.h"
+#include "support/support.h"
 
 namespace {
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A folder of its own, and VORNEL_LPT1 and PATH put back afterwards.
 class PrinterTest : public ::testing::Test {
@@ -62,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BiosStatusTest,
                                            StatusCase{"Acknowledging", 0x98, 0xD0}, StatusCase{"OffLine", 0xC8, 0x80},
                                            StatusCase{"AllLinesLow", 0x00, 0x48},
                                            StatusCase{"UnusedBitsIgnored", 0xDF, 0x90}),
-                         [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StatusCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST_F(PrinterTest, TheEnvironmentNamesATargetForEachPort) {
     Lpt1("/tmp/office-printer");
@@ -117,7 +113,7 @@ TEST_F(PrinterTest, AFileNamedAsPrinterIsCreatedAndEachPrintAddsToIt) {
         EXPECT_EQ(written, 6u);
         EXPECT_TRUE(device->Close(reason)) << reason;
     }
-    EXPECT_EQ(ReadFile(dir / "printer"), "one\r\n\ftwo\r\n\f");
+    EXPECT_EQ(ReadWholeFile(dir / "printer"), "one\r\n\ftwo\r\n\f");
 }
 
 TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
@@ -129,7 +125,7 @@ TEST_F(PrinterTest, ACommandReceivesTheBytesOnItsInput) {
     size_t written = 0;
     EXPECT_TRUE(device->Write(bytes, written, reason)) << reason;
     EXPECT_TRUE(device->Close(reason)) << reason;
-    EXPECT_EQ(ReadFile(dir / "out"), bytes);
+    EXPECT_EQ(ReadWholeFile(dir / "out"), bytes);
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingGivesAFailedWriteAndTheProgramGoesOn) {
@@ -187,7 +183,8 @@ TEST_F(PrinterTest, AWaitForAPrinterEndsWhenTheProgramAsksForItsEnd) {
     EXPECT_EQ(reason, "printer time-out") << "ended by the request, not by the command's end";
     EXPECT_EQ(asked, 4);
     asked = 0;
-    device->Close(reason);
+    // How the close went is not the point here, only that its wait asks.
+    (void)device->Close(reason);
     EXPECT_GT(asked, 0) << "the wait for the command's end is asked too";
     SetPrinterWaitEnd({});
 }

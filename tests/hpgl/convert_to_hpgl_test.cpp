@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include "app/app_state.h"
 #include "app/digitizer_app.h"
@@ -18,15 +18,12 @@
 #include "toolkit/inputline.h"
 #include "ui/commands.h"
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The application started in a folder of its own that holds a line file,
 // with a help file whose topics name the contexts they serve.
@@ -95,15 +92,15 @@ TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
     ASSERT_GE(print.y, 0);
     EXPECT_EQ(plot, (TPoint{print.x, print.y + 1}));
     EXPECT_EQ(convert, (TPoint{print.x, print.y + 2}));
-    EXPECT_NE(hint.find("Convert a file of digitized lines to HPGL."), std::string::npos) << hint;
-    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+    EXPECT_THAT(hint, HasSubstr("Convert a file of digitized lines to HPGL."));
+    EXPECT_THAT(dialog, HasSubstr("Select data file:"));
 }
 
 TEST_F(ConvertToHpglTest, ItsHotLetterInTheFileMenuIsC) {
     std::string dialog;
     driver.Key(GetAltCode('F')).Type("c").Then([&] { dialog = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Select data file:"));
 }
 
 TEST_F(ConvertToHpglTest, TheDialogShowsTheResetParameters) {
@@ -206,9 +203,9 @@ TEST_F(ConvertToHpglTest, A4AndANameGiveTheNoticeAndThePlot) {
         .Then([&] { afterTicks = Rows(0, 24); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(notice.find("Conversion to HPGL complete."), std::string::npos) << notice;
-    EXPECT_EQ(afterTicks.find("Conversion to HPGL complete."), std::string::npos) << "closed after 20 ticks";
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_THAT(notice, HasSubstr("Conversion to HPGL complete."));
+    EXPECT_THAT(afterTicks, Not(HasSubstr("Conversion to HPGL complete."))) << "closed after 20 ticks";
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(Settings.Hpgl.PaperSize, 9);
     EXPECT_EQ(Settings.Hpgl.OutputFile, "plot.hpgl");
     EXPECT_EQ(HistoryStr(hpglOutputFileHistory, 0), "plot.hpgl");
@@ -223,8 +220,8 @@ TEST_F(ConvertToHpglTest, TheNoticeCountsTheSkippedLines) {
     ChooseLineFile("notes.lin");
     driver.Key(kbF9).Then([&] { notice = Rows(0, 24); }).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_NE(notice.find("Conversion to HPGL complete. 2 lines skipped."), std::string::npos) << notice;
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_THAT(notice, HasSubstr("Conversion to HPGL complete. 2 lines skipped."));
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(HpglCompleteText(1), "Conversion to HPGL complete. 1 line skipped.");
     EXPECT_EQ(HpglCompleteText(0), "Conversion to HPGL complete.");
 }
@@ -243,8 +240,8 @@ TEST_F(ConvertToHpglTest, WithMemoryLowItWarnsBeforeTheFileDialog) {
     Command(cmConvertHpgl);
     driver.Then([&] { shown = Rows(0, 24); }).Key(kbEnter).Then([&] { memory.low = false; }).Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Select data file:"), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Not enough memory available."));
+    EXPECT_THAT(shown, Not(HasSubstr("Select data file:")));
 }
 
 TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
@@ -263,7 +260,7 @@ TEST_F(ConvertToHpglTest, WithMemoryLowAfterTheFileDialogItWarnsAndEnds) {
         })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(shown.find("Not enough memory available."), std::string::npos) << shown;
+    EXPECT_THAT(shown, HasSubstr("Not enough memory available."));
     EXPECT_FALSE(dialogAfter);
     EXPECT_EQ(Settings.Hpgl, before);
     EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
@@ -292,18 +289,18 @@ TEST_F(ConvertToHpglTest, AnExistingFileIsKeptOnNoAndReplacedOnYes) {
         .Key(kbEnter)
         .Then([&] {
             dialogAgain = Shows("Create HPGL Output");
-            afterNo = ReadFile(dir / "plot.hpgl");
+            afterNo = ReadWholeFile(dir / "plot.hpgl");
         })
         .Key(kbF9)
         .Key(kbEnter)  // Yes
         .Key(kbEsc)    // the notice
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(question.find("WARNING!"), std::string::npos) << question;
-    EXPECT_NE(question.find("File already exists. Overwrite it?"), std::string::npos) << question;
+    EXPECT_THAT(question, HasSubstr("WARNING!"));
+    EXPECT_THAT(question, HasSubstr("File already exists. Overwrite it?"));
     EXPECT_TRUE(dialogAgain);
     EXPECT_EQ(afterNo, "EARLIER");
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
 }
 
 TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasTyped) {
@@ -319,9 +316,9 @@ TEST_F(ConvertToHpglTest, AWrongFieldIsNamedAndTheDialogComesBackWithWhatWasType
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("Minimum X coordinate is not a number."), std::string::npos) << warning;
-    EXPECT_NE(again.find("Minimum X coordinate:  abc"), std::string::npos) << again;
+    EXPECT_THAT(warning, HasSubstr("WARNING!"));
+    EXPECT_THAT(warning, HasSubstr("Minimum X coordinate is not a number."));
+    EXPECT_THAT(again, HasSubstr("Minimum X coordinate:  abc"));
     EXPECT_EQ(Settings.Hpgl.MinX, "abc") << "OK keeps what was typed";
     EXPECT_EQ(Files(), "VORNEL.HLP square.lin ");
 }
@@ -337,8 +334,8 @@ TEST_F(ConvertToHpglTest, AFileWithoutCoordinatesIsNamedAndNothingIsWritten) {
         .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(warning.find("WARNING!"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("No coordinate lines in " + (dir / "notes.txt").string()), std::string::npos) << warning;
+    EXPECT_THAT(warning, HasSubstr("WARNING!"));
+    EXPECT_THAT(warning, HasSubstr("No coordinate lines in " + (dir / "notes.txt").string()));
     EXPECT_FALSE(dialogAfter);
     EXPECT_EQ(Files(), "VORNEL.HLP notes.txt square.lin ");
 }
@@ -352,8 +349,8 @@ TEST_F(ConvertToHpglTest, ALineFileThatCannotBeOpenedEndsTheCommand) {
         .Then([&] { dialogAfter = Shows("Create HPGL Output"); })
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(error.find("ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Cannot open file " + (dir / "missing.lin").string()), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Cannot open file " + (dir / "missing.lin").string()));
     EXPECT_FALSE(dialogAfter);
 }
 
@@ -361,8 +358,8 @@ TEST_F(ConvertToHpglTest, AnOutputNameThatCannotBeCreatedBringsTheDialogBack) {
     fs::create_directories(dir / "plots");
     Settings.Hpgl.OutputFile = "plots";
     auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
-    EXPECT_EQ(warning.find("Overwrite"), std::string::npos) << "a directory is not a file to overwrite";
-    EXPECT_NE(warning.find("Cannot open plots"), std::string::npos) << warning;
+    EXPECT_THAT(warning, Not(HasSubstr("Overwrite"))) << "a directory is not a file to overwrite";
+    EXPECT_THAT(warning, HasSubstr("Cannot open plots"));
     EXPECT_TRUE(dialogAgain);
     EXPECT_TRUE(fs::is_empty(dir / "plots"));
 }
@@ -398,10 +395,10 @@ TEST_F(ConvertToHpglTest, AFullDiskIsReportedTheEarlierFileKeptAndTheDialogBack)
     app.Run();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(error.find("OUTPUT ERROR!"), std::string::npos) << error;
-    EXPECT_NE(error.find("Disk possibly full."), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("OUTPUT ERROR!"));
+    EXPECT_THAT(error, HasSubstr("Disk possibly full."));
     EXPECT_TRUE(dialogAgain);
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), "EARLIER");
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), "EARLIER");
     EXPECT_EQ(Files(), "VORNEL.HLP long.lin plot.hpgl square.lin ");
 }
 
@@ -409,7 +406,7 @@ TEST_F(ConvertToHpglTest, NothingInsideTheWindowBringsTheDialogBack) {
     Settings.Hpgl = Params(paperA4, "500", "500", "600", "600");
     Settings.Hpgl.OutputFile = "plot.hpgl";
     auto [warning, dialogAgain] = ConvertSquareAndCloseTheWarning();
-    EXPECT_NE(warning.find("No point lies between the minimum and maximum coordinates."), std::string::npos) << warning;
+    EXPECT_THAT(warning, HasSubstr("No point lies between the minimum and maximum coordinates."));
     EXPECT_TRUE(dialogAgain);
     EXPECT_FALSE(fs::exists(dir / "plot.hpgl"));
 }
@@ -422,7 +419,7 @@ TEST_F(ConvertToHpglTest, TheAxisTransformsLinesAreReadYFirst) {
     ChooseLineFile("axis.lin");
     driver.Key(kbF9).Key(kbEsc).Key(kbAltX);
     app.Run();
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), WidePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), WidePlot());
 }
 
 TEST_F(ConvertToHpglTest, F1GivesTheTopicOfTheFocusedControl) {
@@ -438,6 +435,6 @@ TEST_F(ConvertToHpglTest, F1GivesTheTopicOfTheFocusedControl) {
         .Key(kbEsc)
         .Key(kbAltX);
     app.Run();
-    EXPECT_NE(paper.find("TOPIC PAPER"), std::string::npos) << paper;
-    EXPECT_NE(output.find("TOPIC OUTPUT"), std::string::npos) << output;
+    EXPECT_THAT(paper, HasSubstr("TOPIC PAPER"));
+    EXPECT_THAT(output, HasSubstr("TOPIC OUTPUT"));
 }

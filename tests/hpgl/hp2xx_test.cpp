@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include "support/support.h"
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "plot_cases.h"
+
+using ::testing::HasSubstr;
 
 // The plots are read back by hp2xx, an HPGL reader of its own, which must
 // take every command and find the drawing inside the chosen sheet.
@@ -51,7 +54,7 @@ TEST_P(Hp2xxTest, ReadsThePlotWhollyInsideTheSheet) {
                                            (dir / "plot.hpgl").string() + " </dev/null 2>&1",
                                        status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
-    EXPECT_NE(log.find("HPGL command(s) ignored: 0"), std::string::npos) << log;
+    EXPECT_THAT(log, HasSubstr("HPGL command(s) ignored: 0"));
     EXPECT_GT(fs::file_size(dir / "plot.svg"), 0u);
 
     std::smatch m;
@@ -73,4 +76,6 @@ TEST_P(Hp2xxTest, ReadsThePlotWhollyInsideTheSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, Hp2xxTest, ::testing::ValuesIn(DonePlots()),
-                         [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlotCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

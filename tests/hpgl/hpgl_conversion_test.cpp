@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include "hpgl/hpgl_conversion.h"
 #include "hpgl/plot_params.h"
 #include "plot_cases.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class ConversionTest : public ::testing::TestWithParam<PlotCase> {};
@@ -34,7 +37,9 @@ TEST_P(ConversionTest, GivesThePlotWorkedOutByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineFiles, ConversionTest, ::testing::ValuesIn(PlotCases()),
-                         [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PlotCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST(Conversion, CountsThePointsItPlots) {
     std::string plot;
@@ -131,7 +136,7 @@ TEST(Conversion, ASegmentOfManyPointsIsOneStroke) {
     EXPECT_EQ(result.Plotted, 1002u);
     // 7.6 units per map unit; the last point goes back to the left edge.
     EXPECT_EQ(output.text.substr(0, 27), "IN;\r\nSP1;\r\nPU 400,400;\r\nPD ");
-    EXPECT_NE(output.text.find(",8000,400,400,476;\r\nPU;\r\nSP0;\r\n"), std::string::npos)
+    EXPECT_THAT(output.text, HasSubstr(",8000,400,400,476;\r\nPU;\r\nSP0;\r\n"))
         << output.text.substr(output.text.size() - 60);
-    EXPECT_NE(output.text.find("PD 408,400,415,400,423,400,"), std::string::npos) << "2: 407.6, 415.2, 422.8";
+    EXPECT_THAT(output.text, HasSubstr("PD 408,400,415,400,423,400,")) << "2: 407.6, 415.2, 422.8";
 }

@@ -2,21 +2,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
 #include "hpgl/hpgl_conversion.h"
 #include "plot_cases.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class HpglFileTest : public ::testing::Test {
 protected:
@@ -53,7 +47,7 @@ protected:
 TEST_F(HpglFileTest, WritesThePlotUnderItsNameAndNothingElse) {
     THpglResult r = Write(SquareWithDot(), (dir / "plot.hpgl").string());
     EXPECT_EQ(int(r.Outcome), int(THpglOutcome::Done));
-    EXPECT_EQ(ReadFile(dir / "plot.hpgl"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "plot.hpgl"), SquarePlot());
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dat", "plot.hpgl"}));
 }
 
@@ -61,7 +55,7 @@ TEST_F(HpglFileTest, ReplacesAnEarlierFileWholeKeepingItsPermissions) {
     std::string name = Earlier();
     fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(int(Write(SquareWithDot(), name).Outcome), int(THpglOutcome::Done));
-    EXPECT_EQ(ReadFile(name), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(name), SquarePlot());
     EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
@@ -71,7 +65,7 @@ TEST_F(HpglFileTest, ARelativeNameIsTakenFromTheCurrentFolder) {
     THpglResult r = Write(SquareWithDot(), "HGPLFILE");
     fs::current_path(cwd);
     EXPECT_EQ(int(r.Outcome), int(THpglOutcome::Done));
-    EXPECT_EQ(ReadFile(dir / "HGPLFILE"), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(dir / "HGPLFILE"), SquarePlot());
 }
 
 TEST_F(HpglFileTest, ALinkIsFollowedToTheFileItNames) {
@@ -79,14 +73,14 @@ TEST_F(HpglFileTest, ALinkIsFollowedToTheFileItNames) {
     fs::create_symlink(name, dir / "link.hpgl");
     EXPECT_EQ(int(Write(SquareWithDot(), (dir / "link.hpgl").string()).Outcome), int(THpglOutcome::Done));
     EXPECT_TRUE(fs::is_symlink(dir / "link.hpgl"));
-    EXPECT_EQ(ReadFile(name), SquarePlot());
+    EXPECT_EQ(ReadWholeFile(name), SquarePlot());
 }
 
 TEST_F(HpglFileTest, NoCoordinateLinesWriteNothing) {
     std::string name = Earlier();
     EXPECT_EQ(int(Write("just a note\n", name).Outcome), int(THpglOutcome::NoCoordinates));
     EXPECT_EQ(int(Write("", (dir / "new.hpgl").string()).Outcome), int(THpglOutcome::NoCoordinates));
-    EXPECT_EQ(ReadFile(name), "EARLIER PLOT");
+    EXPECT_EQ(ReadWholeFile(name), "EARLIER PLOT");
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dat", "plot.hpgl"}));
 }
 
@@ -94,7 +88,7 @@ TEST_F(HpglFileTest, NothingInTheWindowLeavesTheEarlierFile) {
     std::string name = Earlier();
     EXPECT_EQ(int(Write("0 0\n1 1\n", name, Params(paperA4, "5", "5", "6", "6")).Outcome),
               int(THpglOutcome::NothingInWindow));
-    EXPECT_EQ(ReadFile(name), "EARLIER PLOT");
+    EXPECT_EQ(ReadWholeFile(name), "EARLIER PLOT");
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dat", "plot.hpgl"}));
 }
 
@@ -124,7 +118,7 @@ TEST_F(HpglFileTest, AReadOnlyFolderKeepsItsEarlierFile) {
     }
     EXPECT_EQ(int(Write(SquareWithDot(), name).Outcome), int(THpglOutcome::CannotCreate));
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(ReadFile(name), "EARLIER PLOT");
+    EXPECT_EQ(ReadWholeFile(name), "EARLIER PLOT");
 }
 
 TEST_F(HpglFileTest, AFullDiskLeavesTheEarlierFileWholeAndNoTemporaryFile) {
@@ -149,7 +143,7 @@ TEST_F(HpglFileTest, AFullDiskLeavesTheEarlierFileWholeAndNoTemporaryFile) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(int(r.Outcome), int(THpglOutcome::WriteFailed));
-    EXPECT_EQ(ReadFile(name), "EARLIER PLOT");
+    EXPECT_EQ(ReadWholeFile(name), "EARLIER PLOT");
     EXPECT_EQ(Names(), (std::vector<std::string>{"lines.dat", "plot.hpgl"}));
 }
 
@@ -165,7 +159,7 @@ TEST_F(HpglFileTest, AHundredMegabyteFileIsPlottedWhole) {
         }
         block += "ENDLINE\r\n";
         size_t written = 0;
-        while (written < 100u * 1000 * 1000) {
+        while (written < size_t(100) * 1000 * 1000) {
             out << block;
             written += block.size();
         }
@@ -179,7 +173,7 @@ TEST_F(HpglFileTest, AHundredMegabyteFileIsPlottedWhole) {
     THpglResult r = WriteHpglFile(data, params, (dir / "plot.hpgl").string());
     EXPECT_EQ(int(r.Outcome), int(THpglOutcome::Done));
     EXPECT_EQ(r.Skipped, 0u);
-    std::string plot = ReadFile(dir / "plot.hpgl");
+    std::string plot = ReadWholeFile(dir / "plot.hpgl");
     EXPECT_EQ(plot.substr(0, 11), "IN;\r\nSP1;\r\n");
     EXPECT_EQ(plot.substr(plot.size() - 11), "PU;\r\nSP0;\r\n");
     // 990 map units across fill 7600 units: 7.6767... per map unit, so the

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"ScaleNegative", [](THpglParams& p) { p.Scale = "-2"; }, "Scale X/Y is not above zero."},
         ParamCase{"PaperBeyondA4", [](THpglParams& p) { p.PaperSize = 10; }, "Paper Size is not one of the ten sizes."},
         ParamCase{"RotateBeyond90", [](THpglParams& p) { p.Rotate = 2; }, "Rotate is neither 0° nor 90°."}),
-    [](const ::testing::TestParamInfo<ParamCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParamCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReadPlotParams, EqualExtentsMeanTheDataWindowEvenWrittenDifferently) {
     THpglParams hpgl;

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
                                            NotAFileCase{"NullDevice", "/dev/null", "not a regular file"},
                                            NotAFileCase{"ZeroDevice", "/dev/zero", "not a regular file"},
                                            NotAFileCase{"EmptyName", "", "No such file or directory"}),
-                         [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NotAFileCase>& testCase) { return testCase.param.name; });
 
 // A setup shared read-only is a setup: it loads.
 TEST_F(ConfigFilesTest, AReadOnlyFileLoads) {

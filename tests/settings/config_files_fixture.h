@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "config_fixtures.h"
+#include "support/support.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "support/ordinary_user.h"
@@ -43,10 +43,7 @@ protected:
     }
 
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const fs::path& p) { return ReadWholeFile(p); }
     // The names in the test's folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -14,7 +14,7 @@ public:
         bytes += static_cast<char>(v);
         return *this;
     }
-    TFileBytes& Word(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
+    TFileBytes& Word(uint16_t v) { return Byte(uint8_t(v)).Byte(uint8_t(v >> 8)); }
     // A string field: length byte, text, zeros to the room.
     TFileBytes& Str(const std::string& s, size_t room) {
         Byte(static_cast<uint8_t>(s.size()));

@@ -115,8 +115,8 @@ std::string Differences(const TSettings& a, const TSettings& b) {
 std::string Hex(std::string_view bytes) {
     std::string s;
     char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02X ", c);
+    for (char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X ", static_cast<unsigned char>(c));
         s += buf;
     }
     return s;
@@ -226,7 +226,7 @@ TEST(ConfigDecode, AFileOf204WithoutItsHpglGroupIsCutAndKeepsTheOldParameters) {
 }
 
 TEST(ConfigDecode, AFileWhoseFirstByteIsNot20IsInvalidEvenWithTheRightText) {
-    for (uint8_t first : {0, 19, 21, 0x94}) {
+    for (uint8_t first : std::initializer_list<uint8_t>{0, 19, 21, 0x94}) {
         std::string bytes = SiteFile();
         bytes[0] = static_cast<char>(first);
         TSettings s;
@@ -345,7 +345,7 @@ TEST_P(BadValueTest, IsNotTakenAndTheRestOfTheFileStillIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadValueTest, ::testing::ValuesIn(badValueCases),
-                         [](const ::testing::TestParamInfo<BadValueCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BadValueCase>& testCase) { return testCase.param.name; });
 
 // The limits of the checked fields from both sides: the highest value the
 // program can use loads, and the first past it is not used; either way a
@@ -425,7 +425,7 @@ TEST_P(LimitTest, TheLastUsableValueLoadsAndTheFirstPastItIsKeptUnused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, LimitTest, ::testing::ValuesIn(limitCases),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LimitCase>& testCase) { return testCase.param.name; });
 
 TEST(ConfigDecode, EveryParityLetterTheDriverKnowsLoadsInEitherCase) {
     for (char letter : std::string("NnEeOoMmSsIi")) {

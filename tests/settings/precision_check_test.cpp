@@ -62,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(
                       PrecisionCase{"EmptyPrecision", "10", "", TPrecisionCheck::Invalid, 0, 0},
                       PrecisionCase{"HexIsNotDecimal", "$A", "2", TPrecisionCheck::Invalid, 0, 0},
                       PrecisionCase{"InvalidBeatsOutOfRange", "99", "z", TPrecisionCheck::Invalid, 0, 0}),
-    [](const ::testing::TestParamInfo<PrecisionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PrecisionCase>& testCase) { return std::string(testCase.param.name); });

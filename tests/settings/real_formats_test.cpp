@@ -1,6 +1,7 @@
 #include "settings/real_formats.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -71,7 +72,7 @@ TEST_P(ExtendedTest, DecodesToTheValueWithItsSign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExtendedTest, ::testing::ValuesIn(extendedCases),
-                         [](const ::testing::TestParamInfo<ExtendedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ExtendedCase>& testCase) { return testCase.param.name; });
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_P(ExtendedNotANumberTest, IsRefusedAndLeavesTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ExtendedNotANumberTest, ::testing::ValuesIn(notANumberCases),
-                         [](const ::testing::TestParamInfo<NotANumberCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NotANumberCase>& testCase) { return testCase.param.name; });
 
 TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand) {
     // Exponent 0 with the integer bit set: the smallest normal's scale.
@@ -116,9 +117,9 @@ TEST(Extended, APseudoDenormalCountsLikeTheDenormalOfItsSignificand) {
 }
 
 TEST(Extended, InfinityAndNaNAreWrittenInTheFormatsOwnEncodings) {
-    const TExtendedBytes inf = EncodeExtended(-INFINITY);
+    const TExtendedBytes inf = EncodeExtended(-HUGE_VALL);
     EXPECT_EQ(Hex(inf.data(), inf.size()), "00 00 00 00 00 00 00 80 FF FF");
-    const TExtendedBytes nan = EncodeExtended(NAN);
+    const TExtendedBytes nan = EncodeExtended(std::numeric_limits<long double>::quiet_NaN());
     EXPECT_EQ(nan[9] & 0x7F, 0x7F);
     EXPECT_EQ(nan[8], 0xFF);
     EXPECT_NE(nan[7] & 0x40, 0) << "a quiet NaN";
@@ -161,7 +162,7 @@ TEST_P(VersionTest, ComparesWithTheExtendedConstantsOfTheLayoutChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionTest, ::testing::ValuesIn(versionCases),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<VersionCase>& testCase) { return testCase.param.name; });
 
 TEST(Real48, DecodesExactlyWithItsSign) {
     EXPECT_EQ(DecodeReal48({0x81, 0, 0, 0, 0, 0}), 1.0L);

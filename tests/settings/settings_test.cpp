@@ -11,8 +11,8 @@ TSettings Scrambled() {
     TSettings s;
     s.Calib.Kind = static_cast<TCalibrationKind>(7);
     s.Calib.LonLat = true;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) s.Calib.Matrix[r][c] = 2.5L + r * 3 + c;
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) s.Calib.Matrix[r][c] = 2.5L + static_cast<long double>(r * 3 + c);
     s.Calib.ScaleX = 3;
     s.Calib.ScaleY = 4;
     s.Calib.OffsetX = 5;
@@ -88,8 +88,8 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheTables) {
     EXPECT_FALSE(s.Calib.LonLat);
     EXPECT_EQ(s.LastRawX, 0.0L);
     EXPECT_EQ(s.LastRawY, 0.0L);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(s.Calib.Matrix[r][c], r == c ? 1.0L : 0.0L) << r << "," << c;
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) EXPECT_EQ(s.Calib.Matrix[r][c], r == c ? 1.0L : 0.0L) << r << "," << c;
     EXPECT_EQ(s.Calib.ScaleX, 1.0L);
     EXPECT_EQ(s.Calib.ScaleY, 1.0L);
     EXPECT_EQ(s.Calib.OffsetX, 0.0L);
@@ -108,7 +108,7 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheTables) {
     EXPECT_EQ(s.FormatChoice, 0);
     EXPECT_EQ(s.CoordTypeChoice, 0);
     const char* known[4][2] = {{"0", "0"}, {"10", "0"}, {"0", "10"}, {"10", "10"}};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(s.KnownPoints[i].X, known[i][0]) << "point " << i + 1;
         EXPECT_EQ(s.KnownPoints[i].Y, known[i][1]) << "point " << i + 1;
     }
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"Precision", rgPrecision, [](TSettings& s) { s.Precision = kDefaults.Precision; },
                                 false, false, true},
                       GroupCase{"Hpgl", rgHpgl, [](TSettings& s) { s.Hpgl = kDefaults.Hpgl; }, false, false, false}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GroupCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SettingsTest, DataFormatResetKeepsTheActiveFormatAndLonLat) {
     Settings.Format = dfHighResBinary;

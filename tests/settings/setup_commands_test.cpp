@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupNameCase{"DotInAFolderName", "maps.2024/site", "maps.2024/site.DEF"},
                       SetupNameCase{"AbsoluteWithExtension", "/srv/maps/Site.Def", "/srv/maps/Site.Def"},
                       SetupNameCase{"LoneDot", "site.", "site"}, SetupNameCase{"Hidden", ".vornel", ".vornel.DEF"}),
-    [](const ::testing::TestParamInfo<SetupNameCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SetupNameCase>& testCase) { return testCase.param.name; });
 
 TEST_F(SetupCommandsTest, SaveSetupOffersTheCurrentNameAndSavesUnderTheTypedOne) {
     std::string dialog;
@@ -511,7 +511,7 @@ TEST_P(ResetPlacementTest, TheDialogStandsAtTheTopOfTheDesktopOnlyOnASmallScreen
 INSTANTIATE_TEST_SUITE_P(Screens, ResetPlacementTest,
                          ::testing::Values(ScreenRowsCase{"Rows25", 25, 1, 16}, ScreenRowsCase{"Rows42", 42, 1, 33},
                                            ScreenRowsCase{"Rows43", 43, 13, 34}, ScreenRowsCase{"Rows50", 50, 17, 41}),
-                         [](const ::testing::TestParamInfo<ScreenRowsCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ScreenRowsCase>& testCase) { return testCase.param.name; });
 
 namespace {
 struct ResetItemCase {
@@ -540,4 +540,4 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetItemCase{"CommunicationsSettings", "s", rgComm},
                       ResetItemCase{"DataFormat", "d", rgDataFormat}, ResetItemCase{"PrinterPort", "p", rgPrinter},
                       ResetItemCase{"OutputPrecision", "o", rgPrecision}, ResetItemCase{"HpglParameters", "h", rgHpgl}),
-    [](const ::testing::TestParamInfo<ResetItemCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ResetItemCase>& testCase) { return testCase.param.name; });

@@ -10,7 +10,8 @@
 inline std::string CaseName(size_t row, std::string_view text) {
     std::string name = "Row" + std::to_string(row);
     bool gap = true;
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (plain) {
             if (gap) name += '_';
@@ -28,7 +29,8 @@ inline std::string CaseName(size_t row, std::string_view text) {
 inline std::string Quoted(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
 #include "support/support.h"
 #include "toolkit/canvas_layer.h"
 #include "toolkit/text.h"
@@ -60,6 +62,11 @@ void PutCommand(TProgram& app, uint16_t command) {
     e.what = evCommand;
     e.message.command = command;
     app.PutEvent(e);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string RunCommandOutput(const std::string& command, int& status) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "host/host.h"
@@ -41,6 +42,9 @@ std::string RightTrim(const std::string& s);
 // has its fill: from then on whatever writes to it has nowhere to go until
 // the master is read again. How many bytes it took.
 size_t FillPseudoTerminal(int master);
+
+// A file's bytes as they are on the disk; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The standard output of a shell command, and its wait status.
 std::string RunCommandOutput(const std::string& command, int& status);

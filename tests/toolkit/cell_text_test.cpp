@@ -44,7 +44,7 @@ const WidthCase widthCases[] = {
      3, "a\u00A0b"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TextWidthTest, ::testing::ValuesIn(widthCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CellTextTest, AWideCharacterIsFollowedByItsTail) {
     std::u32string cells = CellText("地a");

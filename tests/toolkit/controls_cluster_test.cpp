@@ -184,6 +184,7 @@ TEST_F(ClusterTest, ItemsSwitchedOffAreSkippedAndCannotBeChosen) {
 
 TEST_F(ClusterTest, DataIsASixteenBitLittleEndianWord) {
     std::vector<std::string> names;
+    names.reserve(16);
     for (int i = 0; i < 16; ++i) names.push_back("~" + std::string(1, char('A' + i)) + "~");
     auto* many = new TCheckBoxes(TRect(2, 10, 58, 12), names);
     d.Insert(many);

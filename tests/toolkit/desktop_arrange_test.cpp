@@ -18,6 +18,7 @@ protected:
     }
     std::vector<TRect> Bounds(const std::vector<TWindow*>& windows) const {
         std::vector<TRect> out;
+        out.reserve(windows.size());
         for (TWindow* w : windows) out.push_back(w->GetBounds());
         return out;
     }

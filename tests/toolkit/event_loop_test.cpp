@@ -1,6 +1,7 @@
 // The event loop shows what an event drew before Idle asks its sources
 // (a tablet, a clock) for more: whatever they do, a key's effect is on the
 // terminal first.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include "support/support.h"
@@ -9,6 +10,8 @@
 #include "toolkit/inputline.h"
 #include "toolkit/program.h"
 #include "host/wake_times.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class TWatchedProgram : public TProgram {
@@ -45,7 +48,7 @@ TEST_F(EventLoopTest, WhatAKeyDrewIsOnTheTerminalWhenIdleRuns) {
     delete d;
     EXPECT_GT(idles, 2);
     EXPECT_EQ(behind, 0) << "Idle ran while the terminal still missed what was drawn";
-    EXPECT_NE(seenAfterTyping.find("ab"), std::string::npos) << seenAfterTyping;
+    EXPECT_THAT(seenAfterTyping, HasSubstr("ab"));
 }
 
 namespace {

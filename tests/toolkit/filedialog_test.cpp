@@ -85,7 +85,7 @@ using Names = std::vector<std::string>;
 
 TEST_F(FileDialogTest, LayoutFollowsTheOptions) {
     auto d = Open();
-    EXPECT_EQ(d->size, TPoint(49, 19));
+    EXPECT_EQ(d->size, (TPoint{49, 19}));
     EXPECT_TRUE(d->options & ofCentered);
     EXPECT_EQ(d->fileName->GetBounds(), TRect(3, 3, 31, 4));
     EXPECT_EQ(d->fileName->maxLen, size_t(PATH_MAX - 1)) << "the longest path the system takes";
@@ -285,7 +285,7 @@ TEST(FileDialogRows, PaneRowsFitTheirWidth) {
     setenv("TZ", "UTC0", 1);
     tzset();
     TSearchRec file{"data.txt", false, 1234, fileTime};
-    TSearchRec dir{"sub", true, 0, fileTime + 3600 * 9};
+    TSearchRec dir{"sub", true, 0, fileTime + int64_t(3600) * 9};
     TSearchRec longName{std::string(40, 'n') + ".txt", false, 7, fileTime};
     struct Case {
         std::string row, expected;

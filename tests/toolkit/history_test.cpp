@@ -14,6 +14,7 @@ constexpr uint8_t listId = 7;
 
 std::vector<std::string> List(uint8_t id) {
     std::vector<std::string> out;
+    out.reserve(size_t(HistoryCount(id)));
     for (int i = 0; i < HistoryCount(id); ++i) out.push_back(HistoryStr(id, i));
     return out;
 }
@@ -131,10 +132,10 @@ TEST_F(HistoryTest, DownInTheLineOpensTheListAndEnterCopiesTheEntry) {
         EXPECT_EQ(w->viewer->focused, 1) << "the entry before the line's own text";
     });
     driver.Key(kbEnter).Then([&] {
-        EXPECT_EQ(ModalTop(), &dialog) << "the list closed";
         EXPECT_EQ(line->Text(), "beta");
         EXPECT_TRUE(line->GetState(sfFocused));
         EXPECT_EQ(line->SelectedText(), "beta") << "all selected, so typing replaces it";
+        EXPECT_EQ(ModalTop(), &dialog) << "the list closed";
     });
     driver.Key(kbEsc);
     EXPECT_EQ(Run(), cmCancel);
@@ -159,8 +160,8 @@ TEST_F(HistoryTest, ClickOpensTheListAndEscLeavesTheLine) {
         EXPECT_EQ(HistoryStr(listId, 0), "kept") << "the line's text is recorded as the list opens";
     });
     driver.Key(kbEsc).Then([&] {
-        EXPECT_EQ(ModalTop(), &dialog);
         EXPECT_EQ(line->Text(), "kept");
+        EXPECT_EQ(ModalTop(), &dialog);
     });
     driver.Key(kbEsc);
     Run();
@@ -183,8 +184,8 @@ TEST_F(HistoryTest, DoubleClickOnAnEntryCopiesIt) {
     HistoryAdd(listId, "first");
     // The list's rows start on the line's own screen row 6.
     driver.Key(kbDown).Click(15, 8, true).Then([&] {
-        EXPECT_EQ(ModalTop(), &dialog);
         EXPECT_EQ(line->Text(), "third");
+        EXPECT_EQ(ModalTop(), &dialog);
     });
     driver.Key(kbEsc);
     Run();

@@ -38,7 +38,7 @@ protected:
     }
     std::string WideRows() const { return Region(12, 11, 20, 3); }
     TPoint RowCell(int row) const { return list->MakeGlobal({3, row}); }
-    uint8_t AppAttr(int entry) const { return uint8_t(AppPalette(apColor)[entry - 1]); }
+    uint8_t AppAttr(int entry) const { return uint8_t(AppPalette(apColor)[size_t(entry - 1)]); }
 
     TDialog* dialog;
     TScrollBar* bar;

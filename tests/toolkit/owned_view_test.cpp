@@ -7,7 +7,7 @@ class OwnedViewTest : public WindowTest {
 protected:
     // The window shown on the desktop and held by the procedure that made it.
     TOwnedView<TWatchedWindow> Shown(const std::string& title) {
-        auto w = MakeOwnedView<TWatchedWindow>(TRect(10, 2, 40, 12), title, 1);
+        auto w = MakeOwnedView<TWatchedWindow>(TRect(10, 2, 40, 12), title, int16_t{1});
         app.deskTop->Insert(w.get());
         app.Flush();
         return w;
@@ -33,7 +33,7 @@ TEST_F(OwnedViewTest, AShownViewLeavesTheDesktopAndIsDeletedWithItsHolder) {
 }
 
 TEST_F(OwnedViewTest, AViewNeverShownIsDeletedAllTheSame) {
-    auto w = MakeOwnedView<TWatchedWindow>(TRect(10, 2, 40, 12), "Unseen", 1);
+    auto w = MakeOwnedView<TWatchedWindow>(TRect(10, 2, 40, 12), "Unseen", int16_t{1});
     std::shared_ptr<bool> deleted = w->deleted;
     w.reset();
     EXPECT_TRUE(*deleted);

@@ -16,7 +16,7 @@ public:
             for (int x = 0; x < size.x; ++x) row += char('a' + (delta.x + x) % 26);
             row[0] = char('0' + (delta.y + y) % 10);
             TDrawBuffer b(size.x);
-            b.MoveStr(0, row, GetColor(1) & 0xFF);
+            b.MoveStr(0, row, uint8_t(GetColor(1)));
             WriteLine(0, y, size.x, 1, b);
         }
     }

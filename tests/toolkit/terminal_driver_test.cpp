@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdarg>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 #include "toolkit/driver/terminal.h"
+
+using ::testing::HasSubstr;
 
 // The real driver on a pseudo-terminal: the test plays the terminal (reads
 // what the driver sends, types keys, clicks, resizes) and the driver runs in
@@ -186,7 +189,7 @@ TEST(TerminalDriver, DrivesARealTerminal) {
     EXPECT_TRUE(Has(run.reports, "done"));
     // What the terminal received: the text, mouse reporting on and then off,
     // the program's screen left; and the modes are the normal ones again.
-    EXPECT_NE(run.output.find("HELLO"), std::string::npos);
+    EXPECT_THAT(run.output, HasSubstr("HELLO"));
     size_t on = run.output.find("\x1b[?1006h"), off = run.output.rfind("\x1b[?1006l");
     EXPECT_NE(on, std::string::npos);
     EXPECT_NE(off, std::string::npos);

@@ -344,4 +344,4 @@ TEST_P(TerminalOutputRandom, EveryUpdateLeavesTheTerminalShowingTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TerminalOutputRandom, ::testing::ValuesIn(RandomCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });

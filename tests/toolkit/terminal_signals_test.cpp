@@ -237,7 +237,9 @@ TEST_P(WriteSignal, EndsAProgramStartedFromHereAsUsual) {
 INSTANTIATE_TEST_SUITE_P(BothOfThem, WriteSignal,
                          ::testing::Values(TWriteSignalCase{SIGPIPE, "SIGPIPE", "PIPE"},
                                            TWriteSignalCase{SIGXFSZ, "SIGXFSZ", "XFSZ"}),
-                         [](const ::testing::TestParamInfo<TWriteSignalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TWriteSignalCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST(TerminalSignals, ARealCrashRestoresTheTerminal) {
     TChildResult r = RunChild([] {

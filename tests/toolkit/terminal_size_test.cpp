@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include "menu_fixture.h"
@@ -6,6 +7,9 @@
 #include "toolkit/window.h"
 #include "window_fixture.h"
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 namespace {
 class TerminalSizeTest : public MenuTest {
 protected:
@@ -13,6 +17,7 @@ protected:
     std::vector<std::string> ShownRows() const {
         std::vector<std::string> rows;
         const TScreen& s = driver.Shown();
+        rows.reserve(size_t(s.Height()));
         for (int y = 0; y < s.Height(); ++y) rows.push_back(RightTrim(s.RowText(y)));
         return rows;
     }
@@ -69,8 +74,8 @@ TEST_F(TerminalSizeTest, AResizeLaysOutBarDesktopAndStatusLineAgain) {
 TEST_F(TerminalSizeTest, WhileTooSmallNoKeyOrClickIsActedOn) {
     Start(true);
     driver.ResizeTo(70, 20).Idle().Then([&] {
-        EXPECT_NE(ShownWords().find(notice), std::string::npos) << ShownText();
-        EXPECT_EQ(ShownText().find("File  Setup"), std::string::npos) << "the program's screen is not shown";
+        EXPECT_THAT(ShownWords(), HasSubstr(notice)) << ShownText();
+        EXPECT_THAT(ShownText(), Not(HasSubstr("File  Setup"))) << "the program's screen is not shown";
     });
     // The status line's key, an item's key, the bar's key and a click on a title.
     driver.Key(kbAltX).Key(kbF1).Key(kbF10).Click(8, 0).Then([&] {
@@ -80,7 +85,7 @@ TEST_F(TerminalSizeTest, WhileTooSmallNoKeyOrClickIsActedOn) {
     });
     driver.ResizeTo(80, 25).Idle().Then([&] {
         EXPECT_EQ(ShownRows()[0], " File  Setup  Digitize  Window  Help") << ShownText();
-        EXPECT_EQ(ShownText().find("Vornel needs"), std::string::npos);
+        EXPECT_THAT(ShownText(), Not(HasSubstr("Vornel needs")));
         EXPECT_TRUE(MenusClosed());
         EXPECT_TRUE(app->commands.empty()) << "nothing typed while it was small is acted on later";
     });
@@ -93,11 +98,11 @@ TEST_F(TerminalSizeTest, TheProgramKeepsItsLayoutWhileTheTerminalIsTooSmall) {
     Start(true);
     driver.ResizeTo(79, 40).Idle().Then([&] {
         EXPECT_EQ(app->size, (TPoint{80, 25}));
-        EXPECT_NE(ShownWords().find(notice), std::string::npos) << ShownText();
+        EXPECT_THAT(ShownWords(), HasSubstr(notice)) << ShownText();
     });
     driver.ResizeTo(120, 23).Idle().Then([&] {
         EXPECT_EQ(app->size, (TPoint{80, 25}));
-        EXPECT_NE(ShownWords().find(notice), std::string::npos) << ShownText();
+        EXPECT_THAT(ShownWords(), HasSubstr(notice)) << ShownText();
     });
     driver.ResizeTo(120, 40).Idle().Then([&] {
         EXPECT_EQ(app->size, (TPoint{120, 40}));

@@ -40,5 +40,5 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"TwoDigitsLeaveLessRoom", 30, "/home/ann/maps/north/sheet.txt", 12, "╔═[■] …orth/sheet.txt 12═[↑]═╗"},
         // A title that fits, but would reach the number when centred, moves left.
         TitleCase{"FittingTitleMovesLeftOfTheNumber", 30, "abcdefghijklmnop", 1, "╔═[■] abcdefghijklmnop 1═[↑]═╗"}),
-    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TitleCase>& testCase) { return std::string(testCase.param.name); });
 }

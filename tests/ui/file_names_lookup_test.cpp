@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include "ui/file_names.h"
 #include "ui/file_name_dialog.h"
 #include "ui_fixture.h"
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <ostream>
 #include <set>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"StarInAFileName", "a*b", "*.DAT", "/home/ann/maps/a*b"},
         LookupCase{"QuestionMarkInAFileName", "what?", "*.*", "/home/ann/maps/what?"},
         LookupCase{"WildNameOfNoFileStaysAWildcard", "a*", "*.DAT", "/home/ann/maps/a*.DAT"}),
-    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LookupCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ExpandAgainstTheHostTest, LooksInTheRealDirectory) {
     char pattern[] = "/tmp/vornel-names-XXXXXX";
@@ -96,7 +99,7 @@ TEST_F(FileNameDialogCaseTest, TypingTheNameOfAListedFileGivesThatFile) {
     });
     driver.Type("DATA").Key(kbEnter);
     EXPECT_TRUE(ChooseFileName(dir + "*.def", "Load setup", "~N~ame", 4, name));
-    EXPECT_NE(listed.find("DATA.DEF"), std::string::npos) << listed;
+    EXPECT_THAT(listed, HasSubstr("DATA.DEF"));
     EXPECT_EQ(name, dir + "DATA.DEF");
     std::filesystem::remove_all(dir);
 }

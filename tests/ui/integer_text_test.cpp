@@ -43,5 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"Largest", "32767", false, true, 32767}, IntegerCase{"Smallest", "-32768", false, true, -32768},
         IntegerCase{"TooLarge", "32768", false, false, 0},
         IntegerCase{"FarTooLarge", "99999999999999999999", false, false, 0},
-        IntegerCase{"HexTooLarge", "$8000", true, false, 0}),
-    [](const ::testing::TestParamInfo<IntegerCase>& info) { return std::string(info.param.name); });
+        IntegerCase{"HexTooLarge", "$8000", true, false, 0}, IntegerCase{"TwoSigns", "--5", false, false, 0},
+        IntegerCase{"PlusThenMinus", "+-5", false, false, 0}, IntegerCase{"HexThenSign", "$-1", true, false, 0},
+        IntegerCase{"HexWithPrefix", "$0x1F", true, false, 0}, IntegerCase{"LeadingZeros", "007", false, true, 7}),
+    [](const ::testing::TestParamInfo<IntegerCase>& testCase) { return std::string(testCase.param.name); });

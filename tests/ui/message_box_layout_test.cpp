@@ -18,6 +18,7 @@ protected:
     std::vector<std::string> TextRows(int firstRow, int count) const {
         TPoint at = Front()->MakeGlobal({3, firstRow});
         std::vector<std::string> rows;
+        rows.reserve(size_t(count));
         for (int i = 0; i < count; ++i) rows.push_back(RightTrim(Region(at.x, at.y + i, Front()->size.x - 6, 1)));
         return rows;
     }
@@ -59,7 +60,7 @@ TEST_F(MessageBoxLayoutTest, YesAndNoStandBelowTheText) {
         EXPECT_EQ(Front()->GetBounds(), TRect(20, 8, 60, 15));
         EXPECT_EQ(ButtonBounds(), (std::vector<TRect>{TRect(10, 4, 19, 6), TRect(20, 4, 28, 6)}));
         app.Flush();
-        EXPECT_EQ(Find("Overwrite the file?"), TPoint(20 + 20 - 9, 9 + 2));
+        EXPECT_EQ(Find("Overwrite the file?"), (TPoint{20 + 20 - 9, 9 + 2}));
     });
     driver.Key(kbEsc);
     EXPECT_FALSE(AlertBox("WARNING!", "Overwrite the file?", cmYes, hcMessageBox));

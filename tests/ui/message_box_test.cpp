@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
 #include "ui_fixture.h"
 #include "ui/commands.h"
 #include "ui/message_box.h"
 #include "ui/prompt_window.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 class MessageBoxTest : public UiTest {};
@@ -11,7 +14,7 @@ TEST_F(MessageBoxTest, OneLineBoxesAreAtLeastFortyColumnsAndSixMoreThanTheirText
     for (auto [length, width] : {std::pair{33, 40}, {34, 40}, {35, 41}, {0, 40}, {60, 66}}) {
         TPoint size;
         driver.Then([&] { size = Front()->size; }).Key(kbEnter);
-        EXPECT_TRUE(AlertBox("ERROR!", std::string(length, 'x'), cmOK, hcMessageBox));
+        EXPECT_TRUE(AlertBox("ERROR!", std::string(size_t(length), 'x'), cmOK, hcMessageBox));
         EXPECT_EQ(size.x, width) << length;
         EXPECT_EQ(size.y, 7);
     }
@@ -103,7 +106,7 @@ TEST_F(MessageBoxTest, AlertBoxesUseTheAlertColours) {
 
 TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wide) {
     TNoteLines lines;
-    for (int i = 0; i < 5; ++i) lines[i] = "line " + std::to_string(i + 1);
+    for (size_t i = 0; i < 5; ++i) lines[i] = "line " + std::to_string(i + 1);
     TPoint size;
     std::string shown;
     driver
@@ -115,7 +118,7 @@ TEST_F(MessageBoxTest, MessageLinesBoxIsSixRowsTallerThanItsLinesAndAtLeast46Wid
     EXPECT_TRUE(MessageLinesBox("NOTE:", lines, 5, cmOK, hcMessageBox));
     EXPECT_EQ(size.x, 46);
     EXPECT_EQ(size.y, 11);
-    for (int i = 0; i < 5; ++i) EXPECT_NE(shown.find(lines[i]), std::string::npos);
+    for (size_t i = 0; i < 5; ++i) EXPECT_THAT(shown, HasSubstr(lines[i]));
 }
 
 TEST_F(MessageBoxTest, TimedNoticeClosesAfterItsTicksOrAtAKeyOrAMousePress) {

@@ -13,7 +13,7 @@ TEST_F(PlacementTest, ANoteWindowMovedBeforeItIsShownStaysThere) {
     TNoteLines lines;
     lines[0] = "  A note of the bottom  ";
     TOwnedView<TNoteWindow> w = NoteWindow(1, lines);
-    EXPECT_EQ(w->origin, TPoint(27, 9)) << "made centred on the desktop";
+    EXPECT_EQ(w->origin, (TPoint{27, 9})) << "made centred on the desktop";
     w->origin.y = 16;
     app.deskTop->Insert(w.get());
     app.Flush();
@@ -32,7 +32,7 @@ TEST_F(PlacementTest, ANoteWindowMovedBeforeItIsShownStaysThere) {
 TEST_F(PlacementTest, ADialogMovedBeforeItRunsStaysThere) {
     TOwnedView<TEntryDialog> d = NewDialog(TRect(0, 0, 40, 7), "Moved", 0);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->origin, TPoint(20, 8)) << "made centred on the desktop";
+    EXPECT_EQ(d->origin, (TPoint{20, 8})) << "made centred on the desktop";
     d->MoveTo(2, 3);
     d->Insert(new TStaticText(TRect(2, 1, 18, 2), "here"));
     TPoint title{-1, -1}, text{-1, -1};
@@ -44,5 +44,5 @@ TEST_F(PlacementTest, ADialogMovedBeforeItRunsStaysThere) {
         .Key(kbEsc);
     EXPECT_FALSE(d->ExecuteOkCancel());
     EXPECT_EQ(title.y, 4);
-    EXPECT_EQ(text, TPoint(4, 5));
+    EXPECT_EQ(text, (TPoint{4, 5}));
 }

@@ -59,7 +59,7 @@ inline std::string EncodeAsciiLine(int button, long x, long y) {
 }
 
 inline std::vector<uint8_t> EncodeRecord(int format, int button, long x, long y) {
-    auto b = [](unsigned long v) { return uint8_t(v); };
+    auto b = [](auto v) { return uint8_t(v); };
     if (format == fmAscii) {
         std::string line = EncodeAsciiLine(button, x, y);
         return {line.begin(), line.end()};
@@ -70,7 +70,7 @@ inline std::vector<uint8_t> EncodeRecord(int format, int button, long x, long y)
     case fmLowRes:
         return {b(0x40 | (button & 0x0F) << 2), b(ux & 0x3F), b(ux >> 6 & 0x3F), b(uy & 0x3F), b(uy >> 6 & 0x3F)};
     case fmHighRes:
-        return {b(0x80 | (button & 0x1F) << 2 | (ux >> 14 & 0x03)),
+        return {b(0x80u | uint32_t(button & 0x1F) << 2 | (ux >> 14 & 0x03)),
                 b(ux >> 7 & 0x7F),
                 b(ux & 0x7F),
                 b(uy >> 14 & 0x03),

@@ -17,8 +17,8 @@ public:
     TRawKeyboard() {
         if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
         termios raw = saved;
-        raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-        raw.c_iflag &= ~(IXON | ICRNL);
+        raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~tcflag_t(IXON | ICRNL);
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
         active = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;

@@ -158,7 +158,7 @@ void TTablet::WriteByte(uint8_t b) {
 
 void TTablet::SendRecord(int button) {
     if (format == fmEvdev) {
-        WriteEvents(evdev.Record(std::clamp(button, 0, MaxButton(format)), x, y));
+        WriteEvents(evdev.Record(std::clamp(button, 0, MaxButton(format)), uint32_t(x), uint32_t(y)));
         ++recordsSent;
         return;
     }

@@ -7,7 +7,7 @@ THeadlessDriver::THeadlessDriver(int width, int height, THandClock* c) : size{wi
 void THeadlessDriver::Flush(TScreen& screen) {
     uint64_t changed = 0;
     if (lastFlushed.Width() != screen.Width() || lastFlushed.Height() != screen.Height()) {
-        changed = uint64_t(screen.Width()) * screen.Height();
+        changed = uint64_t(screen.Width()) * uint64_t(screen.Height());
         lastFlushed = screen;
     } else {
         for (int y = 0; y < screen.Height(); ++y)

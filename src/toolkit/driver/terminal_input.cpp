@@ -1,5 +1,6 @@
 #include "toolkit/driver/terminal_input.h"
 #include <algorithm>
+#include "host/utf8.h"
 #include "toolkit/driver/terminal_keys.h"
 
 namespace {
@@ -28,12 +29,6 @@ bool Parameters(std::string_view body, int* params, size_t& count, size_t capaci
     return true;
 }
 
-int Utf8Length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
 }
 
 TTerminalInput::TTerminalInput(bool u, int delay) : utf8(u), escapeDelayMs(delay) {}
@@ -106,9 +101,9 @@ void TTerminalInput::Ground(uint8_t b) {
         pending.assign(1, char(b));
         state = TState::escape;
     } else if (b >= 0x80) {
-        if (utf8 && Utf8Length(b)) {
+        if (utf8 && Utf8SequenceLength(b) > 1) {
             pending.assign(1, char(b));
-            utf8Length = size_t(Utf8Length(b));
+            utf8Length = Utf8SequenceLength(b);
             state = TState::utf8;
         } else {
             Meta(b);
@@ -121,7 +116,7 @@ void TTerminalInput::Ground(uint8_t b) {
 void TTerminalInput::Meta(uint8_t b) { PushKey(PcAltKey(uint8_t(b & 0x7F))); }
 
 void TTerminalInput::Utf8(uint8_t b) {
-    if ((b & 0xC0) != 0x80) {
+    if (!IsUtf8Continuation(b)) {
         // Not a character after all: the lead byte was typed with Meta.
         uint8_t lead = uint8_t(pending[0]);
         Reset();
@@ -131,14 +126,13 @@ void TTerminalInput::Utf8(uint8_t b) {
     }
     pending += char(b);
     if (pending.size() < utf8Length) return;
-    char32_t cp = uint8_t(pending[0]) & (0x7F >> utf8Length);
-    for (size_t i = 1; i < pending.size(); ++i) cp = (cp << 6) | (uint8_t(pending[i]) & 0x3F);
-    static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    bool valid = cp >= minimum[utf8Length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    // Whole in form but no character (an overlong form, a surrogate): the
+    // bytes are dropped together.
+    const TUtf8Char c = ReadUtf8Char(pending);
     Reset();
-    if (valid) {
+    if (c.Valid) {
         TEvent::Key key;
-        key.unicode = cp;
+        key.unicode = c.Code;
         PushKey(key);
     }
 }

@@ -40,9 +40,9 @@ TTerminalOutput::TTerminalOutput(const TTerminalCaps& c, bool u, TColourMode m) 
     resetEndsLineDrawing = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
     // The line-drawing set needs a way in and out.
     if (caps.smacs.empty() || caps.rmacs.empty()) caps.acsc.clear();
-    for (short c = 0; c < 16; ++c) {
-        foregrounds[c] = ColourString(caps.setaf, caps.setf, c);
-        backgrounds[c] = ColourString(caps.setab, caps.setb, c);
+    for (short colour = 0; colour < 16; ++colour) {
+        foregrounds[colour] = ColourString(caps.setaf, caps.setf, colour);
+        backgrounds[colour] = ColourString(caps.setab, caps.setb, colour);
     }
     // The PC's cursor is an underline, and a block while typing overwrites;
     // only a terminal that can put its own shape back gets either.
