@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include "host/device_tree.h"
@@ -70,6 +72,15 @@ long LockPid(const std::string& lockFile) {
 }
 
 bool Running(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// "minicom (process 4711)", or "process 4711" when its name cannot be read.
+std::string ProcessName(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    if (name.empty()) return "process " + std::to_string(pid);
+    return name + " (process " + std::to_string(pid) + ")";
+}
 
 // Takes the lock file: false, with the holder, when a running program
 // other than this one has it. A lock file left by a program that has
@@ -142,11 +153,29 @@ std::string LockFilePath(const std::string& devicePath) {
 std::string LockHolder(const std::string& lockFile) {
     long pid = LockPid(lockFile);
     if (pid == 0 || !Running(pid)) return "";
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(in, name);
-    if (name.empty()) return "process " + std::to_string(pid);
-    return name + " (process " + std::to_string(pid) + ")";
+    return ProcessName(pid);
+}
+
+// Each line of /proc/locks is one lock: "1: FLOCK  ADVISORY  WRITE 4711
+// 00:19:3 0 EOF", the file as the major and minor number of its file
+// system in hexadecimal and its inode; a waiter's line has "->" after the
+// number.
+std::string FlockHolder(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return "";
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    std::ifstream in("/proc/locks");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access, where;
+        long pid = 0;
+        if (!(words >> number >> kind >> mode >> access >> pid >> where)) continue;
+        if (kind == "FLOCK" && where == file && pid > 0 && pid != getpid()) return ProcessName(pid);
+    }
+    return "";
 }
 
 TOpenedDevice OpenSerialDevice(const std::string& path) {
@@ -158,10 +187,10 @@ TOpenedDevice OpenSerialDevice(const std::string& path) {
         ReleaseLockFile(lockFile);
         return Failed(path, error);
     }
-    auto fail = [&](int error) {
+    auto fail = [&](int error, const std::string& holder = "") {
         fd.Reset();
         ReleaseLockFile(lockFile);
-        return Failed(path, error);
+        return Failed(path, error, holder);
     };
     // Only a terminal device speaks to a tablet: a serial port, a USB
     // adapter or a pseudo-terminal. A file's bytes would read as records
@@ -171,7 +200,8 @@ TOpenedDevice OpenSerialDevice(const std::string& path) {
     if (fstat(fd.Get(), &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd.Get()) || tcgetattr(fd.Get(), &t) != 0)
         return fail(ENOTTY);
     // A program that locks the device without a lock file.
-    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? fail(EBUSY, FlockHolder(fd.Get())) : fail(errno);
     // No other program opens it while Vornel has it.
     ioctl(fd.Get(), TIOCEXCL);
     TOpenedDevice d;
@@ -189,9 +219,14 @@ void CloseSerialDevice(TUniqueFd& fd, std::string& lockFile) {
 
 void CloseSerialDevice(TOpenedDevice& device) { CloseSerialDevice(device.Fd, device.LockFile); }
 
-TOpenedDevice OpenInputDevice(const std::string& path) {
+TOpenedDevice OpenInputDevice(const std::string& path, bool exclusive) {
     TOpenedDevice d;
     d.Fd.Reset(openFunction(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!d.Fd) return Failed(path, errno);
+    if (exclusive && flock(d.Fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        std::string holder = error == EWOULDBLOCK ? FlockHolder(d.Fd.Get()) : "";
+        return Failed(path, error == EWOULDBLOCK ? EBUSY : error, holder);
+    }
     return d;
 }

@@ -85,6 +85,35 @@ protected:
         }
         return p;
     }
+    // A running program that has opened path and flocked it, as serial
+    // terminal programs and another Vornel do.
+    pid_t FlockingSleeper(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        pid_t p = fork();
+        if (p == 0) {
+            close(ready[0]);
+            int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(127);
+            fcntl(ready[1], F_SETFD, FD_CLOEXEC);
+            execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children.push_back(p);
+        close(ready[1]);
+        // The pipe closes at the exec, when the lock is taken.
+        char c;
+        while (read(ready[0], &c, 1) > 0) {}
+        close(ready[0]);
+        for (int i = 0; i < 200; ++i) {
+            std::ifstream in("/proc/" + std::to_string(p) + "/comm");
+            std::string name;
+            std::getline(in, name);
+            if (name == "sleep") break;
+            usleep(10000);
+        }
+        return p;
+    }
     // Opens path as a user whom the permissions bind, and returns the
     // message ("" when it opened the device).
     std::string MessageAsOrdinaryUser(const std::string& path, TOpenProblem& problem) {
@@ -148,6 +177,34 @@ TEST_F(DeviceOpen, ADeviceAnotherProgramHasFlockedIsBusy) {
     EXPECT_EQ(d.Message, slave + " is in use by another program.");
     EXPECT_FALSE(fs::exists(LockFile())) << "a failed open gives its lock file back";
     close(other);
+}
+
+// Without a lock file the flock itself tells who holds the device; the
+// input device's own open, which keeps two programs from sharing one
+// link's records, says the same. Asking what a device is takes no lock.
+TEST_F(DeviceOpen, AProgramHoldingTheFlockIsNamedForBothKindsOfDevice) {
+    pid_t holder = FlockingSleeper(slave);
+    ASSERT_GT(holder, 0);
+    const std::string busy = slave + " is in use by sleep (process " + std::to_string(holder) + ").";
+    TOpenedDevice serial = OpenSerialDevice(slave);
+    EXPECT_FALSE(serial.Fd.IsOpen());
+    EXPECT_EQ(serial.Problem, TOpenProblem::Busy);
+    EXPECT_EQ(serial.Message, busy);
+    TOpenedDevice input = OpenInputDevice(slave, true);
+    EXPECT_FALSE(input.Fd.IsOpen());
+    EXPECT_EQ(input.Problem, TOpenProblem::Busy);
+    EXPECT_EQ(input.Message, busy);
+    TOpenedDevice probe = OpenInputDevice(slave);
+    EXPECT_TRUE(probe.Fd.IsOpen()) << probe.Message;
+}
+
+TEST_F(DeviceOpen, AnInputDeviceOpenedForReadingIsFlockedUntilItCloses) {
+    TOpenedDevice held = OpenInputDevice(slave, true);
+    ASSERT_TRUE(held.Fd.IsOpen()) << held.Message;
+    TUniqueFd other(open(slave.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    EXPECT_NE(flock(other.Get(), LOCK_EX | LOCK_NB), 0);
+    held.Fd.Reset();
+    EXPECT_EQ(flock(other.Get(), LOCK_EX | LOCK_NB), 0) << "free again after the close";
 }
 
 TEST_F(DeviceOpen, AMissingDeviceAndOneThatIsNoTerminalSaySo) {
