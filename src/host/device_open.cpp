@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -24,14 +25,38 @@ int SystemOpen(const char* path, int flags) { return open(path, flags); }
 
 TDeviceOpenFunction openFunction = SystemOpen;
 
-std::string GroupOf(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return "";
+std::string GroupName(gid_t gid) {
     char buffer[1024];
     group g{};
     group* found = nullptr;
-    if (getgrgid_r(st.st_gid, &g, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
-    return std::to_string(st.st_gid);
+    if (getgrgid_r(gid, &g, buffer, sizeof buffer, &found) == 0 && found) return found->gr_name;
+    return std::to_string(gid);
+}
+
+std::string UserName(uid_t uid) {
+    char buffer[1024];
+    passwd p{};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &p, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+
+// Joining the device's group is the way in only where the group may open
+// it as the tablet is opened (read, and written too for a serial device),
+// and never for group root, the administrator's. Elsewhere the user learns
+// what the device allows, and that a udev rule can give it a group.
+std::string NoPermissionText(const std::string& path, bool forWriting) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "No permission to open " + path + ".";
+    std::string group = GroupName(st.st_gid);
+    const mode_t needed = forWriting ? (S_IRGRP | S_IWGRP) : S_IRGRP;
+    if (st.st_gid != 0 && (st.st_mode & needed) == needed)
+        return "No permission to open " + path + ", which belongs to group " + group +
+            ". Join it with sudo usermod -aG " + group + " $USER and log in again.";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    return "No permission to open " + path + " (owner " + UserName(st.st_uid) + ", group " + group + ", mode " + mode +
+        "); a udev rule can give it a group to join.";
 }
 
 TOpenProblem ProblemOf(int error) {
@@ -55,10 +80,10 @@ TOpenProblem ProblemOf(int error) {
     }
 }
 
-TOpenedDevice Failed(const std::string& path, int error, const std::string& holder = "") {
+TOpenedDevice Failed(const std::string& path, int error, const std::string& holder = "", bool forWriting = true) {
     TOpenedDevice d;
     d.Problem = ProblemOf(error);
-    d.Message = OpenProblemText(path, error, holder);
+    d.Message = OpenProblemText(path, error, holder, forWriting);
     return d;
 }
 
@@ -115,16 +140,12 @@ void ReleaseLockFile(const std::string& lockFile) {
 
 void SetDeviceOpenFunction(TDeviceOpenFunction open) { openFunction = open ? open : SystemOpen; }
 
-std::string OpenProblemText(const std::string& path, int error, const std::string& holder) {
+std::string OpenProblemText(const std::string& path, int error, const std::string& holder, bool forWriting) {
     switch (ProblemOf(error)) {
     case TOpenProblem::NoSuchDevice:
         return "There is no device " + path + ": is the tablet plugged in?";
-    case TOpenProblem::NoPermission: {
-        std::string group = GroupOf(path);
-        if (group.empty()) return "No permission to open " + path + ".";
-        return "No permission to open " + path + ", which belongs to group " + group +
-            ". Join it with sudo usermod -aG " + group + " $USER and log in again.";
-    }
+    case TOpenProblem::NoPermission:
+        return NoPermissionText(path, forWriting);
     case TOpenProblem::Busy:
         return path + " is in use by " + (holder.empty() ? "another program" : holder) + ".";
     case TOpenProblem::NotTerminal:
@@ -222,11 +243,11 @@ void CloseSerialDevice(TOpenedDevice& device) { CloseSerialDevice(device.Fd, dev
 TOpenedDevice OpenInputDevice(const std::string& path, bool exclusive) {
     TOpenedDevice d;
     d.Fd.Reset(openFunction(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!d.Fd) return Failed(path, errno);
+    if (!d.Fd) return Failed(path, errno, "", false);
     if (exclusive && flock(d.Fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         int error = errno;
         std::string holder = error == EWOULDBLOCK ? FlockHolder(d.Fd.Get()) : "";
-        return Failed(path, error == EWOULDBLOCK ? EBUSY : error, holder);
+        return Failed(path, error == EWOULDBLOCK ? EBUSY : error, holder, false);
     }
     return d;
 }

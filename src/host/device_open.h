@@ -36,8 +36,9 @@ void CloseSerialDevice(TOpenedDevice& device);
 
 // The message for a failed open of path with errno error, as the two
 // openers give it; for a device another program holds, the holder named
-// when it is known.
-std::string OpenProblemText(const std::string& path, int error, const std::string& holder = "");
+// when it is known. forWriting: the device is opened to be written too (a
+// serial device), so its group must let members write.
+std::string OpenProblemText(const std::string& path, int error, const std::string& holder = "", bool forWriting = true);
 
 // The UUCP lock file of a device: LCK.. and the device's name (the name of
 // the device a stable name points at), in the first lock folder there is.

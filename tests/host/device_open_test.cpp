@@ -251,6 +251,63 @@ TEST_F(DeviceOpen, ADeviceHeldInExclusiveModeIsBusyForOthers) {
     EXPECT_EQ(MessageAsOrdinaryUser(slave, problem), "") << "free again after the close";
 }
 
+// Joining the device's group helps only where the group may open it as the
+// tablet is opened (a serial device read and written, an input device
+// read), and group root is the administrator's, never one to join: there
+// the message tells what the device allows instead.
+struct TPermissionCase {
+    const char* name;
+    bool serial;
+    bool rootGroup;  // else dialout
+    mode_t mode;
+    bool joinAdvised;
+};
+
+void PrintTo(const TPermissionCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.serial ? "serial" : "input") << " device, mode 0" << std::oct << c.mode;
+}
+
+class PermissionAdvice : public DeviceOpen, public ::testing::WithParamInterface<TPermissionCase> {};
+
+TEST_P(PermissionAdvice, AdvisesJoiningOnlyAGroupThatLetsItIn) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the device its owner and group";
+    const group* dialout = getgrnam("dialout");
+    gid_t gid = GetParam().rootGroup ? 0 : dialout ? dialout->gr_gid : 20;
+    std::string name = GetParam().rootGroup ? "root" : dialout ? "dialout" : "20";
+    ASSERT_EQ(chown(slave.c_str(), 0, gid), 0);
+    ASSERT_EQ(chmod(slave.c_str(), GetParam().mode), 0);
+    bool serial = GetParam().serial;
+    std::string text = ordinary_user::AsOrdinaryUser([&] {
+        TOpenedDevice d = serial ? OpenSerialDevice(slave) : OpenInputDevice(slave, true);
+        return d.Fd ? std::string("opened") : char('0' + int(d.Problem)) + d.Message;
+    });
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(TOpenProblem(text[0] - '0'), TOpenProblem::NoPermission) << text;
+    std::string message = text.substr(1);
+    if (GetParam().joinAdvised) {
+        EXPECT_EQ(message,
+                  "No permission to open " + slave + ", which belongs to group " + name +
+                      ". Join it with sudo usermod -aG " + name + " $USER and log in again.");
+    } else {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(GetParam().mode));
+        EXPECT_EQ(message,
+                  "No permission to open " + slave + " (owner root, group " + name + ", mode " + mode +
+                      "); a udev rule can give it a group to join.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PermissionAdvice,
+                         ::testing::Values(TPermissionCase{"OnlyTheOwner", true, false, 0600, false},
+                                           TPermissionCase{"GroupMayOnlyReadASerialDevice", true, false, 0640, false},
+                                           TPermissionCase{"GroupMayReadAnInputDevice", false, false, 0640, true},
+                                           TPermissionCase{"GroupMayReadAndWrite", true, false, 0660, true},
+                                           TPermissionCase{"TheGroupIsRoot", true, true, 0660, false},
+                                           TPermissionCase{"TheInputDeviceOfRoot", false, true, 0600, false}),
+                         [](const ::testing::TestParamInfo<TPermissionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct TInjectedCase {
     const char* name;
     int error;
