@@ -211,7 +211,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     out << "Kind: " << DataKindName(kind) << ".\n" << ExportSummary(job.Report(), output) << "\n";
     std::string crs = epsg ? CrsText(epsg) + " (" + CrsName(epsg) + ")" : "none";
-    if (epsg && format->Wgs84Only) crs += ", reprojected to WGS 84";
+    if (epsg && epsg != wgs84Epsg && format->Wgs84Only) crs += ", reprojected to WGS 84";
     else if (epsg && !format->KeepsCrs) crs += ", which " + format->Title + " does not keep";
     out << "CRS: " << crs << ".\n";
     return exitWritten;

@@ -26,6 +26,19 @@ std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vecto
     return unsound;
 }
 
+bool OnTheControlPointsSide(const TMatrix3& m, const TControlPoints& points, long double x, long double y) {
+    int side = 0;
+    for (const TControlPoint& p : points) {
+        if (!p.InUse) continue;
+        const long double w = WeightAt(m, p.TabletX, p.TabletY);
+        const int s = w > 0 ? 1 : w < 0 ? -1 : 0;
+        if (s == 0 || (side != 0 && s != side)) return true;
+        side = s;
+    }
+    const long double w = WeightAt(m, x, y);
+    return side == 0 || (side > 0 ? w > 0 : w < 0);
+}
+
 bool AllFinite(const TCalPoints& points) {
     return std::all_of(points.begin(), points.end(),
                        [](const TCalPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); });

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "calibration/transform.h"
+#include "settings/control_points.h"
 
 // A calibration is only worth keeping when it gives every control point a
 // sound map position: a finite one, on the same side of the projective
@@ -25,6 +26,14 @@ long double WeightAt(const TMatrix3& m, long double x, long double y);
 // the vanishing line that holds fewer of the positions (on a tie, the side
 // without the first position). Empty when every position is sound.
 std::vector<size_t> PositionsWithoutSoundMap(const TMatrix3& m, const std::vector<TPlanePoint>& positions);
+
+// Whether m gives (x, y) a map position on the side of the vanishing line
+// where the control points in use lie: beyond it, positions come out
+// mirrored through infinity, numbers on the map that no point of the map
+// has. True when no point is in use (an older setup keeps none) and when the
+// points do not share one side under m (they belong to another fit, such as
+// one under review), which tells nothing about m.
+bool OnTheControlPointsSide(const TMatrix3& m, const TControlPoints& points, long double x, long double y);
 
 // True when X and Y of all four points are finite numbers.
 bool AllFinite(const TCalPoints& points);

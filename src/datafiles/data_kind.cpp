@@ -1,4 +1,5 @@
 #include "datafiles/data_kind.h"
+#include <cctype>
 
 std::string_view DataKindName(TDataKind kind) {
     switch (kind) {
@@ -40,4 +41,10 @@ std::string_view DataKindTitle(TDataKind kind) {
         return "Outcrops";
     }
     return "Points";
+}
+
+std::string DataKindWords(TDataKind kind) {
+    std::string t(DataKindTitle(kind));
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The kinds of data file the digitizing runs write.
@@ -23,6 +24,8 @@ std::string_view DataKindName(TDataKind kind);
 std::optional<TDataKind> DataKindFromName(std::string_view name);
 // The name a person reads: "Points", "Well locations", ...
 std::string_view DataKindTitle(TDataKind kind);
+// The same inside a sentence: "points", "well locations", ...
+std::string DataKindWords(TDataKind kind);
 
 // Lines and contours hold segments; the other kinds one point a line.
 constexpr bool KindHasSegments(TDataKind kind) { return kind == TDataKind::Lines || kind == TDataKind::Contours; }

@@ -81,11 +81,11 @@ std::string FileNoun(TDataKind k) {
     return {};
 }
 
-std::string KindList(const std::vector<TDataKind>& kinds) {
+std::string KindList(const std::vector<TDataKind>& kinds, std::string (*noun)(TDataKind)) {
     std::string t;
     for (size_t i = 0; i < kinds.size(); ++i) {
         if (i > 0) t += i + 1 == kinds.size() ? " or " : ", ";
-        t += FileNoun(kinds[i]);
+        t += noun(kinds[i]);
     }
     return t;
 }
@@ -184,9 +184,9 @@ std::string GuessSentence(const TKindGuess& g, const std::string& name) {
             return name + " is a wells or outcrop-positions file.";
         return name + " is " + FileNoun(g.Kind) + ".";
     case TGuessVerdict::Ambiguous:
-        return name + " may be " + KindList(g.Candidates) + ".";
+        return name + " may be " + KindList(g.Candidates, FileNoun) + ".";
     case TGuessVerdict::Mixed:
-        return name + " mixes the lines of different runs: " + KindList(g.Candidates) + ".";
+        return name + " mixes the lines of different runs: " + KindList(g.Candidates, DataKindWords) + ".";
     case TGuessVerdict::Empty:
         return name + " holds no coordinates.";
     case TGuessVerdict::NotData:

@@ -134,7 +134,9 @@ void TDigitizer::Publish(bool mapped, int xWidth, int xDecimals, int yWidth, int
 
 void TDigitizer::UpdatePosition() {
     const TOutputPrecision& p = Settings.Precision;
-    Publish(ApplyProjective(), p.Width, p.Decimals, p.Width, p.Decimals, false);
+    const bool mapped = ApplyProjective() &&
+        OnTheControlPointsSide(Settings.Calib.Matrix, Settings.ControlPoints, Settings.LastRawX, Settings.LastRawY);
+    Publish(mapped, p.Width, p.Decimals, p.Width, p.Decimals, false);
 }
 
 bool TDigitizer::Calibrate(TCalPoints& digPoints, TCalPoints& mapPoints) {

@@ -1,5 +1,6 @@
 #include "export/checked_files.h"
 #include "export/gdal_session.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -45,6 +46,7 @@ struct TCheckedFile {
     bool failed = false;
     uint64_t pos = 0;        // where the next read or write goes
     uint64_t pendingAt = 0;  // where the gathered bytes go
+    uint64_t written = 0;    // how far the driver has written, whether the disk took it or not
     std::vector<char> pending;
 
     bool Drain() {
@@ -103,17 +105,19 @@ vsi_l_offset Tell(void* file) {
 
 int Seek(void* file, vsi_l_offset offset, int whence) {
     auto* f = static_cast<TCheckedFile*>(file);
-    if (!f->Drain() && f->failed) return -1;
+    // The position moves also when the gathered bytes did not reach the
+    // disk, so that what the driver reads next is where it asked.
+    bool drained = f->Drain();
     uint64_t base = 0;
     if (whence == SEEK_CUR) base = f->pos;
     else if (whence == SEEK_END) {
         struct stat st;
         if (::fstat(f->fd, &st) != 0) return -1;
-        base = uint64_t(st.st_size);
+        base = std::max(uint64_t(st.st_size), f->written);
     }
     f->pos = base + offset;
     f->atEnd = false;
-    return 0;
+    return drained ? 0 : -1;
 }
 
 size_t Read(void* file, void* buffer, size_t size, size_t count) {
@@ -126,6 +130,15 @@ size_t Read(void* file, void* buffer, size_t size, size_t count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += size_t(n);
+    }
+    // What a full disk did not take reads back as line ends, as far as the
+    // driver wrote: GDAL's DXF writer reads back a piece of its header and
+    // looks for a line end without counting the bytes it got, which on a
+    // file cut short ran past its buffer. Such a file is never put in place.
+    if (f->failed && got < want && f->pos + got < f->written) {
+        size_t fill = size_t(std::min<uint64_t>(want - got, f->written - (f->pos + got)));
+        std::memset(static_cast<char*>(buffer) + got, '\n', fill);
+        got += fill;
     }
     if (got < want) f->atEnd = true;
     f->pos += got;
@@ -147,6 +160,7 @@ size_t Write(void* file, const void* buffer, size_t size, size_t count) {
     const char* bytes = static_cast<const char*>(buffer);
     f->pending.insert(f->pending.end(), bytes, bytes + n);
     f->pos += n;
+    f->written = std::max(f->written, f->pos);
     if (f->pending.size() >= gatherMax && !f->Drain()) return 0;
     return count;
 }
@@ -170,12 +184,13 @@ int Truncate(void* file, vsi_l_offset size) {
         f->failed = true;
         return -1;
     }
+    f->written = size;
     return 0;
 }
 
 int Close(void* file) {
     auto* f = static_cast<TCheckedFile*>(file);
-    bool ok = f->Drain();
+    bool ok = f->Drain() && !f->failed;
     // The output is to be on the disk before it takes the real name; a
     // full disk may only say so here.
     if (ok && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF) {

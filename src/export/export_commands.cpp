@@ -1,16 +1,17 @@
 #include "export/export_commands.h"
-#include <sys/stat.h>
 #include "datafiles/kind_guess.h"
 #include "export/export_dialog.h"
 #include "export/export_job.h"
 #include "export/export_progress.h"
 #include "export/export_settings.h"
 #include "export/map_crs.h"
+#include "export/output_parts.h"
 #include "host/file_paths.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "toolkit/label.h"
 #include "toolkit/statictext.h"
+#include "toolkit/text.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
 #include "ui/context_history.h"
@@ -28,11 +29,6 @@ size_t FormatIndex(const std::string& driver) {
     for (size_t i = 0; i < formats.size(); ++i)
         if (formats[i].Driver == driver) return i;
     return 0;
-}
-
-bool Exists(const std::string& name) {
-    struct stat st;
-    return ::lstat(name.c_str(), &st) == 0;
 }
 
 void ReportDone(const TExportReport& report, const std::string& output) {
@@ -69,7 +65,9 @@ void ExportToGis() {
         }
         guess = GuessDataKind(source, guessBytes);
     }
-    std::string shortName = SplitPath(dataName).Name + SplitPath(dataName).Ext;
+    // The dialog shows the whole path above the sentence; a long name is
+    // cut in the sentence, so that the longest verdict keeps to its rows.
+    std::string shortName = KeepTail(SplitPath(dataName).Name + SplitPath(dataName).Ext, 40);
     std::string sentence = GuessSentence(guess, shortName);
     bool kinds = guess.Verdict == TGuessVerdict::Sure || guess.Verdict == TGuessVerdict::Ambiguous ||
         guess.Verdict == TGuessVerdict::Mixed;
@@ -92,6 +90,9 @@ void ExportToGis() {
         if (ok) choices = d->Choices();
         d.reset();
         if (!ok) return;
+        // A name typed with the extension of another format is a file of
+        // that format, as on the command line: no GeoPackage under .gml.
+        if (auto typed = FindExportFormat(SplitPath(choices.Output).Ext)) choices.Format = FormatIndex(typed->Driver);
         const TExportFormat& format = ExportFormats()[choices.Format];
         int epsg = 0;
         std::string problem;
@@ -105,7 +106,20 @@ void ExportToGis() {
         }
         Settings.Companion.Set(ExportFormatKey, format.Driver);
         Settings.Companion.Set(ExportCrsKey, CrsText(epsg));
-        if (Exists(choices.Output) && !AlertBox("WARNING!", "File already exists. Overwrite it?", cmYes, hcMessageBox))
+        // A part the format writes beside the output (a Shapefile's .dbf)
+        // may be a file of the user's: the question names it. The data
+        // file itself is never replaced.
+        TOutputParts parts(choices.Output, format);
+        if (std::string same = parts.TargetThatIs(dataName); !same.empty()) {
+            AlertBox("ERROR!", "The output would replace the data file itself: " + same, cmOK, hcMessageBox);
+            continue;
+        }
+        std::string existing = parts.ExistingTarget();
+        if (!existing.empty() &&
+            !AlertBox("WARNING!",
+                      existing == choices.Output ? std::string("File already exists. Overwrite it?")
+                                                 : "File already exists: " + existing + ". Overwrite it?",
+                      cmYes, hcMessageBox))
             continue;
         TExportRequest request;
         request.Input = dataName;

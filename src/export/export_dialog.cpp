@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
+#include "toolkit/filedialog.h"
 #include "toolkit/label.h"
 #include "toolkit/listviewer.h"
 #include "toolkit/scrollbar.h"
@@ -14,7 +15,10 @@
 #include "ui/message_box.h"
 
 namespace {
-constexpr int dialogWidth = 68, dialogHeight = 20;
+constexpr int dialogWidth = 68, dialogHeight = 21;
+// What the lines tell of the data file: three rows, room for the longest
+// verdict, a file of five kinds of line.
+constexpr int guessRows = 3;
 
 // The format list tells the dialog when another format has the highlight.
 class TFormatList : public TListBox {
@@ -44,40 +48,47 @@ TExportDialog::TExportDialog(const std::string& dataName, const std::string& gue
     : TEntryDialog(TRect(0, 0, dialogWidth, dialogHeight), "Export To GIS") {
     helpCtx = hcExportDialog;
     const int textWidth = dialogWidth - 6;
-    Insert(new TStaticText(TRect(3, 2, 3 + textWidth, 3), KeepTail("Data file: " + dataName, size_t(textWidth))));
-    Insert(new TStaticText(TRect(3, 3, 3 + textWidth, 4), KeepTail(guessSentence, size_t(textWidth))));
+    // The label stays; a long path keeps its end, where the file's name is.
+    const std::string label = "Data file: ";
+    Insert(
+        new TStaticText(TRect(3, 2, 3 + textWidth, 3), label + KeepTail(dataName, size_t(textWidth) - label.size())));
+    // The sentence is wrapped, never cut at its start.
+    Insert(new TStaticText(TRect(3, 3, 3 + textWidth, 3 + guessRows), guessSentence));
 
+    const int top = 3 + guessRows;  // the row of the Kind and Format labels
     std::vector<std::string> kinds;
     for (TDataKind k : AllDataKinds) kinds.emplace_back(DataKindTitle(k));
-    kind = new TRadioButtons(TRect(3, 6, 26, 12), kinds);
+    kind = new TRadioButtons(TRect(3, top + 1, 26, top + 7), kinds);
     kind->helpCtx = hcExportDialog;
     Insert(kind);
-    Insert(new TLabel(TRect(2, 5, 9, 6), "~K~ind", kind));
+    Insert(new TLabel(TRect(2, top, 9, top + 1), "~K~ind", kind));
 
     for (const TExportFormat& f : ExportFormats()) formatNames.push_back(f.Title + " (." + f.Extension + ")");
-    auto* bar = new TScrollBar(TRect(dialogWidth - 4, 6, dialogWidth - 3, 12));
+    auto* bar = new TScrollBar(TRect(dialogWidth - 4, top + 1, dialogWidth - 3, top + 7));
     Insert(bar);
-    formats = new TFormatList(TRect(28, 6, dialogWidth - 4, 12), bar, *this);
+    formats = new TFormatList(TRect(28, top + 1, dialogWidth - 4, top + 7), bar, *this);
     formats->helpCtx = hcExportDialog;
     formats->NewList(&formatNames);
     Insert(formats);
-    Insert(new TLabel(TRect(27, 5, 36, 6), "~F~ormat", formats));
+    Insert(new TLabel(TRect(27, top, 36, top + 1), "~F~ormat", formats));
 
-    TRect r(17, 13, dialogWidth - 6, 14);
-    output = Input(this, r, FileNameMax, choices.Output);
+    // The output is no name of the setup file: it takes a path as long as
+    // the file dialog gives, so that it can stand beside a deep data file.
+    TRect r(17, top + 8, dialogWidth - 6, top + 9);
+    output = Input(this, r, fileNameLength, choices.Output);
     HistoryBoundsAfter(r);
     Insert(new TContextHistory(r, output, exportOutputHistory, hcHistoryList));
-    Insert(new TLabel(TRect(2, 13, 16, 14), "Output ~n~ame:", output));
+    Insert(new TLabel(TRect(2, top + 8, 16, top + 9), "Output ~n~ame:", output));
 
-    r = TRect(17, 15, 31, 16);
+    r = TRect(17, top + 10, 31, top + 11);
     crs = Input(this, r, 20, choices.Crs);
     HistoryBoundsAfter(r);
     Insert(new TContextHistory(r, crs, exportCrsHistory, hcHistoryList));
-    Insert(new TLabel(TRect(2, 15, 16, 16), "~C~RS:", crs));
-    Insert(new TStaticText(TRect(35, 15, dialogWidth - 3, 16), "EPSG code, or blank"));
+    Insert(new TLabel(TRect(2, top + 10, 16, top + 11), "~C~RS:", crs));
+    Insert(new TStaticText(TRect(35, top + 10, dialogWidth - 3, top + 11), "EPSG code, or blank"));
 
-    layer = Input(this, TRect(17, 16, dialogWidth - 6, 17), 63, choices.Layer);
-    Insert(new TLabel(TRect(2, 16, 16, 17), "~L~ayer:", layer));
+    layer = Input(this, TRect(17, top + 11, dialogWidth - 6, top + 12), 63, choices.Layer);
+    Insert(new TLabel(TRect(2, top + 11, 16, top + 12), "~L~ayer:", layer));
 
     kind->value = uint16_t(choices.Kind);
     kind->DrawView();

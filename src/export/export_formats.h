@@ -7,6 +7,9 @@
 // The formats an export can write: GDAL's vector drivers that make files,
 // as far as the installed GDAL has them. Not every format holds everything
 // a data file has; each says what it keeps, and the export follows it.
+// EPSG's code of longitude and latitude in WGS 84, what KML holds.
+constexpr int wgs84Epsg = 4326;
+
 struct TExportFormat {
     std::string Driver;       // GDAL's name of it: "GPKG"
     std::string Title;        // what the dialog shows: "GeoPackage"

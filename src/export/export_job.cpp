@@ -1,5 +1,4 @@
 #include "export/export_job.h"
-#include <cctype>
 #include <cstdint>
 #include <sys/stat.h>
 #include <vector>
@@ -155,20 +154,21 @@ bool TExportJob::Start() {
         gdal->mapSrs = TraditionalSrs(r.Epsg);
         if (!gdal->mapSrs) return Fail("Unknown CRS: " + CrsText(r.Epsg));
         gdal->layerSrs = gdal->mapSrs;
-        if (r.Format.Wgs84Only && r.Epsg != 4326) {
-            gdal->layerSrs = TraditionalSrs(4326);
+        if (r.Format.Wgs84Only && r.Epsg != wgs84Epsg) {
+            gdal->layerSrs = TraditionalSrs(wgs84Epsg);
             gdal->toLayer = gdal->layerSrs ? OCTNewCoordinateTransformation(gdal->mapSrs, gdal->layerSrs) : nullptr;
             if (!gdal->toLayer) return Fail("Cannot reproject " + CrsText(r.Epsg) + " to WGS 84.");
         }
     }
     parts = std::make_unique<TOutputParts>(r.Output, r.Format);
-    // Replacing the data file by its own export would lose the run's file.
-    struct stat out;
-    if (::stat(r.Output.c_str(), &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
-        return Fail("The output would replace the data file itself: " + r.Output);
-    if (parts->TargetExists() && !r.Overwrite) {
+    // Replacing the data file by its own export, or by a part of it that
+    // the format writes beside the main file, would lose the run's file.
+    parts->Protect(r.Input);
+    if (std::string name = parts->TargetThatIs(r.Input); !name.empty())
+        return Fail("The output would replace the data file itself: " + name);
+    if (std::string existing = parts->ExistingTarget(); !existing.empty() && !r.Overwrite) {
         report.OutputExists = true;
-        return Fail("File already exists: " + r.Output);
+        return Fail("File already exists: " + existing);
     }
     GDALDriverH driver = GDALGetDriverByName(r.Format.Driver.c_str());
     if (!driver) return Fail("This GDAL cannot write " + r.Format.Title + ".");
@@ -289,9 +289,7 @@ bool TExportJob::Finish() {
     report.Unreadable = reader->Unreadable();
     if (reader->Failed()) return Fail("Cannot read file " + request.Input);
     if (report.Features == 0) {
-        std::string what(DataKindTitle(request.Kind));
-        for (char& c : what) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return Fail("Nothing to export: " + request.Input + " holds no " + what + ".");
+        return Fail("Nothing to export: " + request.Input + " holds no " + DataKindWords(request.Kind) + ".");
     }
     bool committed = !gdal->transactions || GDALDatasetCommitTransaction(gdal->ds) == OGRERR_NONE;
     gdal->Close();

@@ -15,6 +15,23 @@ std::atomic<unsigned> exportCount{0};
 // What a Shapefile may have beside its .shp; an old one's that the new one
 // lacks would describe the wrong data (an old .prj, an old index).
 const char* const shapefileParts[] = {".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn", ".sbx", ".qpj"};
+
+// The files a format writes beside its main one (of the given extension),
+// under the same name. A MapInfo table's data is a .dat, as a digitizing
+// run's file often is.
+std::vector<std::string> SidecarsOf(const TExportFormat& format, const std::string& extension) {
+    if (format.Driver == "ESRI Shapefile") return {".shx", ".dbf", ".prj", ".cpg"};
+    if (format.Driver == "MapInfo File")
+        return UpperCase(extension) == ".MIF" ? std::vector<std::string>{".mid"}
+                                              : std::vector<std::string>{".dat", ".map", ".id", ".ind"};
+    return {};
+}
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+        sa.st_ino == sb.st_ino;
 }
 
 TOutputParts::TOutputParts(const std::string& target, const TExportFormat& format)
@@ -27,12 +44,29 @@ TOutputParts::TOutputParts(const std::string& target, const TExportFormat& forma
     extension = name.substr(stem.size());
     tempStem = "." + stem + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++exportCount);
     tempName = dir + tempStem + extension;
+    sidecars = SidecarsOf(format, extension);
 }
 
-bool TOutputParts::TargetExists() const {
-    struct stat st;
-    return ::lstat(target.c_str(), &st) == 0;
+std::vector<std::string> TOutputParts::Targets() const {
+    std::vector<std::string> names = {target};
+    for (const std::string& s : sidecars) names.push_back(dir + stem + s);
+    return names;
 }
+
+std::string TOutputParts::ExistingTarget() const {
+    struct stat st;
+    for (const std::string& name : Targets())
+        if (::lstat(name.c_str(), &st) == 0) return name;
+    return {};
+}
+
+std::string TOutputParts::TargetThatIs(const std::string& file) const {
+    for (const std::string& name : Targets())
+        if (SameFile(name, file)) return name;
+    return {};
+}
+
+void TOutputParts::Protect(const std::string& path) { kept = path; }
 
 std::vector<std::string> TOutputParts::Parts() const {
     std::vector<std::string> parts;
@@ -57,6 +91,15 @@ bool TOutputParts::Commit(std::string& problem) {
     }
     // The main file goes last: until it is renamed the output is not there.
     std::stable_partition(parts.begin(), parts.end(), [&](const std::string& p) { return p != mainPart; });
+    // Whatever parts the format wrote, none takes the data file's place.
+    for (const std::string& p : parts) {
+        std::string to = dir + stem + p.substr(tempStem.size());
+        if (!kept.empty() && SameFile(to, kept)) {
+            problem = "The output would replace the data file itself: " + to;
+            Discard();
+            return false;
+        }
+    }
     for (const std::string& p : parts) {
         std::string suffix = p.substr(tempStem.size());
         if (p == mainPart && shapefile) {

@@ -15,8 +15,16 @@ public:
     // Where GDAL is to write the main file.
     const std::string& TempName() const { return tempName; }
     const std::string& Target() const { return target; }
-    // A file of the output's name is there already.
-    bool TargetExists() const;
+    // The names the output takes: the main file's, then those of the parts
+    // the format writes beside it (a Shapefile's .dbf, MapInfo's .dat).
+    std::vector<std::string> Targets() const;
+    // The first of them that is there already, or empty.
+    std::string ExistingTarget() const;
+    bool TargetExists() const { return !ExistingTarget().empty(); }
+    // The first of them that names the given file itself, or empty.
+    std::string TargetThatIs(const std::string& file) const;
+    // No part is ever put in place of this file (the data file read).
+    void Protect(const std::string& path);
     // Puts every part written under the temporary name in place. False,
     // with the reason, when one cannot be: what was not yet renamed is
     // removed.
@@ -26,6 +34,10 @@ public:
 
 private:
     std::vector<std::string> Parts() const;  // names in dir that start with the temporary stem
-    std::string target, dir, stem, extension, tempStem, tempName;
+    std::string target, dir, stem, extension, tempStem, tempName, kept;
+    std::vector<std::string> sidecars;
     bool shapefile;
 };
+
+// Whether two paths name the same file.
+bool SameFile(const std::string& a, const std::string& b);

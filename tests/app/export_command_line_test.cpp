@@ -35,6 +35,17 @@ protected:
 };
 }
 
+// KML holds WGS 84: a map in another CRS is reprojected, one in WGS 84 is
+// written as it is, and the summary says which.
+TEST_F(ExportCommandLine, KmlSaysWhetherItReprojected) {
+    Write("roads.dat", linesFile);
+    EXPECT_EQ(Run({"roads.dat", "utm.kml", "--crs", "EPSG:32633"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("CRS: EPSG:32633 (WGS 84 / UTM zone 33N), reprojected to WGS 84.\n"));
+    Write("lonlat.dat", "    -120.50       35.75\r\n    -120.40       35.80\r\nENDLINE\r\n");
+    EXPECT_EQ(Run({"lonlat.dat", "lonlat.kml", "--crs", "EPSG:4326"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("CRS: EPSG:4326 (WGS 84).\n"));
+}
+
 TEST_F(ExportCommandLine, WritesTheFileAndSaysWhatItWrote) {
     Write("roads.dat", linesFile);
     EXPECT_EQ(Run({"roads.dat", "roads.gpkg", "--crs", "EPSG:32633"}), 0) << err.str();

@@ -199,6 +199,121 @@ TEST_F(ExportDialogTest, ALargeFileIsWrittenWhileTheLoopGoesOn) {
     EXPECT_EQ(ReadBack((dir / "big.gpkg").string()).features.size(), segments);
 }
 
+// A name typed with the extension of another format is a file of that
+// format, as on the command line: never a GeoPackage under .geojson.
+TEST_F(ExportDialogTest, AnOutputNameTypedWithAnotherFormatsExtensionTakesThatFormat) {
+    std::string done;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.geojson").string())
+        .Key(kbF9)
+        .Then([&] { done = Rows(0, 24); })
+        .Key(kbEnter)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(done, HasSubstr("Export complete"));
+    std::ifstream in(dir / "roads.geojson", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_THAT(text.substr(0, 64), HasSubstr("\"type\": \"FeatureCollection\"")) << "a GeoJSON file, not a GeoPackage";
+    EXPECT_EQ(ReadBack((dir / "roads.geojson").string()).features.size(), 2u);
+    EXPECT_EQ(Files(), "VORNEL.HLP roads.dat roads.geojson ");
+    EXPECT_EQ(Settings.Companion.Get(ExportFormatKey, ""), "GeoJSON");
+}
+
+// MapInfo writes its table beside roads.tab as roads.dat: the run's file
+// is never replaced by it, and the user may choose another name.
+TEST_F(ExportDialogTest, NoPartOfTheOutputTakesTheDataFilesPlace) {
+    std::string refused;
+    bool dialogAgain = false;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.tab").string())
+        .Key(kbF9)
+        .Then([&] { refused = Rows(0, 24); })
+        .Key(kbEnter)
+        .Then([&] { dialogAgain = Shows("Export To GIS"); })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(refused, HasSubstr("would replace the data file itself"));
+    EXPECT_TRUE(dialogAgain);
+    std::ifstream in(dir / "roads.dat", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), linesFile);
+    EXPECT_EQ(Files(), "VORNEL.HLP roads.dat ");
+}
+
+// A file of the user's that a part of the output would replace is asked
+// about by its own name.
+TEST_F(ExportDialogTest, TheQuestionNamesTheFileBesideTheOutputThatWouldBeReplaced) {
+    std::ofstream(dir / "roads.dbf") << "the user's own table";
+    std::string question;
+    ChooseDataFile("roads.dat");
+    driver.Key(GetAltCode('N'))
+        .Type((dir / "roads.shp").string())
+        .Key(kbF9)
+        .Then([&] { question = Rows(0, 24); })
+        .Key(kbEsc)  // No
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(question, HasSubstr("roads.dbf"));
+    EXPECT_THAT(question, HasSubstr("Overwrite it?"));
+    std::ifstream in(dir / "roads.dbf");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the user's own table");
+}
+
+// The file dialog gives the data file with its whole path, however deep
+// the folders of a field campaign make it; the output beside it keeps it too.
+TEST_F(ExportDialogTest, ADataFileDeepInItsFoldersIsExportedBesideIt) {
+    const fs::path sheet = dir / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand" /
+        "contour-maps-of-the-upper-valley";
+    fs::create_directories(sheet);
+    std::ofstream(sheet / "roads.dat", std::ios::binary) << linesFile;
+    ASSERT_GT((sheet / "roads.gpkg").string().size(), 79u);
+    std::string done;
+    ChooseDataFile((sheet / "roads.dat").string());
+    driver.Key(kbF9).Then([&] { done = Rows(0, 24); }).Key(kbEnter).Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(done, HasSubstr("Export complete"));
+    ASSERT_TRUE(fs::exists(sheet / "roads.gpkg")) << done;
+    EXPECT_EQ(ReadBack((sheet / "roads.gpkg").string()).features.size(), 2u);
+}
+
+// What the lines tell of the file is read whole: its start names the file
+// and the kinds, its end says what becomes of the other lines.
+TEST_F(ExportDialogTest, TheGuessIsShownWholeBelowTheDataFilesName) {
+    const fs::path sheet = dir / "north-basin-field-campaign-2024" / "survey-sheets-digitized-by-hand";
+    fs::create_directories(sheet);
+    std::ofstream(sheet / "field-notes.dat", std::ios::binary)
+        << "      1.00        2.00       412.5  270 35  sandstone\r\n"
+        << "      1.50        2.50       415.0   90 20  shale\r\n"
+        << "      3.00        4.00  well A-1\r\n"
+        << "      5.00        6.00\r\n";
+    std::string shown, nameRow, sentence;
+    ChooseDataFile((sheet / "field-notes.dat").string());
+    driver
+        .Then([&] {
+            shown = Rows(0, 24);
+            TPoint at = Find("Data file: ");
+            if (at.y < 0) return;
+            nameRow = RightTrim(Region(at.x, at.y, 62, 1));
+            // The rows below it, read back into one text.
+            for (int y = at.y + 1; y <= at.y + 3; ++y) {
+                std::string row = RightTrim(Region(at.x, y, 62, 1));
+                if (!row.empty()) sentence += (sentence.empty() ? "" : " ") + row;
+            }
+        })
+        .Key(kbEsc)
+        .Key(kbAltX);
+    app.Run();
+    EXPECT_THAT(nameRow, HasSubstr("/field-notes.dat"));
+    EXPECT_THAT(sentence, HasSubstr("field-notes.dat mixes the lines of different runs:"));
+    for (const char* kind : {"outcrops", "points", "well locations", "outcrop positions", "contours"})
+        EXPECT_THAT(sentence, HasSubstr(kind));
+    EXPECT_THAT(sentence, HasSubstr("Lines of other kinds are skipped."));
+    EXPECT_THAT(shown, HasSubstr("(•) Outcrops"));
+}
+
 TEST_F(ExportDialogTest, MapCrsIsCheckedAndKeptInTheCompanionFile) {
     std::string warning, help;
     PutCommand(app, cmMapCrs);

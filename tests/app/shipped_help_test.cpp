@@ -99,6 +99,27 @@ TEST_F(ShippedHelpTest, EveryLineOfEveryTopicFitsTheHelpWindow) {
     }
 }
 
+// A topic ends at its Ctrl-A line: one that is missing lets the topic show
+// the next topic's header and text as its own.
+TEST_F(ShippedHelpTest, NoTopicRunsOnIntoTheNextOne) {
+    std::ifstream in(helpFile, std::ios::binary);
+    ASSERT_TRUE(in) << helpFile;
+    int topics = 0;
+    bool header = true;
+    std::string topic;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header) {
+            topic = line;
+            ++topics;
+        } else {
+            EXPECT_EQ(HelpTopicNumber(line), 0) << "the topic \"" << topic << "\" runs on into \"" << line << "\"";
+        }
+        header = !line.empty() && line[0] == '\x01';
+    }
+    EXPECT_GT(topics, 40);
+}
+
 TEST(TopicContext, ADialogShowsTheTopicOfItsCommand) {
     EXPECT_EQ(TopicContext(hcCommDialog), cmCommSettings);
     EXPECT_EQ(TopicContext(0x3101), 0x1101);

@@ -32,6 +32,24 @@ protected:
 
 }  // namespace
 
+// w = 10 - x: the vanishing line is x = 10.
+TEST(OnTheControlPointsSide, IsTheSideWhereThePointsInUseLie) {
+    const TMatrix3 m = {{{1, 0, -1}, {0, 1, 0}, {0, 0, 10}}};
+    const TControlPoints left = {{1, 1, 0, 0}, {5, 1, 0, 0}, {1, 5, 0, 0}, {30, 5, 0, 0, false}};
+    EXPECT_TRUE(OnTheControlPointsSide(m, left, 9, 100));
+    EXPECT_FALSE(OnTheControlPointsSide(m, left, 11, 0)) << "beyond it";
+    EXPECT_FALSE(OnTheControlPointsSide(m, left, 10, 0)) << "on it";
+    const TControlPoints right = {{20, 1, 0, 0}, {40, 1, 0, 0}};
+    EXPECT_TRUE(OnTheControlPointsSide(m, right, 11, 0));
+    EXPECT_FALSE(OnTheControlPointsSide(m, right, 9, 0));
+    // Points that tell nothing: none in use, or on both sides (another
+    // fit's), or one on the line itself.
+    EXPECT_TRUE(OnTheControlPointsSide(m, {}, 11, 0));
+    EXPECT_TRUE(OnTheControlPointsSide(m, {{1, 1, 0, 0, false}}, 11, 0));
+    EXPECT_TRUE(OnTheControlPointsSide(m, {{1, 1, 0, 0}, {20, 1, 0, 0}}, 11, 0));
+    EXPECT_TRUE(OnTheControlPointsSide(m, {{10, 1, 0, 0}, {1, 1, 0, 0}}, 11, 0));
+}
+
 TEST_F(SoundPositionsTest, ASoundFitIsTheExactFitToTheLastBit) {
     TCalPoints dig = Points({{{312, 455}, {7712, 601}, {290, 6120}, {7650, 6222}}});
     TCalPoints map = Points({{{8.25L, 47.5L}, {8.75L, 47.5L}, {8.25L, 47.75L}, {8.75L, 47.75L}}});

@@ -270,6 +270,7 @@ struct TNoPositionCase {
     const char* name;
     TMatrix3 matrix;
     std::string record;
+    TControlPoints points = {};  // of the calibration that made the matrix
 };
 
 void PrintTo(const TNoPositionCase& c, std::ostream* os) { *os << c.name; }
@@ -281,6 +282,7 @@ class NoMapPosition : public DigitizerObjectTest, public ::testing::WithParamInt
 // as this record's: not the one before, not asterisks.
 TEST_P(NoMapPosition, LeavesNoCoordinatesAndPassesThePressOnToBeRefused) {
     Settings.Calib.Matrix = GetParam().matrix;
+    Settings.ControlPoints = GetParam().points;
     TOwnedView<TDigitizer> d = Create();
     ASSERT_NE(d, nullptr);
     pc.Receive(Bytes("#0     0     1\r"));
@@ -309,8 +311,26 @@ INSTANTIATE_TEST_SUITE_P(
         TNoPositionCase{"WithinTheRoundingOfIt", {{{1, 0, 0.1L}, {0, 1, 0}, {0, 0, -1}}}, "#1    10     5\r"},
         // Beside it the quotient is finite but has thirteen figures.
         TNoPositionCase{"TooWideToWrite", {{{1e12L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"},
-        TNoPositionCase{"NotFinite", {{{1e4932L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"}),
+        TNoPositionCase{"NotFinite", {{{1e4932L, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, "#1     5     5\r"},
+        // w = 10 - x: the control points lie where x < 10; at x = 20 the
+        // quotient is finite (-2, -0.5) but mirrored through infinity.
+        TNoPositionCase{"BeyondTheVanishingLineFromTheControlPoints",
+                        {{{1, 0, -1}, {0, 1, 0}, {0, 0, 10}}},
+                        "#1    20     5\r",
+                        {{1, 1, 0, 0}, {5, 1, 0, 0}, {1, 5, 0, 0}, {5, 5, 0, 0}}}),
     [](const ::testing::TestParamInfo<TNoPositionCase>& info) { return std::string(info.param.name); });
+
+// An older setup keeps no control points: nothing tells which side of the
+// vanishing line is the map's, and positions on both sides are taken.
+TEST_F(DigitizerObjectTest, WithoutControlPointsBothSidesOfTheVanishingLineHaveAPosition) {
+    Settings.Calib.Matrix = {{{1, 0, -1}, {0, 1, 0}, {0, 0, 10}}};
+    TOwnedView<TDigitizer> d = Create();
+    ASSERT_NE(d, nullptr);
+    pc.Receive(Bytes("#0    20     5\r"));
+    d->Poll();
+    EXPECT_TRUE(MapPositionKnown);
+    EXPECT_DOUBLE_EQ(double(DigitizerMapX), -2.0);
+}
 
 TEST_F(DigitizerObjectTest, TheAxisDigitizerHasNoPositionWhereANumberIsTooWideToWrite) {
     Settings.Calib.Kind = ckAxis;

@@ -63,6 +63,64 @@ TEST_F(ExportFailure, TheDataFileIsNeverReplacedByItsOwnExport) {
     EXPECT_THAT(FilesIn(dir), ElementsAre("roads.csv"));
 }
 
+// A format of several files writes its parts beside the main one under the
+// same name: MapInfo's table is a .dat, as the runs' data files are. No
+// part ever takes the place of the data file read.
+TEST_F(ExportFailure, NoPartOfAnOutputReplacesTheDataFile) {
+    struct TCase {
+        const char* data;
+        const char* output;
+        const char* format;
+    };
+    const TCase cases[] = {
+        {"roads.dat", "roads.tab", "MapInfo File"},
+        {"roads.dbf", "roads.shp", "ESRI Shapefile"},
+    };
+    const std::string lines = Pair("1", "2") + "\r\n" + Pair("3", "4") + "\r\nENDLINE\r\n";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.output + " beside " + c.data);
+        if (!FindExportFormat(c.format)) continue;  // not in this GDAL
+        std::string input = Write(c.data, lines);
+        TExportRequest request = Request(input, Path(c.output), TDataKind::Lines, c.format);
+        request.Overwrite = true;
+        TExportJob job(request);
+        EXPECT_FALSE(job.Run());
+        EXPECT_THAT(job.Report().Problem, HasSubstr("would replace the data file itself: " + input));
+        EXPECT_EQ(ReadFile(input), lines);
+        EXPECT_THAT(FilesIn(dir), ElementsAre(c.data));
+        std::filesystem::remove(input);
+    }
+}
+
+// A file that a part of the output would replace is an existing output: a
+// dBase table beside the Shapefile's name, a MapInfo map file.
+TEST_F(ExportFailure, AFileThatAPartOfTheOutputWouldReplaceIsAnExistingOutput) {
+    struct TCase {
+        const char* output;
+        const char* format;
+        const char* beside;
+    };
+    const TCase cases[] = {
+        {"wells.shp", "ESRI Shapefile", "wells.dbf"},
+        {"wells.shp", "ESRI Shapefile", "wells.shx"},
+        {"wells.tab", "MapInfo File", "wells.dat"},
+        {"wells.tab", "MapInfo File", "wells.map"},
+    };
+    std::string input = Write("p.txt", Pair("1", "2") + "  A-1\r\n");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " beside " + c.beside);
+        if (!FindExportFormat(c.format)) continue;
+        std::string user = Write(c.beside, "the user's own table");
+        TExportJob job(Request(input, Path(c.output), TDataKind::Wells, c.format));
+        EXPECT_FALSE(job.Run());
+        EXPECT_TRUE(job.Report().OutputExists);
+        EXPECT_THAT(job.Report().Problem, HasSubstr("File already exists: " + user));
+        EXPECT_EQ(ReadFile(user), "the user's own table");
+        EXPECT_THAT(FilesIn(dir), ElementsAre("p.txt", c.beside));
+        std::filesystem::remove(user);
+    }
+}
+
 TEST_F(ExportFailure, AShapefileIsReplacedPartByPartAndLosesAnOldCrs) {
     std::string input = Write("p.dat", Pair("1", "2") + "\r\n" + Pair("3", "4") + "\r\n");
     TExportRequest first = Request(input, Path("out.shp"), TDataKind::Points, "ESRI Shapefile", 32633);

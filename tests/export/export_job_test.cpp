@@ -212,7 +212,9 @@ class EveryInstalledFormat : public ExportFolderTest, public ::testing::WithPara
 
 TEST_P(EveryInstalledFormat, TakesTheLinesOfARunAndReadsBackWhole) {
     TExportFormat format = *FindExportFormat(GetParam());
-    std::string input = Write("roads.dat",
+    // The data file's name is not the output's: MapInfo's table beside
+    // roads.tab would be roads.dat, which the export refuses to replace.
+    std::string input = Write("run.dat",
                               Pair("100.00", "200.00") + "\r\n" + Pair("110.00", "210.00") + "\r\nENDLINE\r\n" +
                                   Pair("120.00", "220.00") + "\r\n" + Pair("130.00", "230.00") + "\r\n");
     std::string output = Path("roads." + format.Extension);
