@@ -115,11 +115,16 @@ bool ParseRanges(const std::array<std::string, 4>& texts, TAxisRange& x, TAxisRa
     return x.Known() && y.Known();
 }
 
+// While the variable names the input device, a device chosen here is not
+// the one read: the info line says so first.
+std::string VariableNote() {
+    const char* variable = std::getenv(InputDeviceVariable);
+    if (!variable || !*variable) return "";
+    return std::string(InputDeviceVariable) + " names " + variable + " and comes first.";
+}
+
 // What the info line says of the device at path.
 std::string InfoText(const std::string& path) {
-    const char* variable = std::getenv(InputDeviceVariable);
-    if (path.empty() && variable && *variable)
-        return std::string(InputDeviceVariable) + " names " + variable + " and comes first.";
     if (path.empty()) return "";
     TInputDeviceInfo info;
     std::string problem;
@@ -179,7 +184,8 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
         TEntryInputLine* line = InsertPathLine(d.get(), 7, 67);
         auto* info = new TLiveText(TRect(10, 8, 67, 9), "");
         d->Insert(info);
-        info->Show(CutUtf8(InfoText(path), 57));
+        const std::string note = VariableNote();
+        info->Show(CutUtf8(note.empty() ? InfoText(path) : note, 57));
         list->OnMove = [line, info](const std::string& p) {
             line->SetText(p);
             line->DrawView();

@@ -151,6 +151,19 @@ TEST_F(DeviceDialogTest, TheVariableThatNamesTheInputDeviceIsShownComingFirst) {
     EXPECT_THAT(chooser, HasSubstr("VORNEL_INPUT names /tmp/pen and comes first."));
 }
 
+// A device chosen before does not hide that the variable is the one read.
+TEST_F(DeviceDialogTest, TheVariableIsShownComingFirstAlsoBeforeAChosenDevice) {
+    SetChosenInputDevice(At("dev/input/event3"));
+    setenv(InputDeviceVariable, "/tmp/pen", 1);
+    std::string chooser;
+    Command(cmDataFormat);
+    driver.Key('i').Key(kbF9).Then([&] { chooser = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
+    Run();
+    unsetenv(InputDeviceVariable);
+    EXPECT_THAT(chooser, HasSubstr("Path:   " + At("dev/input/event3")));
+    EXPECT_THAT(chooser, HasSubstr("VORNEL_INPUT names /tmp/pen and comes first."));
+}
+
 TEST_F(DeviceDialogTest, CancelInTheInputDialogGoesBackToTheFormatDialog) {
     std::string back;
     Command(cmDataFormat);
