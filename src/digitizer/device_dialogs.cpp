@@ -22,7 +22,9 @@ namespace {
 constexpr size_t RangeTextMax = 11;  // a 32-bit number with its sign
 
 // The devices found, one a row: the path, and what tells it apart. Moving
-// to a device puts its path into the path line.
+// to a device, or choosing the one the list stands on (Space, a click:
+// with one device found there is nowhere to move to), puts its path into
+// the path line.
 class TDeviceList : public TListViewer {
 public:
     TDeviceList(const TRect& bounds, TScrollBar* bar, std::vector<TFoundDevice> devices)
@@ -36,9 +38,8 @@ public:
         return CutUtf8(d.Detail.empty() ? d.Path : d.Path + "  (" + d.Detail + ")", size_t(maxChars));
     }
     void FocusItem(int item) override {
-        bool moved = item != focused;
         TListViewer::FocusItem(item);
-        if (moved && OnMove && item >= 0 && item < int(devices.size())) OnMove(devices[size_t(item)].Path);
+        if (OnMove && item >= 0 && item < int(devices.size())) OnMove(devices[size_t(item)].Path);
     }
     // Starts on the device of path, when it is in the list.
     void StartAt(const std::string& path) {

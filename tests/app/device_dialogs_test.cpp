@@ -56,6 +56,22 @@ TEST_F(DeviceDialogTest, ThePortDeviceChosenIsKeptWhenTheCommunicationDialogEnds
     EXPECT_EQ(Settings.Comm.Port, 1);
 }
 
+// With one device found (one adapter plugged in) there is nowhere to move
+// to: choosing the device the list starts on, with Space or a click, puts
+// its path in the line all the same.
+TEST_F(DeviceDialogTest, TheDeviceTheListStartsOnIsChosenWithSpaceOrAClick) {
+    std::string spaced, clicked;
+    Command(cmCommSettings);
+    driver.Key('v').Key(' ').Then([&] { spaced = Rows(0, 24); }).Key(kbEsc);
+    driver.Key(GetAltCode('P')).Key(kbDown).Key('v').Then([&] { clicked = Rows(4, 5); }).Click(12, 4);
+    driver.Key(kbF9).Key(kbF9);
+    Run();
+    EXPECT_THAT(spaced, HasSubstr("Path:   " + byId.substr(0, 30)));
+    EXPECT_THAT(clicked, HasSubstr("/dev/serial/by-id/usb-FTDI_FT232R")) << "the row clicked";
+    EXPECT_EQ(Key("comm.port1.device"), "(none)") << "the first chooser was cancelled";
+    EXPECT_EQ(Key("comm.port2.device"), byId);
+}
+
 TEST_F(DeviceDialogTest, CancelInTheCommunicationDialogForgetsTheDeviceChosen) {
     Command(cmCommSettings);
     driver.Key('v').Key(kbDown).Key(kbF9).Key(kbEsc);
