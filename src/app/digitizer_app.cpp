@@ -23,6 +23,8 @@
 #include "files/print_file.h"
 #include "host/host.h"
 #include "hpgl/convert_to_hpgl.h"
+#include "mapview/live_map.h"
+#include "mapview/plot_file.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "settings/setup_commands.h"
@@ -175,6 +177,9 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
     case cmPrintFile:
         PrintFile("*.*");
         return true;
+    case cmPlotFile:
+        PlotFile("*.*");
+        return true;
     case cmConvertHpgl:
         ConvertToHpgl();
         return true;
@@ -245,6 +250,9 @@ bool TDigitizerApp::Dispatch(uint16_t command) {
         TileMode = false;
         Cascade();
         return true;
+    case cmMapWindow:
+        ShowLiveMap();
+        return true;
     default:
         return false;
     }
@@ -268,6 +276,7 @@ void TDigitizerApp::Idle() {
     PollTablet();
     RunBackgroundWork();
     if (TabletNotice && CoordView) TabletNotice->Update(CoordView->origin.x);
+    UpdateLiveMap();
     if (TimeView) TimeView->Update();
     if (MemoryView) MemoryView->Update();
 }

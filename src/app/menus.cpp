@@ -8,6 +8,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
                 {
                     MenuItem("~V~iew A File...", cmViewFile, kbNoKey, cmViewFile),
                     MenuItem("~P~rint A File...", cmPrintFile, kbNoKey, cmPrintFile),
+                    MenuItem("P~l~ot A File...", cmPlotFile, kbNoKey, cmPlotFile),
                     MenuItem("~C~onvert To HPGL...", cmConvertHpgl, kbNoKey, cmConvertHpgl),
                     MenuItem("~E~xport To GIS...", cmExportGis, kbNoKey, cmExportGis),
                     MenuSeparator(),
@@ -50,6 +51,7 @@ std::shared_ptr<TMenu> DigitizerMenu() {
                 {
                     MenuItem("~T~ile", cmTile, kbNoKey, hcTileItem),
                     MenuItem("~C~ascade", cmCascade, kbNoKey, hcCascadeItem),
+                    MenuItem("~M~ap", cmMapWindow, kbNoKey, cmMapWindow),
                 }),
         SubMenu("~H~elp", hcHelpMenu,
                 {

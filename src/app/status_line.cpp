@@ -43,6 +43,18 @@ std::vector<TStatusDef> StatusDefinitions() {
           {"~F6~ Next", kbF6, cmNext},
           {"~^F5~ Resize", kbCtrlF5, cmResize}}},
         {0x2330, 0x233F, {{"", kbF3, cmClose}, {"~Esc~ Close", kbEsc, cmCancel}, {"~^F5~ Move", kbCtrlF5, cmResize}}},
+        // The Map window's own keys are its view's: the items only name
+        // them. The map is watched while the tablet is used, so the keys of
+        // the desktop work here too.
+        {0x2340,
+         0x234F,
+         {{"~F1~ Help", kbF1, cmHelp},
+          {"~F3~ Close", kbF3, cmClose},
+          {"~F9~ Coords on/off", kbF9, cmCoordsToggle},
+          {"~+~/~-~ Zoom", 0, label},
+          {"~↑↓←→~ Pan", 0, label},
+          {"~Home~ All", 0, label},
+          {"", kbF10, cmMenu}}},
         {0x0001, 0x0001, {{"Hold down mouse button or arrow keys to drag window...", 0, label}}},
         {0x0000, 0x0000, {{"", kbF1, cmHelp}, {"", 0, label}}},
     };
@@ -66,11 +78,14 @@ std::string HintText(uint16_t ctx) {
         {0x0899, "Help!"},
         {0x0510, "View a file on screen."},
         {0x0520, "Send a file to printer."},
+        {0x0530, "Draw a file of digitized data on a map."},
         {0x1300, "Convert a file of digitized lines to HPGL."},
         {0x1400, "Export a digitized file to a GIS format."},
         {0x0540, "Temporarily exit to DOS."},
         {0x0550, "Tile multiple file viewer windows onto desktop."},
         {0x0560, "Cascade multiple file viewer windows onto desktop."},
+        {0x0570, "Show what is digitized on a map."},
+        {0x2340, "Map window"},
         {0x1110, "Set serial port communications parameters."},
         {0x1120, "Specify ASCII or binary data format."},
         {0x1130, "Calibrate digitizer to map coordinates."},

@@ -45,15 +45,23 @@ long double MapSpread(const TControlPoints& points) {
 }
 
 // The residual e of a point against the part of it the fit leaves free:
-// sqrt(e^T (I - H)^-1 e) with H the point's block of the hat matrix, which
+// sqrt(e^T (I - H)^+ e) with H the point's block of the hat matrix, which
 // is |e| / sqrt(1 - h) where the fit treats X and Y alike. A single point
 // that is wrong has the largest of these figures, however the points lie.
+// Where the fit leaves the point free in one direction only (the block of
+// I - H has rank 1, as at a corner whose removal leaves the others on a
+// line), the point is checked along that direction, and e lies along it.
 // None where the fit leaves the point no freedom.
 std::optional<long double> WeightedResidual(const TPlanePoint& e, const TLeverage& h) {
     const long double a = 1 - h.XX, b = -h.XY, c = 1 - h.YY;
-    const long double det = a * c - b * b;
-    if (a <= CalEpsilon || c <= CalEpsilon || det <= CalEpsilon * CalEpsilon) return std::nullopt;
-    const long double q = (c * e.X * e.X - 2 * b * e.X * e.Y + a * e.Y * e.Y) / det;
+    const long double half = (a + c) / 2, apart = std::hypot((a - c) / 2, b);
+    const long double larger = half + apart, smaller = half - apart;
+    if (!(larger > CalEpsilon)) return std::nullopt;
+    const long double along = a * e.X * e.X + 2 * b * e.X * e.Y + c * e.Y * e.Y;
+    // With one freedom, (I - H) = larger v v^T and its pseudo-inverse is
+    // v v^T / larger, so e^T (I - H)^+ e = e^T (I - H) e / larger^2.
+    const long double q = smaller <= CalEpsilon ? along / (larger * larger)
+                                                : (c * e.X * e.X - 2 * b * e.X * e.Y + a * e.Y * e.Y) / (a * c - b * b);
     return std::sqrt(std::max(q, 0.0L));
 }
 
@@ -134,6 +142,9 @@ TFitFigures JudgeFit(TFitKind kind, const TControlPoints& points, bool lonLat) {
     }
     f.Exact = exact;
     f.OnePointsWorth = !exact && 2 * f.InUse == FitTerms(judged.Kind) + 2;
-    if (!exact) MarkWorst(f);
+    // Without any one of them the others fit exactly, so none can be told
+    // from the rest, whatever rounding or a free direction makes of the
+    // figures.
+    if (!exact && !f.OnePointsWorth) MarkWorst(f);
     return f;
 }

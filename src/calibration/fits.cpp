@@ -1,5 +1,6 @@
 #include "calibration/fits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calibration/frame_fits.h"
@@ -37,6 +38,12 @@ bool Finite(const TControlPoint& p) {
     return std::isfinite(p.TabletX) && std::isfinite(p.TabletY) && std::isfinite(p.MapX) && std::isfinite(p.MapY);
 }
 
+bool WithinLimit(const TControlPoint& p) {
+    for (long double v : {p.TabletX, p.TabletY, p.MapX, p.MapY})
+        if (std::fabs(v) > CoordinateLimit) return false;
+    return true;
+}
+
 TFit Refused(TFit fit, TFitFault fault, std::vector<size_t> points = {}) {
     fit.Fault = fault;
     fit.Points = std::move(points);
@@ -58,6 +65,40 @@ bool SamePlace(const TControlPoints& points, const std::vector<size_t>& used, bo
             }
         }
     return false;
+}
+
+// The points in use that lie so far from the others, on the tablet or on
+// the map, that beside them the others shrink to one place: a coordinate
+// typed as 1e12 among others in the thousands. Measured from the middle
+// point (the median of X and of Y) against the middle distance from it,
+// so that a few such points cannot hide one another; more than a billion
+// times that distance is no place on a map or a tablet. Such points would
+// make the others look as if on one line, or give a fit of nothing but
+// them.
+std::vector<size_t> FarOff(const TControlPoints& points, const std::vector<size_t>& used, bool onTablet) {
+    std::vector<TPlanePoint> at;
+    for (size_t i : used) {
+        const TControlPoint& p = points[i];
+        at.push_back(onTablet ? TPlanePoint{p.TabletX, p.TabletY} : TPlanePoint{p.MapX, p.MapY});
+    }
+    auto middle = [](std::vector<long double> values) {
+        std::nth_element(values.begin(), values.begin() + long((values.size() - 1) / 2), values.end());
+        return values[(values.size() - 1) / 2];
+    };
+    std::vector<long double> xs, ys;
+    for (const TPlanePoint& p : at) {
+        xs.push_back(p.X);
+        ys.push_back(p.Y);
+    }
+    const long double mx = middle(xs), my = middle(ys);
+    std::vector<long double> distances;
+    for (const TPlanePoint& p : at) distances.push_back(std::hypot(p.X - mx, p.Y - my));
+    const long double typical = middle(distances);
+    std::vector<size_t> far;
+    if (!(typical > 0)) return far;
+    for (size_t k = 0; k < at.size(); ++k)
+        if (distances[k] * CalEpsilon > typical) far.push_back(used[k]);
+    return far;
 }
 
 TCalPoints CalPoints(const TControlPoints& points, const std::vector<size_t>& used, bool onTablet) {
@@ -121,16 +162,22 @@ TFit FitControlPoints(TFitKind kind, const TControlPoints& points) {
     fit.Kind = kind;
     fit.Leverage.assign(points.size(), TLeverage{});
     if (points.size() > MaxControlPoints) return Refused(fit, TFitFault::TooManyPoints);
-    std::vector<size_t> notFinite, used;
+    std::vector<size_t> notFinite, tooLarge, used;
     for (size_t i = 0; i < points.size(); ++i) {
         if (!Finite(points[i])) notFinite.push_back(i);
+        else if (!WithinLimit(points[i])) tooLarge.push_back(i);
         if (points[i].InUse) used.push_back(i);
     }
     if (!notFinite.empty()) return Refused(fit, TFitFault::NotFinite, notFinite);
+    if (!tooLarge.empty()) return Refused(fit, TFitFault::TooLarge, tooLarge);
     if (used.size() < FitMinimumPoints(kind)) return Refused(fit, TFitFault::TooFewPoints);
     std::vector<size_t> pair;
     if (SamePlace(points, used, true, pair)) return Refused(fit, TFitFault::SameTabletPosition, pair);
     if (SamePlace(points, used, false, pair)) return Refused(fit, TFitFault::SameMapPosition, pair);
+    if (std::vector<size_t> far = FarOff(points, used, true); !far.empty())
+        return Refused(fit, TFitFault::TabletFarOff, far);
+    if (std::vector<size_t> far = FarOff(points, used, false); !far.empty())
+        return Refused(fit, TFitFault::MapFarOff, far);
     if (kind == fkAxis) return FitAxis(fit, points, used);
 
     std::vector<TPlanePoint> tablet, map;

@@ -23,6 +23,12 @@ enum TFitKind : uint8_t {
 size_t FitMinimumPoints(TFitKind kind);
 size_t FitTerms(TFitKind kind);
 
+// The largest size a tablet count or a map coordinate of a control point
+// may have: far beyond any tablet or map (a data file writes a position in
+// at most twelve characters), and small enough that no square or sum the
+// fits and their figures take can overflow.
+constexpr long double CoordinateLimit = 1e15L;
+
 // Why a fit was refused; Points of the fit names the points concerned
 // where that is given below.
 enum class TFitFault : uint8_t {
@@ -30,8 +36,11 @@ enum class TFitFault : uint8_t {
     TooFewPoints,        // fewer points in use than the kind takes
     TooManyPoints,       // more than MaxControlPoints points
     NotFinite,           // Points: those with a value that is not a finite number
+    TooLarge,            // Points: those with a value beyond CoordinateLimit
     SameTabletPosition,  // Points: two points in use digitized at the same place
     SameMapPosition,     // Points: two points in use with the same map coordinates
+    TabletFarOff,        // Points: digitized so far from the others that beside them those are one place
+    MapFarOff,           // Points: with map coordinates that far from the others'
     TabletOnOneLine,     // the points in use lie on one line of the tablet
     MapOnOneLine,        // the points in use lie on one line of the map
     ThreeOnALine,        // Points: the four of the exact fit, three of them on a line

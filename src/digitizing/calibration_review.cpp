@@ -85,10 +85,19 @@ std::string FitFaultText(const TFit& fit) {
     case TFitFault::NotFinite:
         return Names(p) + (Many(p) ? " have" : " has") + " a value that is not a number: redo " +
             (Many(p) ? "them." : "it.");
+    case TFitFault::TooLarge:
+        return Names(p) + (Many(p) ? " have" : " has") + " a value beyond 1e15, too large for a coordinate: redo " +
+            (Many(p) ? "them." : "it.");
     case TFitFault::SameTabletPosition:
         return Names(p) + " were digitized at the same place on the tablet: redo one of them.";
     case TFitFault::SameMapPosition:
         return Names(p) + " have the same map coordinates: redo one of them.";
+    case TFitFault::TabletFarOff:
+        return Names(p) + (Many(p) ? " were" : " was") +
+            " digitized far from all the others, beyond any tablet: redo " + (Many(p) ? "them." : "it.");
+    case TFitFault::MapFarOff:
+        return Names(p) + (Many(p) ? " have" : " has") +
+            " map coordinates far from all the others, beyond any map: redo " + (Many(p) ? "them." : "it.");
     case TFitFault::TabletOnOneLine:
         return "The points in use lie on one line on the tablet: they fix no " + kind + " fit.";
     case TFitFault::MapOnOneLine:

@@ -8,7 +8,7 @@
 #include "ui/commands.h"
 
 void DigitizeLines(uint16_t mode) {
-    if (!StartDigitizing()) return;
+    if (!StartDigitizing(mode == hcContoursRun ? TDataKind::Contours : TDataKind::Lines)) return;
     std::string title = "Digitizing lines...";
     int width = 40;
     std::string firstLine = "          Hold down button while tracing lines.";

@@ -8,6 +8,7 @@
 #include "digitizing/prompt.h"
 #include "digitizing/review_calibration.h"
 #include "host/host.h"
+#include "mapview/live_map.h"
 #include "settings/config_file.h"
 #include "settings/settings.h"
 #include "toolkit/cluster.h"
@@ -51,6 +52,19 @@ bool ChooseCoordinateType() {
     }
     return ok;
 }
+
+// The points taken so far, in tablet counts, for the Map window.
+std::vector<TWorldPoint> FirstPoints(const TCalPoints& points, int count) {
+    std::vector<TWorldPoint> taken;
+    for (int i = 0; i < count; ++i) taken.push_back({double(points[size_t(i)].X), double(points[size_t(i)].Y)});
+    return taken;
+}
+
+// While the points are taken the Map window shows tablet counts; however
+// the calibration ends, it shows the map and its control points again.
+struct TMapInTabletCounts {
+    ~TMapInTabletCounts() { MapShowControlPointsInUse(); }
+};
 
 TDigitizer* OpenDigitizer() {
     return AppServices() ? dynamic_cast<TDigitizer*>(AppServices()->CoordDisplay()) : nullptr;
@@ -130,7 +144,9 @@ void CalibrateMap() {
     // dialog first opens, as texts typed there would.
     std::array<bool, 4> offered{};
     PointCounter = 0;
+    TMapInTabletCounts mapInCounts;
     for (;;) {
+        MapShowCalibrationPoints(FirstPoints(DigPoints, PointCounter));
         uint16_t end = RunPrompt(50, "Calibrate...", hcCalibratePrompt, pointPrompts[PointCounter]);
         if (end == cmTabletLost) return;
         if (end != cmOK) {
@@ -141,6 +157,7 @@ void CalibrateMap() {
         int k = PointCounter;
         DigPoints[size_t(k - 1)].X = Settings.LastRawX;
         DigPoints[size_t(k - 1)].Y = Settings.LastRawY;
+        MapShowCalibrationPoints(FirstPoints(DigPoints, k));
         if (reuse && size_t(k) <= saved.size() && !offered[size_t(k - 1)]) {
             Settings.KnownPoints[size_t(k - 1)] = TextsOf(saved[size_t(k - 1)]);
             offered[size_t(k - 1)] = true;
@@ -174,6 +191,7 @@ void CalibrateMap() {
             return;
         }
         SaveKnownSetup();
+        MapShowControlPointsInUse();
         CalibrateNorth();
         return;
     }

@@ -91,7 +91,7 @@ void WriteOutcropRecord(const std::string& position, const std::string& dipDirec
 }
 
 void DigitizeOutcrops() {
-    if (!StartDigitizing()) return;
+    if (!StartDigitizing(TDataKind::Outcrops)) return;
     if (Settings.North.Unset) {
         CalibrateNorth();
         // Without the tablet (it could not be opened again, or went away)

@@ -10,6 +10,17 @@
 #include "ui/commands.h"
 
 namespace {
+TDataKind KindOf(uint16_t mode) {
+    switch (mode) {
+    case hcWellsRun:
+        return TDataKind::Wells;
+    case hcPositionRun:
+        return TDataKind::Positions;
+    default:
+        return TDataKind::Points;
+    }
+}
+
 const char* TitleFor(uint16_t mode) {
     switch (mode) {
     case hcWellsRun:
@@ -27,7 +38,7 @@ void WritePointRecord(const std::string& position, const std::string& data) {
 }
 
 void DigitizePoints(uint16_t mode) {
-    if (!StartDigitizing()) return;
+    if (!StartDigitizing(KindOf(mode))) return;
     TOwnedView<TNoteWindow> note = ShowBottomNote({"  Press digitizer mouse button to register points.  "});
     std::string data;
     for (;;) {

@@ -9,6 +9,8 @@
 #include "digitizing/run_output.h"
 #include "host/host.h"
 #include "host/utf8.h"
+#include "mapview/live_map.h"
+#include "mapview/map_placement.h"
 #include "settings/settings.h"
 #include "toolkit/modal.h"
 #include "toolkit/owned_view.h"
@@ -174,6 +176,7 @@ void TDigitizePrompt::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
+    if ((state & sfModal) && PassToLiveMap(event)) return;
     if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter &&
         (helpCtx == hcLinesRun || helpCtx == hcContoursRun)) {
         EndOfLine();
@@ -206,7 +209,11 @@ uint16_t RunPrompt(int width, const std::string& title, uint16_t helpCtx, const 
     prompt->helpCtx = helpCtx;
     if (!text.empty()) prompt->SetPromptText(text);
     PlacePrompt(prompt.get());
-    uint16_t result = ExecOnDesktop(prompt.get());
+    uint16_t result;
+    {
+        TLiveMapBeside map(prompt.get());
+        result = ExecOnDesktop(prompt.get());
+    }
     prompt.reset();
     CurrentPrompt = nullptr;
     if (result == cmTabletLost) TabletLost();

@@ -10,7 +10,8 @@ class TStaticText;
 // (while it is CurrentPrompt); what a press does depends on its help
 // context, the kind of run. Keys and the mouse are served as in any dialog
 // meanwhile: Esc, F3 and the close box cancel, F1 shows help, and in line
-// and contour runs Enter ends the line segment.
+// and contour runs Enter ends the line segment. The keys of the Map window
+// ('+', '-', the arrows, Home) and the wheel over it go to that window.
 class TDigitizePrompt : public TDialog {
 public:
     // The first 80 characters of the title are used.
@@ -62,8 +63,8 @@ constexpr int32_t PointSpacingTicks = 10;
 void Beep();
 
 // Opens a prompt of width x 5 with the title and the instruction (none when
-// empty) as CurrentPrompt, in the place prompts go, runs it and disposes of
-// it. The result: cmOK when it ended for a point, cmTabletLost when the
+// empty) as CurrentPrompt, in the place prompts go, with the live Map window
+// beside it, runs it and disposes of it. The result: cmOK when it ended for a point, cmTabletLost when the
 // tablet went away (the port is closed and the user told), else cmCancel.
 uint16_t RunPrompt(int width, const std::string& title, uint16_t helpCtx, const std::string& text = "");
 

@@ -3,6 +3,7 @@
 #include "digitizer/digitizer.h"
 #include "digitizing/calibration_window.h"
 #include "digitizing/point_entry.h"
+#include "mapview/live_map.h"
 #include "settings/settings.h"
 #include "toolkit/desktop.h"
 #include "toolkit/owned_view.h"
@@ -21,6 +22,7 @@ void ShowPosition() {
 // The fit on view moves the coordinate display with it, so that the user
 // can try it on the map; a refused fit shows the one the four points gave.
 void ShowFitLive(const TCalibrationReview& review, const TCalibration& entered) {
+    MapShowControlPoints(review.Points());
     if (entered.Kind != ckProjective) return;
     const TFit& fit = review.Figures().Fit;
     Settings.Calib.Matrix = fit.Fitted() && fit.Calib.Kind == ckProjective ? fit.Calib.Matrix : entered.Matrix;

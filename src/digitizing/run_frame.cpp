@@ -3,6 +3,7 @@
 #include "digitizing/placement.h"
 #include "digitizing/run_output.h"
 #include "host/host.h"
+#include "mapview/live_map.h"
 #include "settings/settings.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
@@ -24,7 +25,7 @@ bool SelectOutputFile() {
     return ChooseFileName("*.*", "Select output file:", "~N~ame", 1, OutputFileName);
 }
 
-bool StartDigitizing() {
+bool StartDigitizing(TDataKind kind) {
     TAppServices* app = AppServices();
     if (NotConfigured) {
         if (app) app->Broadcast(cmNotConfigured);
@@ -42,6 +43,7 @@ bool StartDigitizing() {
         if (Host().memory->LowMemory()) OutOfMemory();
         return false;
     }
+    MapRunStarts(kind);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "datafiles/data_kind.h"
 #include "toolkit/owned_view.h"
 #include "ui/note_window.h"
 
@@ -8,8 +9,9 @@
 
 // Refuses (with the not-configured note) while the digitizer is not set
 // up, asks for the output file, opens it for appending (or creates it) and
-// opens the tablet. False, with the user told why, when the run cannot go.
-[[nodiscard]] bool StartDigitizing();
+// opens the tablet; the Map window then draws the run's lines as a file of
+// the kind given. False, with the user told why, when the run cannot go.
+[[nodiscard]] bool StartDigitizing(TDataKind kind);
 // The output file dialog; true with OutputFileName set unless cancelled.
 [[nodiscard]] bool SelectOutputFile();
 // Closes the output file; "WARNING!" when the system reports an error.

@@ -1,5 +1,6 @@
 #include "digitizing/run_output.h"
 #include <deque>
+#include "mapview/live_map.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
 
@@ -29,13 +30,15 @@ bool WriteHeld() {
     return true;
 }
 
-void Hold(const std::string& text, TLineKind kind) {
+// False when the line is lost past the bound.
+bool Hold(const std::string& text, TLineKind kind) {
     if (kind == TLineKind::Kept && heldBytes + text.size() > HeldBytesMax) {
         ++lost;
-        return;
+        return false;
     }
     held.push_back(text);
     heldBytes += text.size();
+    return true;
 }
 
 void Forget() {
@@ -64,12 +67,16 @@ bool CloseOutputFile() {
 
 bool WriteOutputLine(const std::string& text, TLineKind kind) {
     bool written = WriteHeld() && OutputFile.WriteLine(text);
+    bool kept = written;
     if (!written) {
         untold = true;
         // A line told at once is not kept, unless lines before it wait:
         // it must not pass them.
-        if (kind != TLineKind::Told || !held.empty()) Hold(text, kind);
+        if (kind != TLineKind::Told || !held.empty()) kept = Hold(text, kind);
     }
+    // The map shows what the file has, or will have once the disk takes
+    // what is held; not a line that is lost.
+    if (kept) MapRunLine(text);
     if (kind == TLineKind::Kept) return written;
     if (untold) {
         ReportOutputError();

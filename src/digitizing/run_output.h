@@ -34,7 +34,8 @@ enum class TLineKind {
 // fail beyond it are lost (and counted); segment ends are always kept.
 constexpr size_t HeldBytesMax = 4u << 20;
 
-// Writes text as one line, after the lines still held. True when it and
+// Writes text as one line, after the lines still held, and draws it on the
+// Map window unless it is lost. True when it and
 // every line before it are in the file, and, for the told kinds, no failure
 // is left untold.
 bool WriteOutputLine(const std::string& text, TLineKind kind);

@@ -183,8 +183,10 @@ bool TFileReplacement::Write(std::string_view bytes) {
     return false;
 }
 
-TReplaceResult TFileReplacement::Commit() {
-    if (!fd) return failure == TReplaceResult::Replaced ? TReplaceResult::NotCreated : failure;
+bool TFileReplacement::Flush() {
+    if (flushed) return !writeFailed;
+    if (!fd) return false;
+    flushed = true;
     if (!writeFailed && fsync(fd.Get()) != 0) {
         Fail(TReplaceResult::WriteFailed, errno);
         writeFailed = true;
@@ -194,6 +196,13 @@ TReplaceResult TFileReplacement::Commit() {
         Fail(TReplaceResult::WriteFailed, errno);
         writeFailed = true;
     }
+    return !writeFailed;
+}
+
+TReplaceResult TFileReplacement::PutInPlace() {
+    if (!fd && !flushed) return failure == TReplaceResult::Replaced ? TReplaceResult::NotCreated : failure;
+    // Its failure is the commit's.
+    (void)Flush();
     if (writeFailed) {
         Discard();
         return TReplaceResult::WriteFailed;
@@ -207,8 +216,15 @@ TReplaceResult TFileReplacement::Commit() {
         return TReplaceResult::NotCreated;
     }
     temporary.clear();
-    SyncDirectory(dir);
     return TReplaceResult::Replaced;
+}
+
+void TFileReplacement::SyncPlace() const { SyncDirectory(dir); }
+
+TReplaceResult TFileReplacement::Commit() {
+    const TReplaceResult result = PutInPlace();
+    if (result == TReplaceResult::Replaced) SyncPlace();
+    return result;
 }
 
 TReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error) {

@@ -66,8 +66,20 @@ public:
     // Adds bytes to the new file; false once a write has failed (Commit
     // then fails too).
     [[nodiscard]] bool Write(std::string_view bytes);
-    // Flushes the new file to the disk and puts it in the old one's place.
+    // Flushes the new file to the disk and closes it, leaving Commit only
+    // the rename: files that belong together are all flushed first and then
+    // put in place one after another, so that an end of the program while
+    // they are written leaves nothing but the renames between the old set
+    // and the new. False when that fails (Commit then fails too).
+    [[nodiscard]] bool Flush();
+    // Flushes the new file to the disk, unless Flush did, puts it in the old
+    // one's place and hurries the rename to the disk.
     [[nodiscard]] TReplaceResult Commit();
+    // Commit in two steps, for files that belong together: each is put in
+    // place (the rename alone, once all are flushed), then the renames of
+    // all are hurried to the disk.
+    [[nodiscard]] TReplaceResult PutInPlace();
+    void SyncPlace() const;
 
     TReplaceResult Failure() const { return failure; }
     int Error() const { return error; }
@@ -90,6 +102,7 @@ private:
     bool existed = false;
     struct stat old {};
     bool writeFailed = false;
+    bool flushed = false;
     TReplaceResult failure = TReplaceResult::Replaced;
     int error = 0;
 };

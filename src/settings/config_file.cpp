@@ -1,7 +1,10 @@
 #include "settings/config_file.h"
 
+#include <optional>
 #include <set>
+#include <string_view>
 
+#include "host/binary_file.h"
 #include "host/file_paths.h"
 #include "settings/config_format.h"
 #include "settings/gcp_file.h"
@@ -36,9 +39,11 @@ void TellRefusedSaveOnce(const std::string& name, const std::string& text) {
 }
 
 // A save that did not happen must not pass for one: a successful save shows
-// nothing, so without a word the user would take the setup as kept.
-void TellFailedSave(const std::string& name, TReplaceResult result, int error) {
-    if (result == TReplaceResult::ReadOnly) TellRefusedSaveOnce(name, "Setup not saved: " + name + " is read-only.");
+// nothing, so without a word the user would take the setup as kept. What
+// names the file's part of the setup: the companion and the control points
+// are written after the setup file, which is then kept.
+void TellFailedSave(const std::string& name, TReplaceResult result, int error, const std::string& what = "Setup") {
+    if (result == TReplaceResult::ReadOnly) TellRefusedSaveOnce(name, what + " not saved: " + name + " is read-only.");
     else AlertBox("ERROR!", WithReason("Cannot save defaults to file " + name, error), cmOK, hcMessageBox);
 }
 
@@ -79,17 +84,6 @@ void LoadControlPoints() {
     NoteDamagedLines(name, contents.Damaged);
 }
 
-// A setup that never used anything beyond the setup file gets no companion.
-bool SaveCompanion() {
-    const std::string name = CompanionFileName(ConfigFileName);
-    if (Settings.Companion.Empty() && !PathExists(name)) return true;
-    int error = 0;
-    const TReplaceResult result = ReplaceFile(name, Settings.Companion.Text(), &error);
-    if (result == TReplaceResult::Replaced) return true;
-    TellFailedSave(name, result, error);
-    return false;
-}
-
 // Values of the file the program cannot use are named, so that the user
 // knows the setting in use is another; they stay in the file.
 void TellUnused() {
@@ -108,17 +102,30 @@ bool ProtectWhatIsThere() {
     return false;
 }
 
-// Points are never replaced by none: without points of its own the setup
-// leaves a file of that name as it is.
-bool SaveControlPoints() {
-    if (Settings.ControlPoints.empty()) return true;
-    const std::string name = GcpFileName(ConfigFileName);
-    int error = 0;
-    const TReplaceResult result = ReplaceFile(name, GcpText(Settings.Calib.Matrix, Settings.ControlPoints), &error);
-    if (result == TReplaceResult::Replaced) return true;
-    TellFailedSave(name, result, error);
-    return false;
-}
+// One file of the setup, its new bytes made and flushed to the disk, to
+// be put in place by PutInPlace; a file never put in place stays as it was.
+class TPreparedFile {
+public:
+    TPreparedFile(const std::string& name, std::string_view bytes) : name(name), file(name) {
+        if (file.Begin()) (void)(file.Write(bytes) && file.Flush());
+    }
+    // False, the user told why, when the file was not replaced.
+    bool PutInPlace(const std::string& what) {
+        const TReplaceResult result = file.PutInPlace();
+        placed = result == TReplaceResult::Replaced;
+        if (!placed) TellFailedSave(name, result, file.Error(), what);
+        return placed;
+    }
+    // Hurries a rename made to the disk.
+    void Sync() const {
+        if (placed) file.SyncPlace();
+    }
+
+private:
+    std::string name;
+    TFileReplacement file;
+    bool placed = false;
+};
 
 }  // namespace
 
@@ -171,17 +178,29 @@ bool SaveConfig() {
         return false;
     }
     if (!HpglFileNameFits(Settings)) AlertBox("WARNING!", HpglNameTooLongText, cmOK, hcMessageBox);
-    int error = 0;
-    const TReplaceResult result = ReplaceFile(ConfigFileName, EncodeConfig(Settings), &error);
-    if (result != TReplaceResult::Replaced) {
-        TellFailedSave(ConfigFileName, result, error);
-        return false;
-    }
+    // All three files are on the disk before any is put in place, so that a
+    // kill or a power cut during the save finds only the renames between
+    // the old files and the new: never a new setup beside the control
+    // points of the one before, which would then not be used. A setup that
+    // never used anything beyond the setup file gets no companion; points
+    // are never replaced by none, so a file of that name stays as it is
+    // while the setup has no points of its own.
+    TPreparedFile setup(ConfigFileName, EncodeConfig(Settings));
+    const std::string companionName = CompanionFileName(ConfigFileName);
+    std::optional<TPreparedFile> companion, points;
+    if (!Settings.Companion.Empty() || PathExists(companionName))
+        companion.emplace(companionName, Settings.Companion.Text());
+    if (!Settings.ControlPoints.empty())
+        points.emplace(GcpFileName(ConfigFileName), GcpText(Settings.Calib.Matrix, Settings.ControlPoints));
+    if (!setup.PutInPlace("Setup")) return false;
     NotConfigured = false;
     // Each file is written whatever became of the other.
-    const bool companion = SaveCompanion();
-    const bool points = SaveControlPoints();
-    return companion && points;
+    const bool companionSaved = !companion || companion->PutInPlace("Companion file");
+    const bool pointsSaved = !points || points->PutInPlace("Control points");
+    setup.Sync();
+    if (companion) companion->Sync();
+    if (points) points->Sync();
+    return companionSaved && pointsSaved;
 }
 
 bool IsSetupFile(const std::string& name) {

@@ -10,13 +10,14 @@ constexpr uint16_t evMouseUp = 0x0002;
 constexpr uint16_t evMouseMove = 0x0004;
 constexpr uint16_t evMouseAuto = 0x0008;
 constexpr uint16_t evKeyDown = 0x0010;
+constexpr uint16_t evMouseWheel = 0x0020;  // the wheel turned; mouse.wheel says how far
 constexpr uint16_t evCommand = 0x0100;
 constexpr uint16_t evBroadcast = 0x0200;
 constexpr uint16_t evMouse = 0x000F;
 constexpr uint16_t evKeyboard = 0x0010;
 constexpr uint16_t evMessage = 0xFF00;
 // Events that go to the view under the mouse, and those that follow the focus.
-constexpr uint16_t positionalEvents = evMouse;
+constexpr uint16_t positionalEvents = evMouse | evMouseWheel;
 constexpr uint16_t focusedEvents = evKeyboard | evCommand;
 
 // Mouse buttons.
@@ -36,6 +37,9 @@ struct TEvent {
         TPoint where;  // screen position
         uint8_t buttons = 0;
         bool doubleClick = false;
+        // Notches the wheel turned: negative away from the user (up),
+        // positive towards the user (down).
+        int wheel = 0;
     } mouse;
     struct Key {
         uint16_t keyCode = 0;  // PC key code: scan code high, character low

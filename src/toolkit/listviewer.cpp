@@ -13,7 +13,7 @@ constexpr uint8_t cActive = 1, cInactive = 2, cFocused = 3, cSelected = 4, cDivi
 TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* h, TScrollBar* v)
     : TView(bounds), hScrollBar(h), vScrollBar(v), numCols(std::max(1, aNumCols)) {
     options |= ofFirstClick | ofSelectable;
-    eventMask |= evBroadcast;
+    eventMask |= evBroadcast | evMouseWheel;
     SetSteps();
 }
 
@@ -197,6 +197,10 @@ void TListViewer::HandleEvent(TEvent& event) {
         ClearEvent(event);
     } else if (event.what == evKeyDown) {
         if (HandleKey(event)) ClearEvent(event);
+    } else if (event.what == evMouseWheel) {
+        // A notch moves the focus one item, as an arrow key does.
+        FocusItemNum(focused + event.mouse.wheel);
+        ClearEvent(event);
     } else if (event.what == evBroadcast && (options & ofSelectable)) {
         void* info = event.message.infoPtr;
         if (!info) return;

@@ -18,6 +18,8 @@ void PopModal(TView* v) {
     }
 }
 
+void ClearModalRuns() { modalStack.clear(); }
+
 void RequestEndOfRuns() { endOfRuns = true; }
 bool EndOfRunsRequested() { return endOfRuns; }
 void ClearEndOfRuns() { endOfRuns = false; }

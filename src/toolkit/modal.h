@@ -7,6 +7,10 @@ class TView;
 TView* ModalTop();
 void PushModal(TView* v);
 void PopModal(TView* v);
+// A new application has no modal runs yet, whatever an earlier one left
+// behind when a run was left by an exception (as a test's script that ran
+// out leaves it).
+void ClearModalRuns();
 
 // A request to end the program from outside (a termination signal): every
 // modal run, however deeply nested, ends at its next pass - the

@@ -36,6 +36,7 @@ TProgram::TProgram(TDriver& d) : TGroup(TRect(0, 0, 0, 0)), driver(&d) {
     options = 0;
     TExposure::SetRoot(this);
     ClearEndOfRuns();
+    ClearModalRuns();
 }
 
 TProgram::~TProgram() {
@@ -138,7 +139,7 @@ void TProgram::GetEvent(TEvent& event) {
     // The driver may have learnt of a new size while it read the event: the
     // event is handled on the layout the terminal has now.
     if (driver->TakeResize(newSize)) Relayout(newSize);
-    if (TooSmall() && (event.what & (evKeyboard | evMouse))) {
+    if (TooSmall() && (event.what & (evKeyboard | evMouse | evMouseWheel))) {
         // The user cannot see what a key or a click would do: refuse it.
         if (event.what & (evKeyboard | evMouseDown)) driver->Bell();
         event = TEvent{};

@@ -7,6 +7,7 @@ constexpr uint8_t cPage = 1, cArrows = 2, cThumb = 3;
 }
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+    eventMask |= evMouseWheel;
     if (Vertical()) {
         growMode = gfGrowLoX | gfGrowHiX | gfGrowHiY;
         chars = U"▲▼░■";
@@ -72,6 +73,7 @@ void TScrollBar::SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArS
 void TScrollBar::SetRange(int aMin, int aMax) { SetParams(value, aMin, aMax, pgStep, arStep); }
 void TScrollBar::SetStep(int aPgStep, int aArStep) { SetParams(value, minVal, maxVal, aPgStep, aArStep); }
 void TScrollBar::SetValue(int aValue) { SetParams(aValue, minVal, maxVal, pgStep, arStep); }
+void TScrollBar::Wheel(int notches) { SetValue(value + notches * wheelSteps * arStep); }
 
 TScrollBarPart TScrollBar::PartAt(TPoint local, int thumb) const {
     if (!GetExtent().Contains(local)) return sbNowhere;
@@ -186,5 +188,8 @@ void TScrollBar::HandleEvent(TEvent& event) {
         ClearEvent(event);
     } else if (event.what == evKeyDown && (state & sfVisible)) {
         if (HandleKey(event)) ClearEvent(event);
+    } else if (event.what == evMouseWheel) {
+        Wheel(event.mouse.wheel);
+        ClearEvent(event);
     }
 }

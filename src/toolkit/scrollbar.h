@@ -33,9 +33,13 @@ public:
     void SetRange(int aMin, int aMax);
     void SetStep(int aPgStep, int aArStep);
     void SetValue(int aValue);
+    // The wheel turned by notches (negative up): the value moves by
+    // wheelSteps arrow steps a notch.
+    void Wheel(int notches);
     bool Vertical() const { return size.x == 1; }
 
     int value = 0, minVal = 0, maxVal = 0, pgStep = 1, arStep = 1;
+    int wheelSteps = 1;
     // Back arrow, forward arrow, page area, thumb.
     std::u32string chars;
 

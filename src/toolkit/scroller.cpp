@@ -2,9 +2,15 @@
 #include "toolkit/exposure.h"
 #include "toolkit/scrollbar.h"
 
+namespace {
+// Rows a notch of the wheel scrolls a text, as terminal programs do.
+constexpr int wheelRows = 3;
+}
+
 TScroller::TScroller(const TRect& bounds, TScrollBar* h, TScrollBar* v) : TView(bounds), hScrollBar(h), vScrollBar(v) {
     options |= ofSelectable;
-    eventMask |= evBroadcast;
+    eventMask |= evBroadcast | evMouseWheel;
+    if (vScrollBar) vScrollBar->wheelSteps = wheelRows;
 }
 
 const TPalette& TScroller::GetPalette() const {
@@ -32,6 +38,13 @@ void TScroller::CheckDraw() {
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    // The wheel scrolls down and up, or across where there is nothing
+    // to scroll down.
+    if (event.what == evMouseWheel) {
+        if (TScrollBar* bar = vScrollBar ? vScrollBar : hScrollBar) bar->Wheel(event.mouse.wheel);
+        ClearEvent(event);
+        return;
+    }
     if (event.what == evBroadcast && event.message.command == cmScrollBarChanged && event.message.infoPtr != nullptr &&
         (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))
         ScrollDraw();

@@ -7,7 +7,9 @@
 // cmCascade) keep their values.
 constexpr uint16_t cmViewFile = 0x0510;
 constexpr uint16_t cmPrintFile = 0x0520;
+constexpr uint16_t cmPlotFile = 0x0530;
 constexpr uint16_t cmDosShell = 0x0540;
+constexpr uint16_t cmMapWindow = 0x0570;
 constexpr uint16_t cmAbout = 0x0799;
 constexpr uint16_t cmHelp = 0x0899;
 constexpr uint16_t cmCoordsToggle = 0x1001;
@@ -82,6 +84,7 @@ constexpr uint16_t hcContourElevation = 0x2270;
 constexpr uint16_t hcAboutBox = 0x2310;
 constexpr uint16_t hcViewer = 0x2320;
 constexpr uint16_t hcHelpWindow = 0x2330;
+constexpr uint16_t hcMapWindow = 0x2340;  // 0x2340..0x234F
 constexpr uint16_t hcCommDialog = 0x3110;
 constexpr uint16_t hcPortDeviceDialog = 0x3111;
 constexpr uint16_t hcDataFormatDialog = 0x3120;

@@ -61,6 +61,7 @@ TEST_F(ExportDialogTest, TheFileMenuOffersItAfterConvertToHpglWithItsHotLetterAn
         .Key(kbDown)
         .Key(kbDown)
         .Key(kbDown)
+        .Key(kbDown)  // past View, Print, Plot A File and Convert
         .Then([&] { hint = Row(24); })
         .Key(kbEsc)
         .Key(kbEsc)

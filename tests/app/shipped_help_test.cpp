@@ -54,11 +54,11 @@ std::set<uint16_t> ProgramContexts() {
     std::set<uint16_t> all = {
         hcNoContext, hcHistoryList, hcFileDialog, hcMessageBox, hcCalibratePrompt, hcNorthPrompt, hcPointsRun,
         hcLinesRun, hcWellsRun, hcContoursRun, hcOutcropsRun, hcPositionRun, hcContourElevation, hcAboutBox, hcViewer,
-        hcCommDialog, hcDataFormatDialog, hcCalibrateDialog, hcPrinterDialog, hcLoadSetupDialog, hcSaveSetupDialog,
-        hcResetDialog, hcPrecisionDialog, hcNotConfiguredNote, hcOutcropDataDialog, hcHpglDialog, hcHpglPaperSize,
-        hcHpglExtents, hcHpglDeleteClose, hcHpglRotate, hcHpglScale, hcHpglOutputFile, hcExportDialog, hcMapCrsDialog,
-        hcCalibrationWindow, hcAddPointButton, hcRedoPointButton, hcDropPointButton, hcFitChoice, hcCalibrationOk,
-        hcReusePointsDialog, hcPointCoordinatesDialog,
+        hcMapWindow, hcCommDialog, hcDataFormatDialog, hcCalibrateDialog, hcPrinterDialog, hcLoadSetupDialog,
+        hcSaveSetupDialog, hcResetDialog, hcPrecisionDialog, hcNotConfiguredNote, hcOutcropDataDialog, hcHpglDialog,
+        hcHpglPaperSize, hcHpglExtents, hcHpglDeleteClose, hcHpglRotate, hcHpglScale, hcHpglOutputFile, hcExportDialog,
+        hcMapCrsDialog, hcCalibrationWindow, hcAddPointButton, hcRedoPointButton, hcDropPointButton, hcFitChoice,
+        hcCalibrationOk, hcReusePointsDialog, hcPointCoordinatesDialog,
         // The data entry of the wells, contours and outcrop-positioning runs.
         uint16_t(hcWellsRun + 0x2000), uint16_t(hcContoursRun + 0x2000), uint16_t(hcPositionRun + 0x2000)};
     MenuContexts(*DigitizerMenu(), all);

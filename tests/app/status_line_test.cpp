@@ -43,6 +43,8 @@ uint16_t CommandOfKey(uint16_t ctx, uint16_t key) {
 }
 
 TEST(StatusDefinitions, EachContextGetsItsKeysFromTheFirstMatchingDefinition) {
+    const std::vector<std::string> mapKeys = {
+        "~F1~ Help", "~F3~ Close", "~F9~ Coords on/off", "~+~/~-~ Zoom", "~↑↓←→~ Pan", "~Home~ All", ""};
     struct Case {
         uint16_t ctx;
         std::vector<std::string> texts;
@@ -77,7 +79,9 @@ TEST(StatusDefinitions, EachContextGetsItsKeysFromTheFirstMatchingDefinition) {
         {0x231F, {"", "Hit any key to continue..."}},
         {0x232F, {"", "~F3~ Close", "~F5~ Zoom", "~F6~ Next", "~^F5~ Resize"}},
         {0x233F, {"", "~Esc~ Close", "~^F5~ Move"}},
-        {0x2340, {}},
+        {hcMapWindow, mapKeys},
+        {0x234F, mapKeys},
+        {0x2350, {}},
         {0x30FF, {}},
         {0x400E, {"~F1~ Help", "~F3~ Close window"}},
         {0x400F, {}},
@@ -95,6 +99,9 @@ TEST(StatusDefinitions, InvisibleKeysStillGiveTheirCommands) {
     EXPECT_EQ(CommandOfKey(hcCalibratePrompt, kbEsc), cmClose);
     EXPECT_EQ(CommandOfKey(hcWellsRun + 0x2000, kbF1), cmHelp) << "a well's data dialog";
     EXPECT_EQ(CommandOfKey(hcPositionRun + 0x2000, kbF1), cmHelp) << "an outcrop's data dialog";
+    EXPECT_EQ(CommandOfKey(hcMapWindow, kbF10), cmMenu) << "the Map window";
+    EXPECT_EQ(CommandOfKey(hcMapWindow, kbF9), cmCoordsToggle);
+    EXPECT_EQ(CommandOfKey(hcMapWindow, kbF3), cmClose);
 }
 
 TEST(Hints, FollowTheHelpContext) {

@@ -142,6 +142,32 @@ TEST(FitFiguresTest, OfFiveProjectivePointsNoneCanBeMarkedAndTheWeightedResidual
     EXPECT_FALSE(JudgeFit(fkProjective, SixWithOneMoved(), false).OnePointsWorth);
 }
 
+// A rectangle's corners and its centre, the fourth map X typed 10 units
+// wrong. The centre lies on both diagonals, so the fit has a single free
+// direction at each corner (its block of I - H has rank 1): the corner is
+// checked along that direction only. Without point 2, 4 or 5 the others
+// fit exactly, so each of them could be the wrong one and no point may be
+// marked: marking the centre, as the only point checked both ways, would
+// send the user to redo a point that is right. Without point 1 or 3 the
+// others (with three on a diagonal) still disagree, so those two are less
+// likely; the figure, the share of the misfit that goes without the point,
+// says so.
+TEST(FitFiguresTest, FivePointsWithTheCentreOnBothDiagonalsMarkNoneAndCheckTheCornersAlongTheirFreeDirection) {
+    const TControlPoints points = {{1000, 1000, 600, 300},
+                                   {9000, 1000, 1400, 300},
+                                   {9000, 7000, 1400, 900},
+                                   {1000, 7000, 610, 900},
+                                   {5000, 4000, 1000, 600}};
+    const TFitFigures f = JudgeFit(fkProjective, points, false);
+    ASSERT_TRUE(f.Fit.Fitted());
+    EXPECT_TRUE(f.OnePointsWorth);
+    EXPECT_FALSE(f.Worst);
+    for (size_t i = 0; i < points.size(); ++i) ASSERT_TRUE(f.Points[i].Standardised) << "point " << i + 1;
+    for (size_t i : {1, 3, 4})
+        EXPECT_NEAR(double(*f.Points[i].Standardised), std::sqrt(5.0), 1e-6) << "point " << i + 1;
+    for (size_t i : {0, 2}) EXPECT_LT(*f.Points[i].Standardised, 1) << "point " << i + 1;
+}
+
 TEST(FitFiguresTest, FourProjectivePointsShowTheAffineMisfitAndCannotTellWhichIsWrong) {
     // A square, the fourth map X typed 10 units wrong.
     const TControlPoints points = {{0, 0, 0, 0}, {1000, 0, 100, 0}, {0, 1000, 0, 100}, {1000, 1000, 110, 100}};

@@ -39,6 +39,8 @@ std::vector<TPlanePoint> Grid(int columns, int rows, long double x0, long double
 const TMatrix3 kPerspective = {{{0.5L, -0.1L, 2e-6L}, {0.1L, 0.5L, 1e-6L}, {500000, 4000000, 1}}};
 // Degrees of longitude and latitude on a tablet of 30000 counts.
 const TMatrix3 kLonLat = {{{1.6e-5L, 1e-7L, 1e-6L}, {-2e-7L, 8e-6L, -5e-7L}, {8.25L, 47.5L, 1}}};
+// A map seen at a steep slant: w grows from 1 to about 2 over the points.
+const TMatrix3 kSteep = {{{0.5L, -0.1L, 4e-5L}, {0.1L, 0.5L, 3e-5L}, {500, 400, 1}}};
 // Rotation, two scales and a shear.
 const TMatrix3 kAffine = {{{0.02L, 0.003L, 0}, {-0.005L, 0.025L, 0}, {1200, -300, 1}}};
 // Turned by 30 degrees, one scale of 0.05.
@@ -89,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{1000, 1000}, {16000, 1200}, {900, 15500}, {15800, 16100}, {8000, 7000}}},
                       RecoveryCase{"ProjectiveTwenty", fkProjective, kPerspective, Grid(5, 4, 500, 800, 4000)},
                       RecoveryCase{"ProjectiveLonLat", fkProjective, kLonLat, Grid(3, 3, 2000, 1500, 12000)},
+                      RecoveryCase{"ProjectiveSteepFour", fkProjective, kSteep, Grid(2, 2, 1000, 1000, 14000)},
+                      RecoveryCase{"ProjectiveSteepNine", fkProjective, kSteep, Grid(3, 3, 1000, 1000, 7000)},
                       RecoveryCase{"AffineThree", fkAffine, kAffine, {{0, 0}, {20000, 500}, {-300, 15000}}},
                       RecoveryCase{"AffineEight", fkAffine, kAffine, Grid(4, 2, 100, 100, 5000)},
                       RecoveryCase{"SimilarityTwo", fkSimilarity, kSimilarity, {{100, 200}, {9000, 7000}}},
@@ -271,6 +275,37 @@ INSTANTIATE_TEST_SUITE_P(
                      TFitFault::Collapsed,
                      {}},
         BadInputCase{"MoreThanTwenty", fkAffine, TooMany(), TFitFault::TooManyPoints, {}},
+        // A map X typed as 1e12 among coordinates in the tens: the others
+        // shrink to one place beside it, so they would look as if on one
+        // line.
+        BadInputCase{"AMapValueOf1e12AmongFour",
+                     fkProjective,
+                     {{0, 0, 0, 0}, {100, 0, 10, 0}, {0, 100, 0, 10}, {100, 100, 1e12L, 10}},
+                     TFitFault::MapFarOff,
+                     {3}},
+        // Two of them cannot hide each other.
+        BadInputCase{"TwoMapValuesFarOff",
+                     fkAffine,
+                     With(With(Square(100), {50, 30, 5, 1e14L}), {30, 50, -1e14L, 5}),
+                     TFitFault::MapFarOff,
+                     {4, 5}},
+        // A similarity checks no line, and would fit the far point alone.
+        BadInputCase{
+            "ATabletValueFarOff", fkSimilarity, With(Square(100), {1e14L, 30, 5, 3}), TFitFault::TabletFarOff, {4}},
+        // 1e400 is a finite extended real, but no coordinate comes near it,
+        // and the squares of such values are not finite.
+        BadInputCase{
+            "AMapValueOf1e400", fkProjective, With(Square(100), {50, 30, 1e400L, 3}), TFitFault::TooLarge, {4}},
+        BadInputCase{"AllMapValuesNearTheLargest",
+                     fkAffine,
+                     {{0, 0, 0, 0}, {100, 0, 9e4931L, 0}, {0, 100, 0, 9e4931L}, {100, 100, 9e4931L, 9e4931L}},
+                     TFitFault::TooLarge,
+                     {1, 2, 3}},
+        BadInputCase{"BeyondTheLimitEvenWhenNotInUse",
+                     fkAffine,
+                     With(Square(100), {0, 2e15L, 5, 5, false}),
+                     TFitFault::TooLarge,
+                     {4}},
         BadInputCase{"NotFiniteEvenWhenNotInUse",
                      fkAffine,
                      With(Square(100), {kInf, 0, 5, 5, false}),

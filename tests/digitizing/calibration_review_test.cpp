@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sstream>
 
 #include "support/case_names.h"
+#include "support/plain_least_squares.h"
 #include "toolkit/text.h"
 
 using ::testing::HasSubstr;
@@ -56,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Points 2 and 5 were digitized at the same place on the tablet: redo one of them."},
         FaultCase{"SameMap", Fault(fkSimilarity, TFitFault::SameMapPosition, {0, 1}),
                   "Points 1 and 2 have the same map coordinates: redo one of them."},
+        FaultCase{"TooLarge", Fault(fkProjective, TFitFault::TooLarge, {4}),
+                  "Point 5 has a value beyond 1e15, too large for a coordinate: redo it."},
+        FaultCase{"TabletFarOff", Fault(fkSimilarity, TFitFault::TabletFarOff, {4}),
+                  "Point 5 was digitized far from all the others, beyond any tablet: redo it."},
+        FaultCase{"MapFarOff", Fault(fkAffine, TFitFault::MapFarOff, {3, 5}),
+                  "Points 4 and 6 have map coordinates far from all the others, beyond any map: redo them."},
         FaultCase{"TabletLine", Fault(fkAffine, TFitFault::TabletOnOneLine),
                   "The points in use lie on one line on the tablet: they fix no affine fit."},
         FaultCase{"MapLine", Fault(fkProjective, TFitFault::MapOnOneLine),
@@ -138,4 +146,61 @@ TEST(CalibrationReviewTest, TheVerdictFollowsTheFigures) {
     EXPECT_THAT(refused.Verdict(), HasSubstr("Points 1 and 2 were digitized at the same place"));
     EXPECT_THAT(refused.Verdict(), HasSubstr("Ok is refused until then."));
     EXPECT_EQ(refused.RmsText(), "No affine fit of the 3 points in use.");
+}
+
+namespace {
+
+// The decimals a number of the list shows: its last digit's place.
+long double LastPlace(const std::string& shown) {
+    const size_t point = shown.find('.');
+    return point == std::string::npos ? 1 : std::pow(10.0L, -static_cast<long double>(shown.size() - point - 1));
+}
+
+}  // namespace
+
+// What the window's list shows of an affine fit, read back from its rows
+// and set against the same least squares done by the plain method: each
+// figure to within the rounding of its last digit.
+TEST(CalibrationReviewTest, TheListShowsTheFiguresOfThePlainLeastSquares) {
+    const std::vector<plain::TPair> pairs = plain::NationalGridPoints();
+    TControlPoints points;
+    for (const plain::TPair& p : pairs) points.push_back({p[0], p[1], p[2], p[3]});
+    const TCalibrationReview review(points, fkAffine, false);
+    const plain::TFigures expected = plain::Figures(plain::TKind::Affine, pairs);
+    size_t worst = 0;
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (expected.Points[i].Standardised > expected.Points[worst].Standardised) worst = i;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const std::string row = review.Row(i);
+        SCOPED_TRACE(row);
+        std::istringstream in(row);
+        std::string number, tabletX, tabletY, mapX, mapY;
+        in >> number >> tabletX >> tabletY >> mapX >> mapY;
+        EXPECT_EQ(number, std::to_string(i + 1) + (i == worst ? "*" : ""));
+        const plain::TPointFigures& want = expected.Points[i];
+        for (long double value : {want.DX, want.DY, want.Length, want.Standardised, want.LeaveOneOut}) {
+            std::string shown;
+            in >> shown;
+            EXPECT_LE(std::fabs(std::stold(shown) - value), LastPlace(shown) / 2 + 1e-9L) << shown;
+        }
+    }
+    const std::string text = review.RmsText();
+    ASSERT_THAT(text, ::testing::MatchesRegex("RMS [0-9.]+, 6 points in use, affine fit\\."));
+    const std::string rms = text.substr(4, text.find(',') - 4);
+    EXPECT_LE(std::fabs(std::stold(rms) - expected.Rms), LastPlace(rms) / 2 + 1e-9L) << text;
+}
+
+// The four corners of the map, the fourth X typed 10 units wrong, and the
+// centre as the fifth point: five points cannot tell which one is wrong,
+// so the window marks none and asks for another.
+TEST(CalibrationReviewTest, AFifthPointAtTheCentreOfFourMarksNoneAndAsksForAnother) {
+    const TControlPoints points = {{1000, 1000, 600, 300},
+                                   {9000, 1000, 1400, 300},
+                                   {9000, 7000, 1400, 900},
+                                   {1000, 7000, 610, 900},
+                                   {5000, 4000, 1000, 600}};
+    const TCalibrationReview review(points, fkProjective, false);
+    EXPECT_THAT(review.Verdict(), HasSubstr("not which one is wrong"));
+    EXPECT_THAT(review.Verdict(), HasSubstr("Add another point."));
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_THAT(review.Row(i), ::testing::Not(HasSubstr("*"))) << i;
 }

@@ -129,6 +129,8 @@ TEST_F(CalibrationWindowTest, ItFitsTheSmallestScreen) {
     FourPoints("910");
     driver.Then([&] { picture = Rows(2, 21); }).Key(kbEsc);
     Run();
+    // The Map window of the calibration stands under it, in the rows under
+    // the prompts.
     EXPECT_EQ(picture,
               "▓╔═[■]═══════════════════════════ Calibration ════════════════════════════════╗▓\n"
               "▓║  Fit:  (•) Projective  ( ) Affine  ( ) Similarity                          ║▓\n"
@@ -139,17 +141,17 @@ TEST_F(CalibrationWindowTest, ItFitsTheSmallestScreen) {
               "▓║   3    1000   9000        500        600   2.50   0.00   2.50  2.0      -░ ║▓\n"
               "▓║   4    9000   9000        910        600  -2.50   0.00   2.50  2.0      -░ ║▓\n"
               "▓║                                                                          ░ ║▓\n"
-              "▓║                                                                          ░ ║▓\n"
-              "▓║                                                                          ░ ║▓\n"
-              "▓║                                                                          ▼ ║▓\n"
-              "▓║  RMS of the affine misfit 2.50, 4 points in use, projective fit.           ║▓\n"
-              "▓║  Four points fit the projective calibration exactly, so these are the      ║▓\n"
-              "▓║  misfit of the best affine fit: they show whether the points disagree,     ║▓\n"
-              "▓║  not which one is wrong. Add a fifth point.                                ║▓\n"
-              "▓║                                                                            ║▓\n"
-              "▓║   Add point  ▄   Redo point ▄   Drop point ▄        Ok   ▄     Cancel  ▄   ║▓\n"
-              "▓║   ▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀   ║▓\n"
-              "▓╚════════════════════════════════════════════════════════════════════════════╝▓");
+              "┌║                                                                          ░ ║┐\n"
+              "│║                                                                          ░ ║│\n"
+              "│║                                                                          ▼ ║│\n"
+              "│║  RMS of the affine misfit 2.50, 4 points in use, projective fit.           ║│\n"
+              "│║  Four points fit the projective calibration exactly, so these are the      ║│\n"
+              "│║  misfit of the best affine fit: they show whether the points disagree,     ║│\n"
+              "│║  not which one is wrong. Add a fifth point.                                ║│\n"
+              "│║                                                                            ║│\n"
+              "│║   Add point  ▄   Redo point ▄   Drop point ▄        Ok   ▄     Cancel  ▄   ║│\n"
+              "│║   ▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀   ║│\n"
+              "│╚════════════════════════════════════════════════════════════════════════════╝│");
 }
 
 // Cancel puts back everything the command changed, from the coordinate

@@ -7,10 +7,13 @@ const std::string crlf = "\r\n";
 }
 
 TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) {
-    std::string prompt, afterEnter;
+    std::string prompt, note, afterEnter;
     Command(cmDigitizeLines);
     ChooseFile("lines.dat");
-    driver.Then([&] { prompt = Screen(); });
+    driver.Then([&] {
+        prompt = Screen();
+        note = Notes();
+    });
     // Held still: the same point again and again, no spacing.
     Send(10, 10);
     Send(10, 10);
@@ -24,8 +27,9 @@ TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) 
     driver.Key(kbEsc);
     Run();
     EXPECT_NE(prompt.find("Digitizing lines..."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("          Hold down button while tracing lines."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("  Press <Enter> key to signal the end of a line segment.  "), std::string::npos) << prompt;
+    EXPECT_EQ(note,
+              "          Hold down button while tracing lines.\n"
+              "  Press <Enter> key to signal the end of a line segment.  \n");
     EXPECT_NE(afterEnter.find("║               ENDLINE                ║"), std::string::npos) << afterEnter;
     std::string p10 = Coords("10.00", "10.00") + crlf;
     EXPECT_EQ(FileText("lines.dat"),
@@ -65,18 +69,21 @@ TEST_F(LinesRunTest, OnAFullDiskOnlyTheNextEnterReportsTheFailureAndTheEndWhatIs
 }
 
 TEST_F(LinesRunTest, AContourRunAddsTheElevationToEveryCoordinateLine) {
-    std::string dialog, prompt;
+    std::string dialog, prompt, note;
     Command(cmDigitizeContours);
     ChooseFile("contours.dat");
     driver.Then([&] { dialog = Screen(); }).Type("250").Key(kbEnter).Key(kbEnter);
-    driver.Then([&] { prompt = Screen(); });
+    driver.Then([&] {
+        prompt = Screen();
+        note = Notes();
+    });
     Send(123, 456);
     Send(3, 4);
     driver.Key(kbEnter).Key(kbEsc);
     Run();
     EXPECT_NE(dialog.find("Enter contour elevation:"), std::string::npos) << dialog;
     EXPECT_NE(prompt.find("Digitizing 250 contour..."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("         Hold down button while tracing contours."), std::string::npos) << prompt;
+    EXPECT_NE(note.find("         Hold down button while tracing contours.\n"), std::string::npos) << note;
     EXPECT_EQ(FileText("contours.dat"),
               "    123.00      456.00  250" + crlf + Coords("3.00", "4.00") + "  250" + crlf + "ENDLINE" + crlf);
 }

@@ -7,23 +7,28 @@ class NorthCalibrationTest : public TabletRunTest {};
 }
 
 TEST_F(NorthCalibrationTest, TheSouthAndNorthEndsGiveTheAngleOfNorth) {
-    std::string south, north;
+    std::string south, note, north;
     Command(cmCalibrateNorth);
-    driver.Then([&] { south = Screen(); });
+    driver.Then([&] {
+        south = Screen();
+        note = Notes();
+    });
     Point(100, 500);
     driver.Then([&] { north = Screen(); });
     Point(100, 100);
     Run();
     EXPECT_NE(south.find("Calibrate North..."), std::string::npos) << south;
     EXPECT_NE(south.find("Digitize SOUTH end of north-striking line..."), std::string::npos) << south;
-    EXPECT_NE(south.find("        Digitize two points on a line parallel to north."), std::string::npos);
-    EXPECT_NE(south.find("  This is optional and is only needed for digitizing outcrops.  "), std::string::npos);
+    EXPECT_EQ(note,
+              "        Digitize two points on a line parallel to north.\n"
+              "  This is optional and is only needed for digitizing outcrops.  \n");
     EXPECT_NE(north.find("Digitize NORTH end of north-striking line..."), std::string::npos) << north;
     // North straight down the tablet.
     EXPECT_NEAR(double(Settings.North.Angle), double(Pi), 1e-15);
     EXPECT_FALSE(Settings.North.Unset);
     EXPECT_EQ(speaker.beeps, 2);
     EXPECT_EQ(Find("parallel to north").x, -1) << "the note went with the prompts";
+    EXPECT_EQ(Notes(), "");
 }
 
 TEST_F(NorthCalibrationTest, CancellingAtTheNorthEndAsksForTheSouthEndAgain) {

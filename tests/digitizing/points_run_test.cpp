@@ -10,8 +10,11 @@ const std::string crlf = "\r\n";
 TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     Command(cmDigitizePoints);
     ChooseFile("points.dat");
-    std::string prompt, afterFirst;
-    driver.Then([&] { prompt = Screen(); });
+    std::string prompt, note, afterFirst;
+    driver.Then([&] {
+        prompt = Screen();
+        note = Notes();
+    });
     // Too early: the prompt opened less than 10 ticks ago.
     driver.Ticks(9);
     Send(1, 1);
@@ -30,7 +33,7 @@ TEST_F(PointsRunTest, EachSpacedPressWritesTheCoordinatesShownAtThatMoment) {
     Run();
 
     EXPECT_NE(prompt.find("Digitizing points..."), std::string::npos) << prompt;
-    EXPECT_NE(prompt.find("Press digitizer mouse button to register points."), std::string::npos) << prompt;
+    EXPECT_EQ(note, "  Press digitizer mouse button to register points.  \n");
     EXPECT_NE(afterFirst.find("║       " + Coords("123.00", "456.00") + "         ║"), std::string::npos)
         << "centred in the prompt:\n"
         << afterFirst;

@@ -2,6 +2,12 @@
 #include "tablet_run_fixture.h"
 
 namespace {
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 class PromptTest : public TabletRunTest {
 protected:
     PromptTest() {
@@ -125,13 +131,22 @@ TEST_F(PromptTest, OnAScreenOfFewerThan43RowsThePromptStandsThreeRowsBelowTheDes
 }
 
 // The prompt three rows below the desktop's top, the note of the run two
-// rows above the desktop's bottom, both centred across.
+// rows above the desktop's bottom, both centred across. On this small
+// screen the Map window takes the rows under the prompt, over the note.
 TEST_F(PromptTest, ALinesRunShowsItsPromptAtTheTopAndItsTwoLineNoteAtTheBottom) {
-    std::string picture;
+    std::string picture, note;
+    TRect noteBounds;
     Command(cmDigitizeLines);
     ChooseFile("picture.dat");
     Send(123, 456);
-    driver.Then([&] { picture = Rows(4, 23); }).Key(kbEsc);
+    driver
+        .Then([&] {
+            picture = Rows(4, 23);
+            note = Notes();
+            for (TView* v : app.deskTop->Children())
+                if (dynamic_cast<TNoteWindow*>(v)) noteBounds = v->GetBounds();
+        })
+        .Key(kbEsc);
     Run();
     // Rows 4 to 23: the desktop has 23 rows (1 to 23), the prompt's top
     // is its row 4, the note's (6 rows) 23 - 6 - 2 = 15.
@@ -149,16 +164,15 @@ TEST_F(PromptTest, ALinesRunShowsItsPromptAtTheTopAndItsTwoLineNoteAtTheBottom) 
     expected += row(20, "║           123.00      456.00         ║", 20);
     expected += row(20, "║                                      ║", 20);
     expected += row(20, "╚══════════════════════════════════════╝", 20);
-    for (int i = 10; i < 16; ++i) expected += pattern;
-    expected += row(10, "┌──────────────────────────────────────────────────────────┐", 10);
-    expected += row(10, "│                                                          │", 10);
-    expected += row(10, "│          Hold down button while tracing lines.           │", 10);
-    expected += row(10, "│  Press <Enter> key to signal the end of a line segment.  │", 10);
-    expected += row(10, "│                                                          │", 10);
-    expected += row(10, "└──────────────────────────────────────────────────────────┘", 10);
-    expected += pattern + pattern;
-    expected.pop_back();
-    EXPECT_EQ(picture, expected);
+    expected += pattern;
+    EXPECT_EQ(picture.substr(0, expected.size()), expected);
+    std::string map = picture.substr(expected.size());
+    EXPECT_EQ(map.substr(0, map.find('\n')), "┌" + Repeat("─", 36) + " Map " + Repeat("─", 37) + "┐");
+    EXPECT_EQ(map.substr(map.rfind('\n') + 1), "└" + Repeat("─", 78) + "┘") << "down to the desktop's bottom";
+    EXPECT_EQ(noteBounds, TRect(10, 15, 70, 21)) << "desktop rows 15 to 20: screen rows 16 to 21";
+    EXPECT_EQ(note,
+              "          Hold down button while tracing lines.\n"
+              "  Press <Enter> key to signal the end of a line segment.  \n");
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "toolkit/desktop.h"
 #include "toolkit/history.h"
 #include "ui/commands.h"
+#include "ui/note_window.h"
 
 // The application started in a folder of its own with the tablet on a
 // simulated PC (ASCII records on COM1) and a saved setup, so that a
@@ -73,6 +74,17 @@ protected:
     }
     // The screen now, for a failure message.
     std::string Screen() const { return Rows(0, 24); }
+    // The lines of the notes on the desktop now, each ended by a newline:
+    // on a small screen the Map window stands over a run's note.
+    std::string Notes() const {
+        std::string text;
+        for (TView* v : app.deskTop->Children())
+            if (auto* note = dynamic_cast<TNoteWindow*>(v))
+                for (TView* part : note->Children())
+                    if (auto* lines = dynamic_cast<TNoteView*>(part))
+                        for (int i = 0; i < lines->LineCount; ++i) text += lines->Lines[size_t(i)] + "\n";
+        return text;
+    }
 
     TDigitizerApp app{driver};
 };

@@ -100,7 +100,7 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
 
     s.Keys("M-f");
     Expect(s, "Convert To HPGL...");
-    s.Keys("Down Down");
+    s.Keys("Down Down Down");  // past View, Print and Plot A File
     Expect(s, "Convert a file of digitized lines to HPGL.");
     s.Keys("Enter");
     Expect(s, "Select data file:");
@@ -151,7 +151,7 @@ TEST_F(HpglSessionTest, APlotTurned90DegreesIsThePlotOfTheTurnedMap) {
     ASSERT_TRUE(s.PastTheStart()) << s.Capture();
     s.Keys("M-f");
     Expect(s, "Convert To HPGL...");
-    s.Keys("Down Down");
+    s.Keys("Down Down Down");  // past View, Print and Plot A File
     Expect(s, "Convert a file of digitized lines to HPGL.");
     s.Keys("Enter");
     Expect(s, "Select data file:");

@@ -153,3 +153,17 @@ TEST_F(FileViewerTest, AnEndRequestStopsTheReadingOfAFile) {
         EXPECT_NE(v->FileLines->Line(i), "last") << "read on to the end of the file";
     EXPECT_TRUE(v->FileLines->Cut);
 }
+
+TEST_F(FileViewerTest, TheWheelScrollsTheWindowUnderTheMouse) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    OpenViewerWindow(Write("long", text));
+    TFileViewer* v = ViewerOf(Windows()[0]);
+    TPoint inside = v->MakeGlobal({2, 2});
+    driver.Wheel(inside.x, inside.y, 1).Then([&] { app.EndModal(cmQuit); });
+    app.Run();
+    EXPECT_EQ(v->delta, (TPoint{0, 3}));
+    app.Flush();
+    TPoint top = v->MakeGlobal({0, 0});
+    EXPECT_EQ(Region(top.x, top.y, 6, 1), "line 4");
+}

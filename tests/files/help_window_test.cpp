@@ -111,3 +111,18 @@ TEST_F(HelpWindowTest, AMissingHelpFileGivesTheErrorWithItsFullName) {
     EXPECT_NE(shown.find("ERROR!"), std::string::npos);
     EXPECT_NE(shown.find("Cannot open file " + missing), std::string::npos) << shown;
 }
+
+TEST_F(HelpWindowTest, TheWheelScrollsALongTopic) {
+    TPoint first;
+    std::string shown, row;
+    driver.Then([&] { first = Find("viewer 1 "); })
+        .Wheel(40, 12, 2)
+        .Then([&] {
+            shown = Rows(0, 24);
+            row = Region(first.x, first.y, 8, 1);
+        })
+        .Key(kbEsc);
+    ShowHelp(hcViewer, helpFile);
+    ASSERT_NE(first.x, -1);
+    EXPECT_EQ(row, "viewer 7") << "two notches scroll six lines:\n" << shown;
+}

@@ -73,14 +73,17 @@ protected:
 };
 }
 
+// Plot A File stands between them.
 TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
-    TPoint print{-1, -1}, convert{-1, -1};
+    TPoint print{-1, -1}, plot{-1, -1}, convert{-1, -1};
     std::string hint, dialog;
     driver.Key(GetAltCode('F'))
         .Then([&] {
             print = Find("Print A File...");
+            plot = Find("Plot A File...");
             convert = Find("Convert To HPGL...");
         })
+        .Key(kbDown)
         .Key(kbDown)
         .Key(kbDown)
         .Then([&] { hint = Row(24); })
@@ -90,7 +93,8 @@ TEST_F(ConvertToHpglTest, TheFileMenuOffersItAfterPrintAFileWithItsHint) {
         .Key(kbAltX);
     app.Run();
     ASSERT_GE(print.y, 0);
-    EXPECT_EQ(convert, (TPoint{print.x, print.y + 1}));
+    EXPECT_EQ(plot, (TPoint{print.x, print.y + 1}));
+    EXPECT_EQ(convert, (TPoint{print.x, print.y + 2}));
     EXPECT_NE(hint.find("Convert a file of digitized lines to HPGL."), std::string::npos) << hint;
     EXPECT_NE(dialog.find("Select data file:"), std::string::npos) << dialog;
 }

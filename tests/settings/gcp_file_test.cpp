@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "config_files_fixture.h"
 #include "settings/config_format.h"
@@ -150,6 +152,67 @@ TEST_F(ConfigFilesTest, APointFileThatCannotBeWrittenIsToldAndTheSetupIsSaved) {
     EXPECT_FALSE(SaveConfig());
     EXPECT_THAT(shown, HasSubstr("Cannot save defaults to file VORNEL.GCP"));
     EXPECT_EQ(Read("VORNEL.DEF"), EncodeConfig(Settings));
+}
+
+// The setup file is written first: a point file or a companion that may
+// not be written must not be told as a setup that was not saved, or the
+// user takes the calibration in force for lost.
+TEST_F(ConfigFilesTest, AReadOnlyPointFileOrCompanionIsToldAsSuchAndTheSetupIsSaved) {
+    for (const char* name : {"VORNEL.GCP", "VORNEL.INI"}) {
+        SCOPED_TRACE(name);
+        Write(name, "kept\n");
+        ASSERT_EQ(chmod(name, 0444), 0);
+        HandToOrdinaryUser(name);
+        Settings.ControlPoints = kPoints;
+        Settings.Companion.Set("calibration.fit", "affine");
+        ForgetToldSave("VORNEL.DEF");
+        const std::string problem = AsOrdinaryUser([&]() -> std::string {
+            std::string box;
+            ExpectBox(box);
+            if (SaveConfig()) return "saved";
+            const std::string what = std::string(name) == "VORNEL.GCP" ? "Control points" : "Companion file";
+            // The box's row that says why, alone, should the test fail.
+            const size_t at = box.rfind('\n', box.find(" read-only."));
+            const std::string said = at == std::string::npos ? box : box.substr(at, box.find('\n', at + 1) - at);
+            if (said.find(what + " not saved: " + name + " is read-only.") == std::string::npos) return "said" + said;
+            if (said.find("Setup not saved") != std::string::npos) return "told as a setup not saved" + said;
+            return "";
+        });
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(Read(name), "kept\n");
+        EXPECT_EQ(Read("VORNEL.DEF"), EncodeConfig(Settings));
+        ASSERT_EQ(chmod(name, 0644), 0);
+        fs::remove(name);
+    }
+}
+
+// A kill or a power cut during a save must not leave a new setup beside
+// the control points of the one before (they would not be used at the next
+// start, and the points just taken would be lost): the three files are all
+// written and on the disk before the first is put in place. The order is
+// read from the kernel's own account of the folder.
+TEST_F(ConfigFilesTest, TheSetupAndTheFilesBesideItAreAllWrittenBeforeAnyIsPutInPlace) {
+    Settings.ControlPoints = kPoints;
+    Settings.Companion.Set("calibration.fit", "affine");
+    ASSERT_TRUE(SaveConfig());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    Settings.Calib.Matrix = kMatrix;
+    const bool saved = SaveConfig();
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            events.push_back(e->mask & IN_MOVED_TO ? std::string("put ") + e->name : "written");
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    close(watch);
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(events,
+                ElementsAre("written", "written", "written", "put VORNEL.DEF", "put VORNEL.INI", "put VORNEL.GCP"));
+    EXPECT_EQ(Read("VORNEL.GCP"), GcpText(kMatrix, kPoints));
 }
 
 TEST(ControlPointResetTest, AResetOfTheCalibrationTakesThePointsOutOfUseAndKeepsThem) {

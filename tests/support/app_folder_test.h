@@ -10,6 +10,7 @@
 #include "digitizer/simulated_pc.h"
 #include "digitizing/prompt.h"
 #include "digitizing/run_output.h"
+#include "mapview/live_map.h"
 #include "settings/settings.h"
 #include "support/support.h"
 #include "toolkit/history.h"
@@ -30,6 +31,7 @@ protected:
         ResetDigitizerState();
         ResetPromptState();
         ResetRunOutput();
+        ResetLiveMap();
         ClearHistory();
         cwd = std::filesystem::current_path();
         std::filesystem::remove_all(dir);

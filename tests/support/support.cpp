@@ -1,5 +1,6 @@
 #include <cstdio>
 #include "support/support.h"
+#include "toolkit/canvas_layer.h"
 #include "toolkit/text.h"
 #include "toolkit/view.h"
 
@@ -68,3 +69,5 @@ std::string RunCommandOutput(const std::string& command, int& status) {
     }
     return out;
 }
+
+void PrintTo(const TWorldPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }

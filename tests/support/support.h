@@ -45,3 +45,5 @@ void PutCommand(TProgram& app, uint16_t command);
 // Points and rectangles print as cells, so a failed comparison says where.
 void PrintTo(const TPoint& p, std::ostream* os);
 void PrintTo(const TRect& r, std::ostream* os);
+struct TWorldPoint;
+void PrintTo(const TWorldPoint& p, std::ostream* os);

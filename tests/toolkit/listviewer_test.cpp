@@ -197,3 +197,19 @@ TEST_F(ListViewerTest, DataIsTheListAndTheFocusedItem) {
     EXPECT_EQ(rec[rec.size() - 2], 5);
     EXPECT_EQ(rec[rec.size() - 1], 0);
 }
+
+TEST_F(ListViewerTest, TheWheelMovesTheFocusAnItemANotch) {
+    driver.Wheel(14, 6, 2);
+    RunScript();
+    EXPECT_EQ(list->focused, 2);
+    driver.Wheel(30, 6, 4);
+    RunScript();
+    EXPECT_EQ(list->focused, 6) << "over the list's bar too";
+    EXPECT_EQ(list->topItem, 2) << "the focus stays in sight";
+    driver.Wheel(14, 6, 9).Wheel(14, 6, -1);
+    RunScript();
+    EXPECT_EQ(list->focused, 6) << "never past the last item, then one up";
+    driver.Wheel(14, 6, -20);
+    RunScript();
+    EXPECT_EQ(list->focused, 0);
+}

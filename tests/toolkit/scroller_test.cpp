@@ -106,3 +106,40 @@ TEST_F(ScrollerTest, BarsHideWhileTheWindowIsInactive) {
     window->Select();
     EXPECT_TRUE(vbar->GetState(sfVisible));
 }
+
+// The scroller's cells on screen are columns 11..28, rows 4..11; its bar is
+// column 29.
+TEST_F(ScrollerTest, TheWheelScrollsThreeRowsANotchWithinTheLimit) {
+    driver.Wheel(15, 6, 1).Wheel(15, 6, 2);
+    RunScript();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 9})) << "three rows a notch, down";
+    app.Flush();
+    EXPECT_EQ(Region(11, 4, 3, 1), "9bc");
+    driver.Wheel(15, 6, -1);
+    RunScript();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 6})) << "and up";
+    driver.Wheel(29, 8, -5);
+    RunScript();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 0})) << "over the bar too, never above the top";
+    driver.Wheel(15, 6, 100);
+    RunScript();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 50 - 8})) << "never past the end";
+}
+
+TEST_F(ScrollerTest, TheWheelElsewhereScrollsNothing) {
+    driver.Wheel(50, 6, 2).Wheel(20, 3, 2);
+    RunScript();
+    EXPECT_EQ(scroller->delta, (TPoint{0, 0})) << "outside the window and on its frame";
+}
+
+TEST_F(ScrollerTest, WithoutAVerticalBarTheWheelScrollsAcross) {
+    auto* wide = new TWindow(TRect(40, 2, 60, 6), "Wide", 2);
+    TScrollBar* across = wide->StandardScrollBar(sbHorizontal);
+    auto* row = new TGridScroller(TRect(1, 1, 19, 3), across, nullptr);
+    wide->Insert(row);
+    app.deskTop->Insert(wide);
+    row->SetLimit(100, 2);
+    driver.Wheel(45, 4, 2);
+    RunScript();
+    EXPECT_EQ(row->delta, (TPoint{2, 0})) << "one column a notch";
+}

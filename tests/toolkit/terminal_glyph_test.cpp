@@ -46,3 +46,25 @@ TEST(TerminalGlyph, WithoutUtf8OtherCharactersBecomeAsciiLookAlikes) {
         EXPECT_EQ(TerminalGlyph(c.in, false), Char(char32_t(c.out))) << "U+" << std::hex << unsigned(c.in);
 }
 }
+
+namespace {
+TEST(TerminalGlyph, WithoutUtf8BrailleShowsHowManyDotsACellHas) {
+    const struct {
+        char32_t in;
+        char out;
+    } cases[] = {
+        {U'\u2800', ' '},  // no dots
+        {U'\u2801', '.'},  // dot 1
+        {U'\u2880', '.'},  // dot 8
+        {U'\u2809', '.'},  // dots 1 and 4: a line across
+        {U'\u2807', ':'},  // dots 1-3
+        {U'\u2847', ':'},  // the left column: a line down
+        {U'\u281F', '*'},  // five dots
+        {U'\u28FF', '*'},  // all eight
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TerminalGlyph(c.in, false), Char(char32_t(c.out))) << "U+" << std::hex << unsigned(c.in);
+        EXPECT_EQ(TerminalGlyph(c.in, true), Char(c.in)) << "as it is in UTF-8";
+    }
+}
+}

@@ -276,11 +276,13 @@ struct TMouse {
     uint16_t what;
     int x, y;
     uint8_t buttons;
+    int wheel = 0;
     friend bool operator==(const TMouse&, const TMouse&) = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const TMouse& m) {
-    return os << "{what " << m.what << " at " << m.x << "," << m.y << " buttons " << int(m.buttons) << "}";
+    return os << "{what " << m.what << " at " << m.x << "," << m.y << " buttons " << int(m.buttons) << " wheel "
+              << m.wheel << "}";
 }
 
 std::vector<TMouse> Mouse(const std::string& bytes) {
@@ -289,7 +291,7 @@ std::vector<TMouse> Mouse(const std::string& bytes) {
     in.Expire(100);
     std::vector<TMouse> out;
     TEvent e;
-    while (in.Pop(e)) out.push_back({e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons});
+    while (in.Pop(e)) out.push_back({e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons, e.mouse.wheel});
     return out;
 }
 
@@ -309,9 +311,23 @@ TEST(TerminalInput, SgrMouseReportsPressDragAndRelease) {
     EXPECT_EQ(Mouse("\x1b[<16;300;5M"), (std::vector<TMouse>{{evMouseDown, 299, 4, mbLeftButton}}));
 }
 
-TEST(TerminalInput, WheelAndMiddleButtonAreIgnored) {
-    EXPECT_TRUE(Mouse("\x1b[<64;3;3M\x1b[<65;3;3M").empty());
-    EXPECT_TRUE(Mouse("\x1b[<1;3;3M\x1b[<33;4;3M\x1b[<1;4;3m").empty());
+TEST(TerminalInput, MiddleButtonIsIgnored) { EXPECT_TRUE(Mouse("\x1b[<1;3;3M\x1b[<33;4;3M\x1b[<1;4;3m").empty()); }
+
+TEST(TerminalInput, WheelTurnsUpAndDownWhereTheMouseIs) {
+    EXPECT_EQ(Mouse("\x1b[<64;3;5M\x1b[<65;7;2M"),
+              (std::vector<TMouse>{{evMouseWheel, 2, 4, 0, -1}, {evMouseWheel, 6, 1, 0, 1}}));
+    // With Ctrl (16) too; a wheel turned sideways (66, 67) and the release
+    // some terminals send after a turn scroll nothing.
+    EXPECT_EQ(Mouse("\x1b[<80;1;1M\x1b[<66;1;1M\x1b[<67;1;1M\x1b[<65;1;1m"),
+              (std::vector<TMouse>{{evMouseWheel, 0, 0, 0, -1}}));
+    // Turned while the left button is held: the button stays held.
+    EXPECT_EQ(Mouse("\x1b[<0;2;2M\x1b[<65;2;2M\x1b[<0;2;2m"),
+              (std::vector<TMouse>{
+                  {evMouseDown, 1, 1, mbLeftButton}, {evMouseWheel, 1, 1, mbLeftButton, 1}, {evMouseUp, 1, 1, 0}}));
+    std::string up = std::string("\x1b[M") + char(32 + 64) + char(33 + 9) + char(33 + 4);
+    std::string down = std::string("\x1b[M") + char(32 + 65) + char(33 + 0) + char(33 + 0);
+    EXPECT_EQ(Mouse(up + down), (std::vector<TMouse>{{evMouseWheel, 9, 4, 0, -1}, {evMouseWheel, 0, 0, 0, 1}}))
+        << "X10 reports";
 }
 
 TEST(TerminalInput, X10MouseReports) {

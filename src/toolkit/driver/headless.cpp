@@ -102,6 +102,16 @@ THeadlessDriver& THeadlessDriver::Release(int x, int y) {
     return Then([this, x, y] { QueueMouse(evMouseUp, {x, y}, 0); });
 }
 
+THeadlessDriver& THeadlessDriver::Wheel(int x, int y, int notches) {
+    return Then([this, x, y, notches] {
+        TEvent e;
+        e.what = evMouseWheel;
+        e.mouse.where = {x, y};
+        e.mouse.wheel = notches;
+        events.push_back(e);
+    });
+}
+
 THeadlessDriver& THeadlessDriver::Ticks(uint32_t n) {
     return Then([this, n] {
         if (clock) clock->Advance(n);

@@ -41,7 +41,8 @@ public:
     THeadlessDriver& Press(int x, int y);  // mouse down only
     THeadlessDriver& Drag(int x, int y);   // move with the button held
     THeadlessDriver& Release(int x, int y);
-    THeadlessDriver& Ticks(uint32_t n);  // advance the hand clock
+    THeadlessDriver& Wheel(int x, int y, int notches);  // negative up, positive down
+    THeadlessDriver& Ticks(uint32_t n);                 // advance the hand clock
     THeadlessDriver& ResizeTo(int width, int height);
     // The terminal takes the new size and the key is typed at once after:
     // the program learns of the size only as it reads the key, as a

@@ -1,4 +1,5 @@
 #include "toolkit/driver/terminal_glyph.h"
+#include <bit>
 #include <cstdint>
 #include "toolkit/text.h"
 
@@ -110,6 +111,13 @@ constexpr TLookAlike lookAlikes[] = {
     {U'\u00A0', ' '},
 };
 
+// A braille cell by how much of it is inked: blank, a few dots, about
+// half, mostly full.
+char BrailleLookAlike(char32_t ch) {
+    int dots = std::popcount(unsigned(ch - 0x2800));
+    return dots == 0 ? ' ' : dots <= 2 ? '.' : dots <= 4 ? ':' : '*';
+}
+
 // Latin-1 letters U+00C0..U+00FF without their accents.
 constexpr char latin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
 }
@@ -144,6 +152,10 @@ TGlyph TerminalGlyph(char32_t ch, bool utf8) {
         return g;
     default:
         break;
+    }
+    if (ch >= 0x2800 && ch <= 0x28FF) {
+        g.ch = char32_t(BrailleLookAlike(ch));
+        return g;
     }
     for (const TLookAlike& l : lookAlikes)
         if (l.ch == ch) {

@@ -284,15 +284,31 @@ void TTerminalInput::DecodeSs3(char final) {
 }
 
 void TTerminalInput::DecodeSgrMouse(int b, int x, int y, bool release) {
-    if (b & 64) return;  // the wheel scrolls nothing here
+    if (b & 64) {
+        if (!release) WheelReport(b & 3, x - 1, y - 1);
+        return;
+    }
     MouseReport(b & 3, release, b & 32, x - 1, y - 1);
 }
 
 void TTerminalInput::DecodeX10Mouse() {
     int b = uint8_t(pending[3]) - 32;
-    if (b < 0 || (b & 64)) return;
+    if (b < 0) return;
+    if (b & 64) return WheelReport(b & 3, uint8_t(pending[4]) - 33, uint8_t(pending[5]) - 33);
     bool motion = b & 32;
     MouseReport(b & 3, (b & 3) == 3 && !motion, motion, uint8_t(pending[4]) - 33, uint8_t(pending[5]) - 33);
+}
+
+// Buttons 4 and 5 of a report are the wheel turned up and down; 6 and 7,
+// a wheel turned sideways, scroll nothing here.
+void TTerminalInput::WheelReport(int button, int x, int y) {
+    if (button > 1) return;
+    TEvent e;
+    e.what = evMouseWheel;
+    e.mouse.where = {std::max(x, 0), std::max(y, 0)};
+    e.mouse.buttons = buttons;
+    e.mouse.wheel = button == 0 ? -1 : 1;
+    events.push_back(e);
 }
 
 void TTerminalInput::MouseReport(int button, bool release, bool motion, int x, int y) {

@@ -11,7 +11,8 @@
 // the escape delay becomes the Esc key while Esc followed at once by more
 // bytes is an escape sequence or an Alt key. Understands xterm's keys
 // (CSI and SS3 forms, with modifiers), the Linux console's function keys,
-// and SGR and X10 mouse reports; other sequences are dropped whole.
+// and SGR and X10 mouse reports with the wheel; other sequences are
+// dropped whole.
 class TTerminalInput {
 public:
     static constexpr int defaultEscapeDelayMs = 25;
@@ -47,6 +48,7 @@ private:
     void DecodeSgrMouse(int b, int x, int y, bool release);
     void DecodeX10Mouse();
     void MouseReport(int button, bool release, bool motion, int x, int y);
+    void WheelReport(int button, int x, int y);
     void Meta(uint8_t byte);  // a byte whose high bit is the Meta key
     void PushKey(const TEvent::Key& key);
 
