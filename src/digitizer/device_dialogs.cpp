@@ -22,7 +22,9 @@ namespace {
 constexpr size_t RangeTextMax = 11;  // a 32-bit number with its sign
 
 // The devices found, one a row: the path, and what tells it apart. Moving
-// to a device puts its path into the path line.
+// to a device, or choosing the one the list stands on (Space, a click:
+// with one device found there is nowhere to move to), puts its path into
+// the path line.
 class TDeviceList : public TListViewer {
 public:
     TDeviceList(const TRect& bounds, TScrollBar* bar, std::vector<TFoundDevice> devices)
@@ -36,9 +38,8 @@ public:
         return CutUtf8(d.Detail.empty() ? d.Path : d.Path + "  (" + d.Detail + ")", size_t(maxChars));
     }
     void FocusItem(int item) override {
-        bool moved = item != focused;
         TListViewer::FocusItem(item);
-        if (moved && OnMove && item >= 0 && item < int(devices.size())) OnMove(devices[size_t(item)].Path);
+        if (OnMove && item >= 0 && item < int(devices.size())) OnMove(devices[size_t(item)].Path);
     }
     // Starts on the device of path, when it is in the list.
     void StartAt(const std::string& path) {
@@ -115,11 +116,16 @@ bool ParseRanges(const std::array<std::string, 4>& texts, TAxisRange& x, TAxisRa
     return x.Known() && y.Known();
 }
 
+// While the variable names the input device, a device chosen here is not
+// the one read: the info line says so first.
+std::string VariableNote() {
+    const char* variable = std::getenv(InputDeviceVariable);
+    if (!variable || !*variable) return "";
+    return std::string(InputDeviceVariable) + " names " + variable + " and comes first.";
+}
+
 // What the info line says of the device at path.
 std::string InfoText(const std::string& path) {
-    const char* variable = std::getenv(InputDeviceVariable);
-    if (path.empty() && variable && *variable)
-        return std::string(InputDeviceVariable) + " names " + variable + " and comes first.";
     if (path.empty()) return "";
     TInputDeviceInfo info;
     std::string problem;
@@ -179,7 +185,8 @@ bool InputDeviceDialog(TInputDeviceChoice& choice) {
         TEntryInputLine* line = InsertPathLine(d.get(), 7, 67);
         auto* info = new TLiveText(TRect(10, 8, 67, 9), "");
         d->Insert(info);
-        info->Show(CutUtf8(InfoText(path), 57));
+        const std::string note = VariableNote();
+        info->Show(CutUtf8(note.empty() ? InfoText(path) : note, 57));
         list->OnMove = [line, info](const std::string& p) {
             line->SetText(p);
             line->DrawView();

@@ -96,7 +96,7 @@ bool TInputDevice::Open(const std::string& path) {
         TabletOpenProblem = "No input device has been chosen: choose one under Communication Parameters.";
         return false;
     }
-    device = OpenInputDevice(path);
+    device = OpenInputDevice(path, true);
     TabletOpenProblem = device.Message;
     if (!device.Fd) return false;
     auto fail = [this](const std::string& problem) {

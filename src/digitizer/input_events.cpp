@@ -1,5 +1,6 @@
 #include "digitizer/input_events.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 void TInputEventReader::SetRanges(TAxisRange x, TAxisRange y) {
@@ -31,7 +32,9 @@ bool TInputEventReader::IsButton(uint16_t code) {
 // The kernel counts Y down the tablet from its top edge; the serial
 // tablets, and so the calibration, count it up from the bottom.
 int32_t TInputEventReader::GrownUp(int32_t value) const {
-    if (!rangeY.Known()) return -value;
+    // Without a range Y only turns round; the lowest 32-bit value has no
+    // opposite, and the highest is the nearest to it.
+    if (!rangeY.Known()) return value == INT32_MIN ? INT32_MAX : -value;
     return int32_t(int64_t(rangeY.Max) + rangeY.Min - value);
 }
 

@@ -56,6 +56,22 @@ TEST_F(DeviceDialogTest, ThePortDeviceChosenIsKeptWhenTheCommunicationDialogEnds
     EXPECT_EQ(Settings.Comm.Port, 1);
 }
 
+// With one device found (one adapter plugged in) there is nowhere to move
+// to: choosing the device the list starts on, with Space or a click, puts
+// its path in the line all the same.
+TEST_F(DeviceDialogTest, TheDeviceTheListStartsOnIsChosenWithSpaceOrAClick) {
+    std::string spaced, clicked;
+    Command(cmCommSettings);
+    driver.Key('v').Key(' ').Then([&] { spaced = Rows(0, 24); }).Key(kbEsc);
+    driver.Key(GetAltCode('P')).Key(kbDown).Key('v').Then([&] { clicked = Rows(4, 5); }).Click(12, 4);
+    driver.Key(kbF9).Key(kbF9);
+    Run();
+    EXPECT_THAT(spaced, HasSubstr("Path:   " + byId.substr(0, 30)));
+    EXPECT_THAT(clicked, HasSubstr("/dev/serial/by-id/usb-FTDI_FT232R")) << "the row clicked";
+    EXPECT_EQ(Key("comm.port1.device"), "(none)") << "the first chooser was cancelled";
+    EXPECT_EQ(Key("comm.port2.device"), byId);
+}
+
 TEST_F(DeviceDialogTest, CancelInTheCommunicationDialogForgetsTheDeviceChosen) {
     Command(cmCommSettings);
     driver.Key('v').Key(kbDown).Key(kbF9).Key(kbEsc);
@@ -148,6 +164,19 @@ TEST_F(DeviceDialogTest, TheVariableThatNamesTheInputDeviceIsShownComingFirst) {
     driver.Key('i').Key(kbF9).Then([&] { chooser = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
     Run();
     unsetenv(InputDeviceVariable);
+    EXPECT_THAT(chooser, HasSubstr("VORNEL_INPUT names /tmp/pen and comes first."));
+}
+
+// A device chosen before does not hide that the variable is the one read.
+TEST_F(DeviceDialogTest, TheVariableIsShownComingFirstAlsoBeforeAChosenDevice) {
+    SetChosenInputDevice(At("dev/input/event3"));
+    setenv(InputDeviceVariable, "/tmp/pen", 1);
+    std::string chooser;
+    Command(cmDataFormat);
+    driver.Key('i').Key(kbF9).Then([&] { chooser = Rows(0, 24); }).Key(kbEsc).Key(kbEsc);
+    Run();
+    unsetenv(InputDeviceVariable);
+    EXPECT_THAT(chooser, HasSubstr("Path:   " + At("dev/input/event3")));
     EXPECT_THAT(chooser, HasSubstr("VORNEL_INPUT names /tmp/pen and comes first."));
 }
 

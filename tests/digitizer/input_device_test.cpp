@@ -109,6 +109,20 @@ TEST_F(InputDeviceTest, APseudoTerminalLinkPassesEveryByteAsItCame) {
     EXPECT_TRUE(device.Gone()) << "the other end closed";
 }
 
+// Two readers of one link would each get some of its records, and records
+// cut between them: the second is told the link is in use.
+TEST_F(InputDeviceTest, ALinkIsReadByOneTabletAtATime) {
+    std::string fifo = (dir / "tablet").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(device.Open(fifo)) << TabletOpenProblem;
+    TInputDevice second;
+    EXPECT_FALSE(second.Open(fifo));
+    EXPECT_THAT(TabletOpenProblem, HasSubstr(fifo + " is in use by "));
+    EXPECT_FALSE(second.IsOpen());
+    device.Close();
+    EXPECT_TRUE(second.Open(fifo)) << TabletOpenProblem;
+}
+
 TEST_F(InputDeviceTest, PathsThatAreNoTabletAreRefusedWithTheirReason) {
     std::string file = (dir / "events.bin").string();
     std::ofstream(file) << "recorded";

@@ -172,6 +172,18 @@ TEST(InputEventReader, WithoutARangeYStillGrowsUpTheTablet) {
     EXPECT_GT(r[1].Y, r[0].Y) << "a pen moving up the tablet";
 }
 
+// A device that gives no range lets any value through: the ends of the
+// 32-bit numbers too, turned round without overflowing.
+TEST(InputEventReader, WithoutARangeTheExtremeValuesStayInsideThirtyTwoBits) {
+    TInputEventReader reader;
+    for (const input_event& e : {Abs(ABS_X, INT32_MIN), Abs(ABS_Y, INT32_MIN), Report(), Abs(ABS_X, INT32_MAX),
+                                 Abs(ABS_Y, INT32_MAX), Report()})
+        reader.Take(e);
+    EXPECT_THAT(
+        All(reader),
+        ElementsAreArray({TInputReading{INT32_MIN, INT32_MAX, false}, TInputReading{INT32_MAX, -INT32_MAX, false}}));
+}
+
 }  // namespace
 
 namespace {

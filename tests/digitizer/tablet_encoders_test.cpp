@@ -100,4 +100,27 @@ TEST(TabletEncoders, InputEventsReadBackAsThePucksPlaceAndButton) {
         EXPECT_FALSE(reader.Next(r)) << "one reading a record";
     }
 }
+
+// A link has no state to ask for: a program that opens it after the
+// tablet began (coordinates switched on again, a new run) has only the
+// records it reads. Each of them tells the whole state, so the first one
+// read gives the puck's place and its button, as a serial record does.
+TEST(TabletEncoders, AReaderThatOpensLateGetsThePlaceAndButtonFromItsFirstRecord) {
+    tabletsim::TEvdevEncoder encoder;
+    struct TStep {
+        int button;
+        uint32_t x, y;
+    };
+    const std::vector<TStep> steps = {{0, 100, 100}, {1, 100, 100}, {1, 150, 90},  {1, 150, 90},
+                                      {0, 150, 90},  {4, 150, 90},  {4, 7, 32767}, {0, 7, 32767}};
+    for (const TStep& s : steps) {
+        std::vector<uint8_t> bytes = TEvdevEncoder::Bytes(encoder.Record(s.button, s.x, s.y));
+        TInputEventReader late;
+        late.SetRanges({0, EvdevMax}, {0, EvdevMax});
+        late.Feed(bytes.data(), bytes.size());
+        TInputReading r;
+        ASSERT_TRUE(late.Next(r)) << "button " << s.button << " at " << s.x << ", " << s.y;
+        EXPECT_EQ(r, (TInputReading{int32_t(s.x), int32_t(s.y), s.button != 0}));
+    }
+}
 }  // namespace

@@ -38,6 +38,27 @@ protected:
             tabletsim::TEvdevEncoder::Bytes(pen.Record(down ? 1 : 0, uint32_t(x), uint32_t(y)));
         ASSERT_EQ(write(writer, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
+    // Events as a device of the kernel's sends them, only what changed;
+    // each inner list is one record, closed by its report.
+    void Events(const std::vector<std::vector<std::pair<uint16_t, int32_t>>>& records) {
+        driver
+            .Then([this, records] {
+                std::vector<input_event> events;
+                for (const auto& record : records) {
+                    for (const auto& [code, value] : record) {
+                        input_event e{};
+                        e.type = code == ABS_X || code == ABS_Y ? EV_ABS : EV_KEY;
+                        e.code = code;
+                        e.value = code == ABS_Y ? tabletsim::EvdevMax - value : value;
+                        events.push_back(e);
+                    }
+                    events.push_back(input_event{{}, EV_SYN, SYN_REPORT, 0});
+                }
+                std::vector<uint8_t> bytes = tabletsim::TEvdevEncoder::Bytes(events);
+                ASSERT_EQ(write(writer, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+            })
+            .Idle();
+    }
 
     std::string fifo = Path("tablet");
     int writer = -1;
@@ -132,10 +153,10 @@ TEST_F(InputDeviceRunTest, EventsTheKernelDroppedAreToldInTheRun) {
     // The events up to the next report are dropped with it. A link has no
     // state to read again: the pen counts as lifted, so that no point is
     // made up, until it touches again.
-    Pen(3, 4, true);
-    Pen(5, 6, true);
-    Pen(7, 8, false);
-    Pen(7, 8, true);
+    Events({{{ABS_X, 3}, {ABS_Y, 4}},
+            {{ABS_X, 5}, {ABS_Y, 6}},
+            {{ABS_X, 7}, {ABS_Y, 8}, {BTN_TOUCH, 0}},
+            {{BTN_TOUCH, 1}}});
     driver.Then([&] { shown = Screen(); }).Key(kbEsc);
     Run();
     EXPECT_THAT(shown, HasSubstr("1 drop at the device"));

@@ -85,6 +85,35 @@ protected:
         }
         return p;
     }
+    // A running program that has opened path and flocked it, as serial
+    // terminal programs and another Vornel do.
+    pid_t FlockingSleeper(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        pid_t p = fork();
+        if (p == 0) {
+            close(ready[0]);
+            int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(127);
+            fcntl(ready[1], F_SETFD, FD_CLOEXEC);
+            execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children.push_back(p);
+        close(ready[1]);
+        // The pipe closes at the exec, when the lock is taken.
+        char c;
+        while (read(ready[0], &c, 1) > 0) {}
+        close(ready[0]);
+        for (int i = 0; i < 200; ++i) {
+            std::ifstream in("/proc/" + std::to_string(p) + "/comm");
+            std::string name;
+            std::getline(in, name);
+            if (name == "sleep") break;
+            usleep(10000);
+        }
+        return p;
+    }
     // Opens path as a user whom the permissions bind, and returns the
     // message ("" when it opened the device).
     std::string MessageAsOrdinaryUser(const std::string& path, TOpenProblem& problem) {
@@ -150,6 +179,34 @@ TEST_F(DeviceOpen, ADeviceAnotherProgramHasFlockedIsBusy) {
     close(other);
 }
 
+// Without a lock file the flock itself tells who holds the device; the
+// input device's own open, which keeps two programs from sharing one
+// link's records, says the same. Asking what a device is takes no lock.
+TEST_F(DeviceOpen, AProgramHoldingTheFlockIsNamedForBothKindsOfDevice) {
+    pid_t holder = FlockingSleeper(slave);
+    ASSERT_GT(holder, 0);
+    const std::string busy = slave + " is in use by sleep (process " + std::to_string(holder) + ").";
+    TOpenedDevice serial = OpenSerialDevice(slave);
+    EXPECT_FALSE(serial.Fd.IsOpen());
+    EXPECT_EQ(serial.Problem, TOpenProblem::Busy);
+    EXPECT_EQ(serial.Message, busy);
+    TOpenedDevice input = OpenInputDevice(slave, true);
+    EXPECT_FALSE(input.Fd.IsOpen());
+    EXPECT_EQ(input.Problem, TOpenProblem::Busy);
+    EXPECT_EQ(input.Message, busy);
+    TOpenedDevice probe = OpenInputDevice(slave);
+    EXPECT_TRUE(probe.Fd.IsOpen()) << probe.Message;
+}
+
+TEST_F(DeviceOpen, AnInputDeviceOpenedForReadingIsFlockedUntilItCloses) {
+    TOpenedDevice held = OpenInputDevice(slave, true);
+    ASSERT_TRUE(held.Fd.IsOpen()) << held.Message;
+    TUniqueFd other(open(slave.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    EXPECT_NE(flock(other.Get(), LOCK_EX | LOCK_NB), 0);
+    held.Fd.Reset();
+    EXPECT_EQ(flock(other.Get(), LOCK_EX | LOCK_NB), 0) << "free again after the close";
+}
+
 TEST_F(DeviceOpen, AMissingDeviceAndOneThatIsNoTerminalSaySo) {
     std::string missing = (root / "dev/ttyUSB9").string();
     TOpenedDevice d = OpenSerialDevice(missing);
@@ -193,6 +250,63 @@ TEST_F(DeviceOpen, ADeviceHeldInExclusiveModeIsBusyForOthers) {
     CloseSerialDevice(held);
     EXPECT_EQ(MessageAsOrdinaryUser(slave, problem), "") << "free again after the close";
 }
+
+// Joining the device's group helps only where the group may open it as the
+// tablet is opened (a serial device read and written, an input device
+// read), and group root is the administrator's, never one to join: there
+// the message tells what the device allows instead.
+struct TPermissionCase {
+    const char* name;
+    bool serial;
+    bool rootGroup;  // else dialout
+    mode_t mode;
+    bool joinAdvised;
+};
+
+void PrintTo(const TPermissionCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.serial ? "serial" : "input") << " device, mode 0" << std::oct << c.mode;
+}
+
+class PermissionAdvice : public DeviceOpen, public ::testing::WithParamInterface<TPermissionCase> {};
+
+TEST_P(PermissionAdvice, AdvisesJoiningOnlyAGroupThatLetsItIn) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the device its owner and group";
+    const group* dialout = getgrnam("dialout");
+    gid_t gid = GetParam().rootGroup ? 0 : dialout ? dialout->gr_gid : 20;
+    std::string name = GetParam().rootGroup ? "root" : dialout ? "dialout" : "20";
+    ASSERT_EQ(chown(slave.c_str(), 0, gid), 0);
+    ASSERT_EQ(chmod(slave.c_str(), GetParam().mode), 0);
+    bool serial = GetParam().serial;
+    std::string text = ordinary_user::AsOrdinaryUser([&] {
+        TOpenedDevice d = serial ? OpenSerialDevice(slave) : OpenInputDevice(slave, true);
+        return d.Fd ? std::string("opened") : char('0' + int(d.Problem)) + d.Message;
+    });
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(TOpenProblem(text[0] - '0'), TOpenProblem::NoPermission) << text;
+    std::string message = text.substr(1);
+    if (GetParam().joinAdvised) {
+        EXPECT_EQ(message,
+                  "No permission to open " + slave + ", which belongs to group " + name +
+                      ". Join it with sudo usermod -aG " + name + " $USER and log in again.");
+    } else {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(GetParam().mode));
+        EXPECT_EQ(message,
+                  "No permission to open " + slave + " (owner root, group " + name + ", mode " + mode +
+                      "); a udev rule can give it a group to join.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PermissionAdvice,
+                         ::testing::Values(TPermissionCase{"OnlyTheOwner", true, false, 0600, false},
+                                           TPermissionCase{"GroupMayOnlyReadASerialDevice", true, false, 0640, false},
+                                           TPermissionCase{"GroupMayReadAnInputDevice", false, false, 0640, true},
+                                           TPermissionCase{"GroupMayReadAndWrite", true, false, 0660, true},
+                                           TPermissionCase{"TheGroupIsRoot", true, true, 0660, false},
+                                           TPermissionCase{"TheInputDeviceOfRoot", false, true, 0600, false}),
+                         [](const ::testing::TestParamInfo<TPermissionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct TInjectedCase {
     const char* name;

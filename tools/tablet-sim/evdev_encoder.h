@@ -1,9 +1,12 @@
 #pragma once
 // How a USB tablet reports through the kernel's input layer: each record is
-// the changes since the last one as struct input_event records (the axes,
-// the button that went up, the one that went down), closed by a
-// SYN_REPORT. Y counts down from the tablet's top edge, as the kernel has
-// it; the puck's Y here counts up, as the serial formats do.
+// struct input_event records (the axes, the button that went up, the one
+// that is down), closed by a SYN_REPORT. A device of the kernel's sends
+// only what changed, and a program that opens it late asks it for the
+// rest; a link cannot be asked, so every record here tells the whole
+// state: both axes, and the button held. Y counts down from the tablet's
+// top edge, as the kernel has it; the puck's Y here counts up, as the
+// serial formats do.
 #include <cstdint>
 #include <cstring>
 #include <linux/input.h>
@@ -35,16 +38,11 @@ public:
             e.value = value;
             events.push_back(e);
         };
-        if (first || int32_t(x) != lastX) add(EV_ABS, ABS_X, int32_t(x));
-        if (first || int32_t(y) != lastY) add(EV_ABS, ABS_Y, EvdevMax - int32_t(y));
-        if (button != held) {
-            if (held > 0) add(EV_KEY, EvdevButtonCode(held), 0);
-            if (button > 0) add(EV_KEY, EvdevButtonCode(button), 1);
-        }
+        add(EV_ABS, ABS_X, int32_t(x));
+        add(EV_ABS, ABS_Y, EvdevMax - int32_t(y));
+        if (held > 0 && button != held) add(EV_KEY, EvdevButtonCode(held), 0);
+        if (button > 0) add(EV_KEY, EvdevButtonCode(button), 1);
         add(EV_SYN, SYN_REPORT, 0);
-        first = false;
-        lastX = int32_t(x);
-        lastY = int32_t(y);
         held = button;
         return events;
     }
@@ -56,8 +54,6 @@ public:
     }
 
 private:
-    bool first = true;
-    int32_t lastX = 0, lastY = 0;
     int held = 0;
 };
 
