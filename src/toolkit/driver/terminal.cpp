@@ -83,6 +83,7 @@ TTerminalDriver::TTerminalDriver() {
 
     TerminalSignals::Install(&normalModes, &rawModes);
     stream.Open(STDOUT_FILENO);
+    TerminalSignals::SetOutput(stream.Fd(), finishQuietMs);
     current = this;
     active = true;
     static bool atExitSet = false;
