@@ -21,7 +21,8 @@ struct TWorldBox {
     bool Contains(TWorldPoint p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
     double Width() const { return Empty() ? 0 : maxX - minX; }
     double Height() const { return Empty() ? 0 : maxY - minY; }
-    TWorldPoint Centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+    // Halves summed: the sum of two ends near the largest double overflows.
+    TWorldPoint Centre() const { return {minX / 2 + maxX / 2, minY / 2 + maxY / 2}; }
 };
 
 bool IsFinite(TWorldPoint p);

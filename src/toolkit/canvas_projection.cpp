@@ -24,7 +24,10 @@ void TCanvasProjection::Fit(const TWorldBox& box) {
     double s = std::numeric_limits<double>::infinity();
     if (across > 0) s = std::max(wide - 1, 1) / across;
     if (up > 0) s = std::min(s, std::max(high - 1, 1) / up);
-    if (std::isfinite(s) && s > 0) scale = s;
+    // A box wider than a double can hold (ends near the largest double on
+    // both sides) gets the widest view there is.
+    if (s == 0) s = std::numeric_limits<double>::min();
+    if (std::isfinite(s)) scale = s;
     ZoomAt(centre, 1);
 }
 
@@ -46,8 +49,12 @@ void TCanvasProjection::ZoomAt(TWorldPoint fixed, double factor) {
 }
 
 void TCanvasProjection::Pan(double acrossViews, double upViews) {
-    centre.x += acrossViews * wide / (scale * xScale);
-    centre.y += upViews * high / scale;
+    CentreOn({centre.x + acrossViews * wide / (scale * xScale), centre.y + upViews * high / scale});
+}
+
+void TCanvasProjection::CentreOn(TWorldPoint p) {
+    // Past the largest double there is nothing to show, and no way back.
+    if (IsFinite(p)) centre = p;
 }
 
 TDotPoint TCanvasProjection::ToDots(TWorldPoint p) const {

@@ -26,7 +26,8 @@ public:
     // Moves the view by fractions of its width and height (right and up
     // positive).
     void Pan(double acrossViews, double upViews);
-    void CentreOn(TWorldPoint p) { centre = p; }
+    // A centre that is not finite is not taken.
+    void CentreOn(TWorldPoint p);
 
     TDotPoint ToDots(TWorldPoint p) const;
     TWorldPoint ToWorld(TDotPoint d) const;

@@ -250,3 +250,36 @@ TEST_F(CanvasMonochromeTest, WithoutColoursEveryDotHasTheTextColour) {
     EXPECT_EQ(TheScreen().At(0, 1).ch, U'⠁');
     EXPECT_EQ(TheScreen().AttrAt(0, 1), TheScreen().AttrAt(1, 1));
 }
+
+TEST_F(CanvasTest, ALineWithItsEndsFarOutsideADeepZoomPassesWhereItShould) {
+    // Zoomed in at the corner of a map by some 2^53: the lines' far ends
+    // are 1e19 dots away, where a double no longer tells dots apart.
+    canvas->ShowArea(Box(0, 0, 7e-16, 7e-16));
+    Stroke({{0, 0}, {0, 1000}});
+    Stroke({{-1000, -1000}, {1000, 1000}});
+    EXPECT_EQ(Picture(),
+              "⡇ ⡠⠊\n"
+              "⡧⠊  ");
+}
+
+TEST_F(CanvasTest, LinesNearTheLargestNumbersAreFittedAndDrawn) {
+    // Ends near the largest double: their span and their sum overflow.
+    Stroke({{-1e308, -1e308}, {1e308, 1e308}});
+    EXPECT_EQ(canvas->Projection().Centre(), (TWorldPoint{0, 0}));
+    EXPECT_GE(canvas->Projection().Visible().Width(), 1e299) << "as wide a view as there is";
+    EXPECT_EQ(Picture(),
+              "  ⡠⠊\n"
+              "⡠⠊  ");
+    for (int i = 0; i < 2000; ++i) canvas->Pan(1, 1);
+    EXPECT_TRUE(IsFinite(canvas->Projection().Centre())) << "panned to the end of the numbers, not past it";
+
+    ink->Clear();
+    Stroke({{1e308, 1e308}, {1.6e308, 1.6e308}});
+    canvas->ShowAll();
+    TWorldPoint centre = canvas->Projection().Centre();
+    EXPECT_DOUBLE_EQ(centre.x, 1.3e308);
+    EXPECT_DOUBLE_EQ(centre.y, 1.3e308);
+    EXPECT_EQ(Picture(),
+              "  ⡠⠊\n"
+              "⡠⠊  ");
+}
