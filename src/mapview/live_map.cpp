@@ -201,6 +201,13 @@ void MapRunLine(std::string_view line) {
     }
 }
 
+TLayerPlace MapRunPlace() { return Live().run->Place(); }
+
+void MapRunBackTo(const TLayerPlace& place) {
+    Live().run->BackTo(place);
+    if (TMapViewWindow* w = LiveMap()) w->Canvas()->LayersChanged();
+}
+
 bool PassToLiveMap(TEvent& event) {
     TMapViewWindow* w = LiveMap();
     if (!w) return false;

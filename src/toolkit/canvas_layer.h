@@ -38,6 +38,12 @@ struct TMark {
     float bearing = 0;
 };
 
+// How much a layer holds at one moment, to go back to.
+struct TLayerPlace {
+    size_t marks = 0, vertices = 0, strokes = 0;
+    bool open = false;
+};
+
 // What one layer of a canvas holds, in one colour: marked points and
 // strokes (lines through points, in the order given). Points that are not
 // finite numbers are not taken.
@@ -54,6 +60,9 @@ public:
     // A closed ring through the points, as one stroke.
     void AddOutline(const std::vector<TWorldPoint>& points);
     void Clear();
+    TLayerPlace Place() const { return {marks.size(), vertices.size(), starts.size(), open}; }
+    // Forgets what was added since the place was taken.
+    void BackTo(const TLayerPlace& place);
 
     bool Empty() const { return marks.empty() && vertices.empty(); }
     bool StrokeOpen() const { return open; }

@@ -388,6 +388,35 @@ TEST_F(LiveMapTest, APointTheDiskRefusedIsNotDrawnButAHeldLineIs) {
     EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{5, 5}, {6, 6}, {7, 7}}}));
 }
 
+// Lines held for a full disk that it still does not take when the run ends
+// are lost: the map, which drew them while they waited, forgets them.
+TEST_F(LiveMapTest, LinesTheDiskNeverTookAreGoneFromTheMapWhenTheRunEnds) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    TLayerContents during;
+    Command(cmDigitizeLines);
+    ChooseFile("full.dat");
+    Send(5, 5);
+    Send(6, 6);
+    driver.Key(kbEnter);  // the ENDLINE goes to the file
+    Send(8, 8);
+    driver.Then([&] { device.failWrites = 1000; });
+    Send(9, 9);
+    driver.Key(kbEnter);  // held with the rest, and the failure told
+    driver.Key(kbEnter);
+    Send(10, 10);
+    driver.Then([&] { during = Contents(Canvas()->Layer(1)); });
+    driver.Key(kbEsc).Key(kbEnter);  // the run's end tells the lines lost
+    Run();
+    ResetHost();
+    EXPECT_EQ(during.strokes, (Strokes{{{5, 5}, {6, 6}}, {{8, 8}, {9, 9}}, {{10, 10}}})) << "drawn while held";
+    EXPECT_EQ(FileText("full.dat"),
+              Coords("5.00", "5.00") + "\r\n" + Coords("6.00", "6.00") + "\r\nENDLINE\r\n" + Coords("8.00", "8.00") +
+                  "\r\n");
+    EXPECT_EQ(Contents(Canvas()->Layer(1)), PlotOf(Path("full.dat"), TDataKind::Lines));
+    EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{5, 5}, {6, 6}}, {{8, 8}}}));
+}
+
 TEST_F(LiveMapTest, APointsRunDrawsNothingForAPressWithoutAMapPosition) {
     std::vector<std::pair<TWorldPoint, TMarkKind>> marks;
     // w = x - 10: no map position on the line x = 10.

@@ -283,3 +283,25 @@ TEST_F(CanvasTest, LinesNearTheLargestNumbersAreFittedAndDrawn) {
               "  ⡠⠊\n"
               "⡠⠊  ");
 }
+
+TEST(CanvasLayerTest, GoingBackToAPlaceForgetsWhatCameSinceAndItsBounds) {
+    TCanvasLayer layer;
+    layer.AddMark({1, 1}, TMarkKind::dot);
+    layer.StrokeTo({0, 0});
+    layer.StrokeTo({2, 2});
+    TLayerPlace place = layer.Place();
+    layer.StrokeTo({50, 3});
+    layer.EndStroke();
+    layer.StrokeTo({-40, -40});
+    layer.AddMark({90, 90}, TMarkKind::ring);
+    layer.BackTo(place);
+    ASSERT_EQ(layer.StrokeCount(), 1u);
+    EXPECT_EQ(std::vector<TWorldPoint>(layer.Stroke(0).begin(), layer.Stroke(0).end()),
+              (std::vector<TWorldPoint>{{0, 0}, {2, 2}}));
+    EXPECT_EQ(layer.Marks().size(), 1u);
+    EXPECT_TRUE(layer.StrokeOpen()) << "the stroke open then goes on";
+    EXPECT_EQ(layer.Bounds().maxX, 2);
+    EXPECT_EQ(layer.Bounds().minY, 0);
+    layer.StrokeTo({3, 0});
+    EXPECT_EQ(layer.Stroke(0).size(), 3u);
+}
