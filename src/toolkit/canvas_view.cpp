@@ -213,13 +213,17 @@ void TCanvasView::DrawFarSegment(TWorldPoint a, TWorldPoint b, uint8_t ink) {
     TWorldBox sight;
     sight.Add(projection.ToWorld({-sightRoom, projection.DotsHigh() - 1 + sightRoom}));
     sight.Add(projection.ToWorld({projection.DotsWide() - 1 + sightRoom, -sightRoom}));
+    auto outOfSight = [&](TWorldPoint p, TWorldPoint q) {
+        return std::max(p.x, q.x) < sight.minX || std::min(p.x, q.x) > sight.maxX || std::max(p.y, q.y) < sight.minY ||
+            std::min(p.y, q.y) > sight.maxY;
+    };
+    // Most lines far out are nowhere near the view: they cost one look.
+    if (outOfSight(a, b)) return;
     std::vector<std::pair<TWorldPoint, TWorldPoint>> parts{{a, b}};
     while (!parts.empty()) {
         auto [p, q] = parts.back();
         parts.pop_back();
-        if (std::max(p.x, q.x) < sight.minX || std::min(p.x, q.x) > sight.maxX || std::max(p.y, q.y) < sight.minY ||
-            std::min(p.y, q.y) > sight.maxY)
-            continue;
+        if (outOfSight(p, q)) continue;
         TDotPoint dp = projection.ToDots(p), dq = projection.ToDots(q);
         if (Near(dp) && Near(dq)) {
             raster.Line(dp.x, dp.y, dq.x, dq.y, ink);
