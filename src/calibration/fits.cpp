@@ -86,12 +86,15 @@ std::vector<size_t> FarOff(const TControlPoints& points, const std::vector<size_
         return values[(values.size() - 1) / 2];
     };
     std::vector<long double> xs, ys;
+    xs.reserve(at.size());
+    ys.reserve(at.size());
     for (const TPlanePoint& p : at) {
         xs.push_back(p.X);
         ys.push_back(p.Y);
     }
     const long double mx = middle(xs), my = middle(ys);
     std::vector<long double> distances;
+    distances.reserve(at.size());
     for (const TPlanePoint& p : at) distances.push_back(std::hypot(p.X - mx, p.Y - my));
     const long double typical = middle(distances);
     std::vector<size_t> far;
