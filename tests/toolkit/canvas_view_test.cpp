@@ -255,8 +255,14 @@ TEST_F(CanvasTest, ALineWithItsEndsFarOutsideADeepZoomPassesWhereItShould) {
     // Zoomed in at the corner of a map by some 2^53: the lines' far ends
     // are 1e19 dots away, where a double no longer tells dots apart.
     canvas->ShowArea(Box(0, 0, 7e-16, 7e-16));
+    EXPECT_EQ(Picture(), "    \n    ");
+    // Drawn as they come, then the whole picture made again.
     Stroke({{0, 0}, {0, 1000}});
     Stroke({{-1000, -1000}, {1000, 1000}});
+    EXPECT_EQ(Picture(),
+              "⡇ ⡠⠊\n"
+              "⡧⠊  ");
+    canvas->LayersChanged();
     EXPECT_EQ(Picture(),
               "⡇ ⡠⠊\n"
               "⡧⠊  ");
