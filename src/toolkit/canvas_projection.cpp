@@ -15,7 +15,12 @@ void TCanvasProjection::SetDots(int w, int h) {
     high = std::max(h, 0);
 }
 
-void TCanvasProjection::SetXScale(double factor) { xScale = std::isfinite(factor) && factor > 0 ? factor : 1; }
+void TCanvasProjection::SetXScale(double factor) {
+    // A factor nearer 0 or infinity would leave one axis's span beyond what
+    // a double holds while the other's is fitted.
+    constexpr double least = 1e-6, most = 1e6;
+    xScale = std::isfinite(factor) && factor > 0 ? std::clamp(factor, least, most) : 1;
+}
 
 void TCanvasProjection::Fit(const TWorldBox& box) {
     if (box.Empty()) return;

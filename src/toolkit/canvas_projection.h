@@ -15,7 +15,8 @@ class TCanvasProjection {
 public:
     // The view's size in dots; its centre stays on the same world point.
     void SetDots(int wide, int high);
-    // A factor that is not a finite positive number counts as 1.
+    // A factor that is not a finite positive number counts as 1; one below
+    // 1e-6 or above 1e6 as that bound.
     void SetXScale(double factor);
     // The largest scale at which the box is all in sight, centred. A box
     // without width and height keeps the scale and is only centred.

@@ -311,3 +311,16 @@ TEST(CanvasLayerTest, GoingBackToAPlaceForgetsWhatCameSinceAndItsBounds) {
     layer.StrokeTo({3, 0});
     EXPECT_EQ(layer.Stroke(0).size(), 3u);
 }
+
+TEST_F(CanvasTest, AnXScaleNearZeroOrInfinityLeavesTheViewInNumbers) {
+    for (double factor : {4e-310, 1e-300, 1e300}) {
+        canvas->SetXScale(factor);
+        for (int i = 0; i < 3; ++i) canvas->StrokeTo(0, {0, 0});
+        canvas->ShowAll();
+        canvas->Pan(1, 1);
+        Picture();
+        const TCanvasProjection& p = canvas->Projection();
+        EXPECT_TRUE(IsFinite(p.Centre()) && std::isfinite(p.Scale()) && p.Scale() > 0) << factor;
+        EXPECT_TRUE(IsFinite(p.ToWorld({0, 0}))) << factor;
+    }
+}
