@@ -304,8 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, PermissionAdvice,
                                            TPermissionCase{"GroupMayReadAndWrite", true, false, 0660, true},
                                            TPermissionCase{"TheGroupIsRoot", true, true, 0660, false},
                                            TPermissionCase{"TheInputDeviceOfRoot", false, true, 0600, false}),
-                         [](const ::testing::TestParamInfo<TPermissionCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TPermissionCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 struct TInjectedCase {
