@@ -174,11 +174,18 @@ void TDigitizePrompt::EndOfLine() {
     if (HeldLineCount() == 0) FlushOutputFile(!told);
 }
 
+bool TDigitizePrompt::TakesPointsNow() {
+    TView* top = ModalTop();
+    return top == this || (top && top->helpCtx == hcHelpWindow && ModalBelow(top) == this);
+}
+
 void TDigitizePrompt::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmButtonPressed) {
-        // Only the prompt in front takes points: not while a box it raised
-        // (an output error) or the help window stands over it.
-        if ((state & sfModal) && ModalTop() == this) ButtonPressed();
+        // Only the prompt in front takes points, and the prompt under the
+        // help window the user opened over it, since reading its help must
+        // not lose what the tablet records meanwhile; not while a box it
+        // raised (an output error, a data-entry dialog) stands over it.
+        if ((state & sfModal) && TakesPointsNow()) ButtonPressed();
         ClearEvent(event);
         return;
     }

@@ -35,6 +35,8 @@ public:
 
 private:
     void ButtonPressed();
+    // Whether a press now is the prompt's to take.
+    bool TakesPointsNow();
     void EndOfLine();
     bool SpacedPress();
     // A press where the calibration gives no map position: nothing is

@@ -5,6 +5,8 @@ class TView;
 // The views running modally, innermost last. The status line and the help
 // hook ask for the innermost one.
 TView* ModalTop();
+// The run just beneath v, or none when v is the outermost or not running.
+TView* ModalBelow(const TView* v);
 void PushModal(TView* v);
 void PopModal(TView* v);
 // A new application has no modal runs yet, whatever an earlier one left

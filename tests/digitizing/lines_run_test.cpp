@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include "tablet_run_fixture.h"
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 class LinesRunTest : public TabletRunTest {};
@@ -40,6 +42,29 @@ TEST_F(LinesRunTest, EveryRecordWithTheButtonHeldIsALineAndEnterEndsTheSegment) 
                   "ENDLINE" + crlf + "ENDLINE" + crlf + Coords("70.00", "80.00") + crlf)
         << "the last segment stays without its ENDLINE";
     EXPECT_EQ(speaker.beeps, 0);
+}
+
+// The help the user opens over a run is read while the tablet keeps
+// recording: every press under it is in the file, none is lost.
+TEST_F(LinesRunTest, PointsTracedWhileTheHelpIsOpenAreAllWritten) {
+    std::string help, afterHelp;
+    HelpFileName = Path("VORNEL.HLP");
+    WriteFile("VORNEL.HLP", "  8736 Lines\r\nTRACING LINES RUN\r\n\x01\r\n");
+    Command(cmDigitizeLines);
+    ChooseFile("helped.dat");
+    Send(1, 2);
+    driver.Key(kbF1).Then([&] { help = Screen(); });
+    Send(3, 4);
+    Send(5, 6);
+    driver.Key(kbEsc).Then([&] { afterHelp = Screen(); });
+    Send(7, 8);
+    driver.Key(kbEsc);
+    Run();
+    EXPECT_THAT(help, HasSubstr("TRACING LINES RUN"));
+    EXPECT_THAT(afterHelp, AllOf(HasSubstr("Digitizing lines..."), Not(HasSubstr("TRACING LINES RUN"))));
+    EXPECT_EQ(FileText("helped.dat"),
+              Coords("1.00", "2.00") + crlf + Coords("3.00", "4.00") + crlf + Coords("5.00", "6.00") + crlf +
+                  Coords("7.00", "8.00") + crlf);
 }
 
 TEST_F(LinesRunTest, EnterBeforeAnyPointWritesAnEndlineFirst) {
