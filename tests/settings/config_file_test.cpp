@@ -5,10 +5,6 @@
 #include "settings/config_format.h"
 #include "ui/commands.h"
 
-namespace {
-bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-}
-
 TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory) {
     Write("VORNEL.DEF", SiteFile());
     ConfigNotFound = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,6 +21,26 @@
 #include "ui/ui_fixture.h"
 
 namespace fs = std::filesystem;
+
+// The words inside a box's frame as one line, so that a message is found
+// wherever the box wrapped it: its folder's name, and so its length,
+// changes from run to run.
+inline std::string BoxWords(const std::string& screen) {
+    const std::string frame = "\u2551";
+    std::string words, line;
+    std::istringstream rows(screen);
+    while (std::getline(rows, line)) {
+        size_t first = line.find(frame), last = line.rfind(frame);
+        if (first == std::string::npos || first == last) continue;
+        std::istringstream inside(line.substr(first + frame.size(), last - first - frame.size()));
+        for (std::string word; inside >> word;) words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
+}
+
+inline bool Shows(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos || BoxWords(screen).find(text) != std::string::npos;
+}
 
 class ConfigFilesTest : public UiTest {
 protected:

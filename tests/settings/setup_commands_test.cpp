@@ -11,8 +11,6 @@
 
 namespace {
 
-bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
 std::string Bounds(const TRect& r) {
     return "(" + std::to_string(r.a.x) + ", " + std::to_string(r.a.y) + ", " + std::to_string(r.b.x) + ", " +
         std::to_string(r.b.y) + ")";
