@@ -209,10 +209,10 @@ TOpenedDevice OpenSerialDevice(const std::string& path) {
         ReleaseLockFile(lockFile);
         return Failed(path, error);
     }
-    auto fail = [&](int error, const std::string& holder = "") {
+    auto fail = [&](int error, const std::string& lockHolder = "") {
         fd.Reset();
         ReleaseLockFile(lockFile);
-        return Failed(path, error, holder);
+        return Failed(path, error, lockHolder);
     };
     // Only a terminal device speaks to a tablet: a serial port, a USB
     // adapter or a pseudo-terminal. A file's bytes would read as records

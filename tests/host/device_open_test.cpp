@@ -21,6 +21,7 @@
 #include "host/device_tree.h"
 #include "support/case_names.h"
 #include "support/ordinary_user.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -56,11 +57,7 @@ protected:
             if (c == '/') c = '_';
         return (root / "run/lock" / ("LCK.." + name)).string();
     }
-    std::string LockText() const {
-        std::ifstream in(LockFile());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text;
-    }
+    std::string LockText() const { return ReadWholeFile(LockFile()); }
     void WriteLock(pid_t pid) {
         std::ofstream out(LockFile());
         char text[16];
@@ -263,6 +260,8 @@ struct TPermissionCase {
     bool joinAdvised;
 };
 
+std::string PermissionCaseName(const ::testing::TestParamInfo<TPermissionCase>& info) { return info.param.name; }
+
 void PrintTo(const TPermissionCase& c, std::ostream* os) {
     *os << c.name << ": " << (c.serial ? "serial" : "input") << " device, mode 0" << std::oct << c.mode;
 }
@@ -304,9 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PermissionAdvice,
                                            TPermissionCase{"GroupMayReadAndWrite", true, false, 0660, true},
                                            TPermissionCase{"TheGroupIsRoot", true, true, 0660, false},
                                            TPermissionCase{"TheInputDeviceOfRoot", false, true, 0600, false}),
-                         [](const ::testing::TestParamInfo<TPermissionCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         PermissionCaseName);
 
 struct TInjectedCase {
     const char* name;

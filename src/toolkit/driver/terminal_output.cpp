@@ -210,7 +210,7 @@ bool TTerminalOutput::Rewrite(int from, int to, int y, std::string& text) const 
     text.clear();
     if (!styleKnown || lineDrawing || to - from > rewriteMax) return false;
     for (int x = from; x < to; ++x) {
-        const TScreenCell& c = shown[size_t(y) * shownWidth + x];
+        const TScreenCell& c = shown[size_t(y) * size_t(shownWidth) + size_t(x)];
         if (WideRelated(c) || Normalised(MapAttribute(c.attr, mode)) != style) return false;
         TCellText t = TextOf(c, false);
         if (t.lineDrawing || t.columns != 1 || t.text == "?") return false;
@@ -318,7 +318,7 @@ void TTerminalOutput::DrawRun(const TScreen& screen, int x, int y, int w, int le
 // half without its other half shows as a blank.
 void TTerminalOutput::DrawRow(const TScreen& screen, int y, int w, bool all, std::string& out, uint64_t& drawn) {
     if (!all && !screen.RowDirty(y)) return;
-    TScreenCell* row = &shown[size_t(y) * w];
+    TScreenCell* row = &shown[size_t(y) * size_t(w)];
     redraw.assign(size_t(w), false);
     for (int x = 0; x < w; ++x) {
         const TScreenCell& c = screen.At(x, y);
@@ -407,7 +407,7 @@ uint64_t TTerminalOutput::Repaint(std::string& out) {
     TScreen copy;
     copy.Resize(shownWidth, shownHeight);
     for (int y = 0; y < shownHeight; ++y)
-        for (int x = 0; x < shownWidth; ++x) copy.Set(x, y, shown[size_t(y) * shownWidth + x]);
+        for (int x = 0; x < shownWidth; ++x) copy.Set(x, y, shown[size_t(y) * size_t(shownWidth) + size_t(x)]);
     copy.cursor = cursorAt;
     copy.cursorVisible = cursorVisible;
     copy.cursorInsert = cursorInsert;
