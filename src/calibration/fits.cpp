@@ -92,6 +92,7 @@ std::vector<size_t> FarOff(const TControlPoints& points, const std::vector<size_
     }
     const long double mx = middle(xs), my = middle(ys);
     std::vector<long double> distances;
+    distances.reserve(at.size());
     for (const TPlanePoint& p : at) distances.push_back(std::hypot(p.X - mx, p.Y - my));
     const long double typical = middle(distances);
     std::vector<size_t> far;

@@ -1,5 +1,6 @@
 #include "digitizing/map_calibration.h"
 #include "digitizing/north_calibration.h"
+#include <algorithm>
 #include "calibration/transform.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/port_binding.h"
@@ -56,6 +57,7 @@ bool ChooseCoordinateType() {
 // The points taken so far, in tablet counts, for the Map window.
 std::vector<TWorldPoint> FirstPoints(const TCalPoints& points, int count) {
     std::vector<TWorldPoint> taken;
+    taken.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) taken.push_back({double(points[size_t(i)].X), double(points[size_t(i)].Y)});
     return taken;
 }

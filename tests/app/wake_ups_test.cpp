@@ -26,7 +26,7 @@ class WakeUpsTest : public TabletFolderTest {
 protected:
     WakeUpsTest() : TabletFolderTest("wake-ups") {}
     // The About box and the not-configured note, closed by keys.
-    void Start(std::vector<std::string> args = {}) {
+    void Start(const std::vector<std::string>& args = {}) {
         driver.Key(kbEsc).Key(kbEnter);
         app.Init(args);
     }

@@ -23,7 +23,8 @@ std::string WithoutPadding(const char* s) {
 
 std::string String(const char* name) {
     char* s = tigetstr(name);
-    if (!s || s == reinterpret_cast<char*>(-1)) return {};
+    // terminfo marks a name that is no string capability with (char*)-1.
+    if (!s || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return WithoutPadding(s);
 }
 

@@ -271,7 +271,7 @@ void TTerminalOutput::DrawCell(const TScreenCell& cell, int x, int y, bool wide,
 int TTerminalOutput::RunLength(const TScreen& screen, int x, int y, int w) const {
     const TScreenCell& first = screen.At(x, y);
     int n = 1;
-    while (x + n < w && redraw[size_t(x + n)] && screen.At(x + n, y) == first) ++n;
+    while (x + n < w && redraw[size_t(x) + size_t(n)] && screen.At(x + n, y) == first) ++n;
     return n;
 }
 
@@ -325,8 +325,8 @@ void TTerminalOutput::DrawRow(const TScreen& screen, int y, int w, bool all, std
         if (c == row[x]) continue;
         redraw[size_t(x)] = true;
         if (WideRelated(c) || WideRelated(row[x])) {
-            if (x > 0) redraw[size_t(x - 1)] = true;
-            if (x + 1 < w) redraw[size_t(x + 1)] = true;
+            if (x > 0) redraw[size_t(x) - 1] = true;
+            if (x + 1 < w) redraw[size_t(x) + 1] = true;
         }
     }
     for (int x = 0; x < w;) {
