@@ -15,31 +15,9 @@
 #include <vector>
 #include "datafiles/data_file.h"
 #include "datafiles/kind_guess.h"
+#include "pieces_source.h"
 
 namespace {
-class TPiecesSource : public TByteSource {
-public:
-    explicit TPiecesSource(std::string_view bytes) : bytes(bytes) {}
-    ssize_t Read(char* buffer, size_t size) override {
-        size_t n = std::min({size, bytes.size() - pos, 1 + (pos * 5 + 1) % 13});
-        std::memcpy(buffer, bytes.data() + pos, n);
-        pos += n;
-        return ssize_t(n);
-    }
-    bool Rewind() override {
-        pos = 0;
-        return true;
-    }
-
-private:
-    std::string_view bytes;
-    size_t pos = 0;
-};
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
 struct TRead {
     std::vector<TDataFeature> features;
     TLineNumbers unreadable;
@@ -85,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (uint64_t n : r.unreadable.First) Check(n >= 1);
 
-    TPiecesSource pieces(file);
+    TPiecesSource pieces(file, 5, 13);
     TRead again = ReadAll(pieces, kind, yFirst);
     Check(again.features.size() == r.features.size() && again.unreadable.Count == r.unreadable.Count);
     for (size_t i = 0; i < r.features.size(); ++i) Check(SameFeature(r.features[i], again.features[i]));

@@ -15,32 +15,9 @@
 #include "hpgl/hpgl_conversion.h"
 #include "datafiles/line_file.h"
 #include "hpgl/plot_params.h"
+#include "pieces_source.h"
 
 namespace {
-// Hands the bytes over a few at a time.
-class TPiecesSource : public TByteSource {
-public:
-    explicit TPiecesSource(std::string_view bytes) : bytes(bytes) {}
-    ssize_t Read(char* buffer, size_t size) override {
-        size_t n = std::min({size, bytes.size() - pos, 1 + (pos * 7 + 3) % 11});
-        std::memcpy(buffer, bytes.data() + pos, n);
-        pos += n;
-        return ssize_t(n);
-    }
-    bool Rewind() override {
-        pos = 0;
-        return true;
-    }
-
-private:
-    std::string_view bytes;
-    size_t pos = 0;
-};
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
 // A whole decimal number without sign or other characters.
 bool ReadUnits(std::string_view s, long& value) {
     if (s.empty() || s.size() > 9) return false;
@@ -162,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(summary.CoordinateLines > 0);
     CheckPlot(plot.text, PlotArea(PaperSizes[params.Paper]), result.Plotted);
 
-    TPiecesSource pieces(lineFile);
+    TPiecesSource pieces(lineFile, 7, 11);
     TStringPlotOutput piecewise;
     THpglResult inPieces = ConvertLineFile(pieces, params, piecewise);
     Check(inPieces.Outcome == result.Outcome && inPieces.Plotted == result.Plotted);

@@ -86,6 +86,8 @@ std::vector<size_t> FarOff(const TControlPoints& points, const std::vector<size_
         return values[(values.size() - 1) / 2];
     };
     std::vector<long double> xs, ys;
+    xs.reserve(at.size());
+    ys.reserve(at.size());
     for (const TPlanePoint& p : at) {
         xs.push_back(p.X);
         ys.push_back(p.Y);

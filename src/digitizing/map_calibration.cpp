@@ -1,6 +1,6 @@
 #include "digitizing/map_calibration.h"
-#include "digitizing/north_calibration.h"
 #include <algorithm>
+#include "digitizing/north_calibration.h"
 #include "calibration/transform.h"
 #include "digitizer/digitizer.h"
 #include "digitizer/port_binding.h"

@@ -10,6 +10,8 @@ TOutputFile OutputFile;
 namespace {
 // Lines that failed, oldest first, waiting for the disk.
 std::deque<std::string> held;
+// Where the map's picture of the run stood before each held line was drawn.
+std::deque<TLayerPlace> heldPlaces;
 size_t heldBytes = 0;
 size_t lost = 0;
 // A write failed since the failure was last told.
@@ -26,6 +28,7 @@ bool WriteHeld() {
         if (!OutputFile.WriteLine(held.front())) return false;
         heldBytes -= held.front().size();
         held.pop_front();
+        heldPlaces.pop_front();
     }
     return true;
 }
@@ -37,12 +40,14 @@ bool Hold(const std::string& text, TLineKind kind) {
         return false;
     }
     held.push_back(text);
+    heldPlaces.push_back(MapRunPlace());
     heldBytes += text.size();
     return true;
 }
 
 void Forget() {
     held.clear();
+    heldPlaces.clear();
     heldBytes = 0;
     lost = 0;
     untold = false;
@@ -60,7 +65,11 @@ bool CloseOutputFile() {
     // A run of lines or contours ended before the Enter that would have
     // told its failed writes: the lines the prompt showed since are not in
     // the file, and the user must hear it before leaving the run.
-    if (!WriteHeld() || untold) ReportOutputError();
+    bool heldWritten = WriteHeld();
+    // The lines the disk never took are lost, so the map forgets them: it
+    // shows what the file has.
+    if (!heldWritten) MapRunBackTo(heldPlaces.front());
+    if (!heldWritten || untold) ReportOutputError();
     Forget();
     return OutputFile.Close();
 }

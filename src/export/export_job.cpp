@@ -129,12 +129,12 @@ void TExportJob::Cancel() {
 bool TExportJob::CreateFields() {
     if (!request.Format.Attributes) return true;
     OGRFeatureDefnH defn = OGR_L_GetLayerDefn(gdal->layer);
-    for (const TFieldSpec& spec : FieldsOf(request.Kind)) {
-        OGRFieldDefnH field = OGR_Fld_Create(spec.name, spec.type);
+    for (const TFieldSpec& column : FieldsOf(request.Kind)) {
+        OGRFieldDefnH field = OGR_Fld_Create(column.name, column.type);
         OGRErr err = OGR_L_CreateField(gdal->layer, field, TRUE);
         OGR_Fld_Destroy(field);
         if (err != OGRERR_NONE) return false;
-        gdal->fields.push_back(OGR_FD_GetFieldIndex(defn, spec.name));
+        gdal->fields.push_back(OGR_FD_GetFieldIndex(defn, column.name));
     }
     return true;
 }

@@ -45,11 +45,14 @@ public:
     }
 };
 
-// Longitude narrowed by the latitude of the control points, if any.
+// Longitude narrowed by the latitude of the control points, or where
+// there are none (a setup whose points were not kept) of the run's features.
 double XScale(const std::vector<TWorldPoint>& points) {
-    if (points.empty() || Live().space == TMapSpace::tablet) return 1;
+    if (Live().space == TMapSpace::tablet) return 1;
     TWorldBox box;
     for (TWorldPoint p : points) box.Add(p);
+    if (box.Empty()) box = Live().run->Bounds();
+    if (box.Empty()) return 1;
     return LongitudeScale(Settings.Calib.LonLat, box.Centre().y);
 }
 
@@ -181,6 +184,8 @@ void MapRunLine(std::string_view line) {
     TCanvasView* canvas = LiveMap() ? LiveMap()->Canvas() : nullptr;
     // The run's layer is the second of the live map's.
     constexpr size_t runLayer = 1;
+    // The first feature of a run without control points gives the latitude.
+    bool scaleFromRun = live.run->Empty() && live.control->Empty() && f.what == TRunLineFeature::point;
     switch (f.what) {
     case TRunLineFeature::point:
         if (KindHasSegments(live.runKind)) {
@@ -199,6 +204,14 @@ void MapRunLine(std::string_view line) {
     case TRunLineFeature::nothing:
         break;
     }
+    if (scaleFromRun && canvas && !live.run->Empty()) canvas->SetXScale(XScale({}));
+}
+
+TLayerPlace MapRunPlace() { return Live().run->Place(); }
+
+void MapRunBackTo(const TLayerPlace& place) {
+    Live().run->BackTo(place);
+    if (TMapViewWindow* w = LiveMap()) w->Canvas()->LayersChanged();
 }
 
 bool PassToLiveMap(TEvent& event) {

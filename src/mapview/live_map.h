@@ -52,6 +52,12 @@ void MapRunStarts(TDataKind kind);
 // where the tablet gives no map position, draws nothing either.)
 void MapRunLine(std::string_view line);
 
+// Where the run's picture stands now; MapRunBackTo forgets what the run
+// drew since (lines held for the disk that it never took: they are not in
+// the file).
+TLayerPlace MapRunPlace();
+void MapRunBackTo(const TLayerPlace& place);
+
 // What a prompt passes on, since it runs modally: '+', '-', the arrows
 // and Home, and the wheel turned over the live Map window. True when the
 // map took the event (it is then cleared).

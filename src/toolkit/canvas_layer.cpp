@@ -50,6 +50,17 @@ void TCanvasLayer::Clear() {
     bounds = TWorldBox{};
 }
 
+void TCanvasLayer::BackTo(const TLayerPlace& place) {
+    if (place.marks > marks.size() || place.vertices > vertices.size() || place.strokes > starts.size()) return;
+    marks.resize(place.marks);
+    vertices.resize(place.vertices);
+    starts.resize(place.strokes);
+    open = place.open && !starts.empty();
+    bounds = TWorldBox{};
+    for (const TMark& m : marks) bounds.Add(m.at);
+    for (TWorldPoint p : vertices) bounds.Add(p);
+}
+
 std::span<const TWorldPoint> TCanvasLayer::Stroke(size_t i) const {
     size_t end = i + 1 < starts.size() ? starts[i + 1] : vertices.size();
     return std::span<const TWorldPoint>(vertices).subspan(starts[i], end - starts[i]);

@@ -21,7 +21,8 @@ struct TWorldBox {
     bool Contains(TWorldPoint p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
     double Width() const { return Empty() ? 0 : maxX - minX; }
     double Height() const { return Empty() ? 0 : maxY - minY; }
-    TWorldPoint Centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+    // Halves summed: the sum of two ends near the largest double overflows.
+    TWorldPoint Centre() const { return {minX / 2 + maxX / 2, minY / 2 + maxY / 2}; }
 };
 
 bool IsFinite(TWorldPoint p);
@@ -35,6 +36,12 @@ struct TMark {
     TWorldPoint at;
     TMarkKind kind = TMarkKind::dot;
     float bearing = 0;
+};
+
+// How much a layer holds at one moment, to go back to.
+struct TLayerPlace {
+    size_t marks = 0, vertices = 0, strokes = 0;
+    bool open = false;
 };
 
 // What one layer of a canvas holds, in one colour: marked points and
@@ -53,6 +60,9 @@ public:
     // A closed ring through the points, as one stroke.
     void AddOutline(const std::vector<TWorldPoint>& points);
     void Clear();
+    TLayerPlace Place() const { return {marks.size(), vertices.size(), starts.size(), open}; }
+    // Forgets what was added since the place was taken.
+    void BackTo(const TLayerPlace& place);
 
     bool Empty() const { return marks.empty() && vertices.empty(); }
     bool StrokeOpen() const { return open; }

@@ -15,7 +15,12 @@ void TCanvasProjection::SetDots(int w, int h) {
     high = std::max(h, 0);
 }
 
-void TCanvasProjection::SetXScale(double factor) { xScale = std::isfinite(factor) && factor > 0 ? factor : 1; }
+void TCanvasProjection::SetXScale(double factor) {
+    // A factor nearer 0 or infinity would leave one axis's span beyond what
+    // a double holds while the other's is fitted.
+    constexpr double least = 1e-6, most = 1e6;
+    xScale = std::isfinite(factor) && factor > 0 ? std::clamp(factor, least, most) : 1;
+}
 
 void TCanvasProjection::Fit(const TWorldBox& box) {
     if (box.Empty()) return;
@@ -24,7 +29,10 @@ void TCanvasProjection::Fit(const TWorldBox& box) {
     double s = std::numeric_limits<double>::infinity();
     if (across > 0) s = std::max(wide - 1, 1) / across;
     if (up > 0) s = std::min(s, std::max(high - 1, 1) / up);
-    if (std::isfinite(s) && s > 0) scale = s;
+    // A box wider than a double can hold (ends near the largest double on
+    // both sides) gets the widest view there is.
+    if (s == 0) s = std::numeric_limits<double>::min();
+    if (std::isfinite(s)) scale = s;
     ZoomAt(centre, 1);
 }
 
@@ -46,8 +54,12 @@ void TCanvasProjection::ZoomAt(TWorldPoint fixed, double factor) {
 }
 
 void TCanvasProjection::Pan(double acrossViews, double upViews) {
-    centre.x += acrossViews * wide / (scale * xScale);
-    centre.y += upViews * high / scale;
+    CentreOn({centre.x + acrossViews * wide / (scale * xScale), centre.y + upViews * high / scale});
+}
+
+void TCanvasProjection::CentreOn(TWorldPoint p) {
+    // Past the largest double there is nothing to show, and no way back.
+    if (IsFinite(p)) centre = p;
 }
 
 TDotPoint TCanvasProjection::ToDots(TWorldPoint p) const {

@@ -15,7 +15,8 @@ class TCanvasProjection {
 public:
     // The view's size in dots; its centre stays on the same world point.
     void SetDots(int wide, int high);
-    // A factor that is not a finite positive number counts as 1.
+    // A factor that is not a finite positive number counts as 1; one below
+    // 1e-6 or above 1e6 as that bound.
     void SetXScale(double factor);
     // The largest scale at which the box is all in sight, centred. A box
     // without width and height keeps the scale and is only centred.
@@ -26,7 +27,8 @@ public:
     // Moves the view by fractions of its width and height (right and up
     // positive).
     void Pan(double acrossViews, double upViews);
-    void CentreOn(TWorldPoint p) { centre = p; }
+    // A centre that is not finite is not taken.
+    void CentreOn(TWorldPoint p);
 
     TDotPoint ToDots(TWorldPoint p) const;
     TWorldPoint ToWorld(TDotPoint d) const;

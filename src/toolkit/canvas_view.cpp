@@ -1,6 +1,8 @@
 #include "toolkit/canvas_view.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include "toolkit/program.h"
 
 namespace {
@@ -12,8 +14,13 @@ constexpr double fitRoom = 1.0 / 16;
 // How far from its centre a mark's dots reach: a ring one dot, a tick three.
 constexpr int tickReach = 3, crossReach = 2;
 // Dot positions beyond this are far out of any view; marks there are not
-// drawn (their few dots could not reach in), lines are cut by the raster.
+// drawn (their few dots could not reach in), lines with an end there are
+// halved until their ends are nearer (see DrawFarSegment).
 constexpr double farDots = 1e9;
+
+// A part of a halved line that reaches this many dots past the view's edge
+// may still put dots in it.
+constexpr double sightRoom = 2;
 
 bool Near(TDotPoint d) { return std::fabs(d.x) < farDots && std::fabs(d.y) < farDots; }
 int Round(double v) { return int(std::lround(v)); }
@@ -182,17 +189,53 @@ void TCanvasView::Rasterize() {
 void TCanvasView::DrawStroke(std::span<const TWorldPoint> stroke, uint8_t ink) {
     if (stroke.empty()) return;
     TDotPoint prev = projection.ToDots(stroke[0]);
-    raster.Line(prev.x, prev.y, prev.x, prev.y, ink);
+    if (Near(prev)) raster.Line(prev.x, prev.y, prev.x, prev.y, ink);
     for (size_t i = 1; i < stroke.size(); ++i) {
         TDotPoint next = projection.ToDots(stroke[i]);
-        raster.Line(prev.x, prev.y, next.x, next.y, ink);
+        if (Near(prev) && Near(next)) raster.Line(prev.x, prev.y, next.x, next.y, ink);
+        else DrawFarSegment(stroke[i - 1], stroke[i], ink);
         prev = next;
     }
 }
 
 void TCanvasView::DrawSegment(TWorldPoint a, TWorldPoint b, uint8_t ink) {
     TDotPoint da = projection.ToDots(a), db = projection.ToDots(b);
-    raster.Line(da.x, da.y, db.x, db.y, ink);
+    if (Near(da) && Near(db)) raster.Line(da.x, da.y, db.x, db.y, ink);
+    else DrawFarSegment(a, b, ink);
+}
+
+void TCanvasView::DrawFarSegment(TWorldPoint a, TWorldPoint b, uint8_t ink) {
+    // Far out, a dot position is a large number whose last digits are
+    // lost, and the part of the line in sight would be drawn from those:
+    // askew, elsewhere or not at all. So the line is halved in world units,
+    // where its points are as exact as the data, and each half that can
+    // reach into sight is halved again until both its ends are near.
+    TWorldBox sight;
+    sight.Add(projection.ToWorld({-sightRoom, projection.DotsHigh() - 1 + sightRoom}));
+    sight.Add(projection.ToWorld({projection.DotsWide() - 1 + sightRoom, -sightRoom}));
+    auto outOfSight = [&](TWorldPoint p, TWorldPoint q) {
+        return std::max(p.x, q.x) < sight.minX || std::min(p.x, q.x) > sight.maxX || std::max(p.y, q.y) < sight.minY ||
+            std::min(p.y, q.y) > sight.maxY;
+    };
+    // Most lines far out are nowhere near the view: they cost one look.
+    if (outOfSight(a, b)) return;
+    std::vector<std::pair<TWorldPoint, TWorldPoint>> parts{{a, b}};
+    while (!parts.empty()) {
+        auto [p, q] = parts.back();
+        parts.pop_back();
+        if (outOfSight(p, q)) continue;
+        TDotPoint dp = projection.ToDots(p), dq = projection.ToDots(q);
+        if (Near(dp) && Near(dq)) {
+            raster.Line(dp.x, dp.y, dq.x, dq.y, ink);
+            continue;
+        }
+        // Halves, not the sum halved: the sum of two ends near the largest
+        // double would overflow.
+        TWorldPoint m{p.x / 2 + q.x / 2, p.y / 2 + q.y / 2};
+        if (m == p || m == q) continue;  // no double between them
+        parts.push_back({p, m});
+        parts.push_back({m, q});
+    }
 }
 
 void TCanvasView::DrawMark(const TMark& mark, uint8_t ink) {

@@ -80,6 +80,7 @@ private:
     void DrawMark(const TMark& mark, uint8_t ink);
     void DrawStroke(std::span<const TWorldPoint> stroke, uint8_t ink);
     void DrawSegment(TWorldPoint a, TWorldPoint b, uint8_t ink);
+    void DrawFarSegment(TWorldPoint a, TWorldPoint b, uint8_t ink);
     void DrawCross(TDotRaster& raster) const;
     uint8_t InkAttr(uint8_t ink, uint8_t normal) const;
     TWorldPoint ZoomPoint() const;

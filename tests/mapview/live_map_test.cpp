@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <cmath>
+#include <numbers>
 #include "digitizing/tablet_run_fixture.h"
 #include "files/help_window.h"
 #include "host/file_device.h"
@@ -204,6 +206,27 @@ TEST_F(LiveMapTest, ACalibrationShowsItsPointsInTabletCountsThenTheControlPoints
     EXPECT_EQ(Canvas()->Layer(0).StrokeCount(), 1u) << "and their outline";
 }
 
+TEST_F(LiveMapTest, ALonLatCalibrationNarrowsLongitudeByTheCosineOfTheLatitude) {
+    double duringPoints = 0;
+    Command(cmCalibrateMap);
+    driver.Key(kbDown).Key(kbF9);  // Lon-Lat
+    KnownPoint(1000, 1000, "-120", "60");
+    KnownPoint(9000, 1000, "-118", "60");
+    driver.Then([&] { duringPoints = Canvas()->Projection().XScale(); });
+    KnownPoint(9000, 9000, "-118", "61");
+    KnownPoint(1000, 9000, "-120", "61");
+    driver.Key(kbF9);
+    driver.Key(kbEsc);  // no north
+    Run();
+    ASSERT_TRUE(Settings.Calib.LonLat);
+    EXPECT_EQ(duringPoints, 1) << "tablet counts have one scale";
+    EXPECT_NEAR(Canvas()->Projection().XScale(), std::cos(60.5 * std::numbers::pi / 180), 1e-12);
+    // Two degrees of longitude at 60.5 degrees are about as long as one of
+    // latitude: the outline is nearly square on the screen.
+    TDotPoint sw = Canvas()->Projection().ToDots({-120, 60}), ne = Canvas()->Projection().ToDots({-118, 61});
+    EXPECT_NEAR((ne.x - sw.x) / (sw.y - ne.y), 2 * std::cos(60.5 * std::numbers::pi / 180), 1e-9);
+}
+
 TEST_F(LiveMapTest, ACalibrationLeftUnfinishedShowsTheControlPointsInUseAgain) {
     std::vector<TWorldPoint> inUse = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     for (TWorldPoint p : inUse) Settings.ControlPoints.push_back({0, 0, p.x, p.y});
@@ -386,6 +409,50 @@ TEST_F(LiveMapTest, APointTheDiskRefusedIsNotDrawnButAHeldLineIs) {
     EXPECT_EQ(FileText("l.dat"),
               Coords("5.00", "5.00") + "\r\n" + Coords("6.00", "6.00") + "\r\n" + Coords("7.00", "7.00") + "\r\n");
     EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{5, 5}, {6, 6}, {7, 7}}}));
+}
+
+// Lines held for a full disk that it still does not take when the run ends
+// are lost: the map, which drew them while they waited, forgets them.
+TEST_F(LiveMapTest, LinesTheDiskNeverTookAreGoneFromTheMapWhenTheRunEnds) {
+    TFaultyFileDevice device;
+    Host().files = &device;
+    TLayerContents during;
+    Command(cmDigitizeLines);
+    ChooseFile("full.dat");
+    Send(5, 5);
+    Send(6, 6);
+    driver.Key(kbEnter);  // the ENDLINE goes to the file
+    Send(8, 8);
+    driver.Then([&] { device.failWrites = 1000; });
+    Send(9, 9);
+    driver.Key(kbEnter);  // held with the rest, and the failure told
+    driver.Key(kbEnter);
+    Send(10, 10);
+    driver.Then([&] { during = Contents(Canvas()->Layer(1)); });
+    driver.Key(kbEsc).Key(kbEnter);  // the run's end tells the lines lost
+    Run();
+    ResetHost();
+    EXPECT_EQ(during.strokes, (Strokes{{{5, 5}, {6, 6}}, {{8, 8}, {9, 9}}, {{10, 10}}})) << "drawn while held";
+    EXPECT_EQ(FileText("full.dat"),
+              Coords("5.00", "5.00") + "\r\n" + Coords("6.00", "6.00") + "\r\nENDLINE\r\n" + Coords("8.00", "8.00") +
+                  "\r\n");
+    EXPECT_EQ(Contents(Canvas()->Layer(1)), PlotOf(Path("full.dat"), TDataKind::Lines));
+    EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{5, 5}, {6, 6}}, {{8, 8}}}));
+}
+
+TEST_F(LiveMapTest, WithoutControlPointsALonLatRunTakesItsLatitudeFromWhatItDraws) {
+    // A setup whose control points were not kept: map = raw / 10 + (-120, 60).
+    Settings.Calib.LonLat = true;
+    Settings.Calib.Matrix = {{{0.1, 0, 0}, {0, 0.1, 0}, {-120, 60, 1}}};
+    Command(cmDigitizeLines);
+    ChooseFile("ll.dat");
+    Send(0, 0);
+    Send(10, 5);
+    driver.Key(kbEsc);
+    Run();
+    ASSERT_TRUE(Settings.ControlPoints.empty());
+    EXPECT_EQ(Contents(Canvas()->Layer(1)).strokes, (Strokes{{{-120, 60}, {-119, 60.5}}}));
+    EXPECT_NEAR(Canvas()->Projection().XScale(), std::cos(60 * std::numbers::pi / 180), 1e-12);
 }
 
 TEST_F(LiveMapTest, APointsRunDrawsNothingForAPressWithoutAMapPosition) {

@@ -250,3 +250,77 @@ TEST_F(CanvasMonochromeTest, WithoutColoursEveryDotHasTheTextColour) {
     EXPECT_EQ(TheScreen().At(0, 1).ch, U'⠁');
     EXPECT_EQ(TheScreen().AttrAt(0, 1), TheScreen().AttrAt(1, 1));
 }
+
+TEST_F(CanvasTest, ALineWithItsEndsFarOutsideADeepZoomPassesWhereItShould) {
+    // Zoomed in at the corner of a map by some 2^53: the lines' far ends
+    // are 1e19 dots away, where a double no longer tells dots apart.
+    canvas->ShowArea(Box(0, 0, 7e-16, 7e-16));
+    EXPECT_EQ(Picture(), "    \n    ");
+    // Drawn as they come, then the whole picture made again.
+    Stroke({{0, 0}, {0, 1000}});
+    Stroke({{-1000, -1000}, {1000, 1000}});
+    EXPECT_EQ(Picture(),
+              "⡇ ⡠⠊\n"
+              "⡧⠊  ");
+    canvas->LayersChanged();
+    EXPECT_EQ(Picture(),
+              "⡇ ⡠⠊\n"
+              "⡧⠊  ");
+}
+
+TEST_F(CanvasTest, LinesNearTheLargestNumbersAreFittedAndDrawn) {
+    // Ends near the largest double: their span and their sum overflow.
+    Stroke({{-1e308, -1e308}, {1e308, 1e308}});
+    EXPECT_EQ(canvas->Projection().Centre(), (TWorldPoint{0, 0}));
+    EXPECT_GE(canvas->Projection().Visible().Width(), 1e299) << "as wide a view as there is";
+    EXPECT_EQ(Picture(),
+              "  ⡠⠊\n"
+              "⡠⠊  ");
+    for (int i = 0; i < 2000; ++i) canvas->Pan(1, 1);
+    EXPECT_TRUE(IsFinite(canvas->Projection().Centre())) << "panned to the end of the numbers, not past it";
+
+    ink->Clear();
+    Stroke({{1e308, 1e308}, {1.6e308, 1.6e308}});
+    canvas->ShowAll();
+    TWorldPoint centre = canvas->Projection().Centre();
+    EXPECT_DOUBLE_EQ(centre.x, 1.3e308);
+    EXPECT_DOUBLE_EQ(centre.y, 1.3e308);
+    EXPECT_EQ(Picture(),
+              "  ⡠⠊\n"
+              "⡠⠊  ");
+}
+
+TEST(CanvasLayerTest, GoingBackToAPlaceForgetsWhatCameSinceAndItsBounds) {
+    TCanvasLayer layer;
+    layer.AddMark({1, 1}, TMarkKind::dot);
+    layer.StrokeTo({0, 0});
+    layer.StrokeTo({2, 2});
+    TLayerPlace place = layer.Place();
+    layer.StrokeTo({50, 3});
+    layer.EndStroke();
+    layer.StrokeTo({-40, -40});
+    layer.AddMark({90, 90}, TMarkKind::ring);
+    layer.BackTo(place);
+    ASSERT_EQ(layer.StrokeCount(), 1u);
+    EXPECT_EQ(std::vector<TWorldPoint>(layer.Stroke(0).begin(), layer.Stroke(0).end()),
+              (std::vector<TWorldPoint>{{0, 0}, {2, 2}}));
+    EXPECT_EQ(layer.Marks().size(), 1u);
+    EXPECT_TRUE(layer.StrokeOpen()) << "the stroke open then goes on";
+    EXPECT_EQ(layer.Bounds().maxX, 2);
+    EXPECT_EQ(layer.Bounds().minY, 0);
+    layer.StrokeTo({3, 0});
+    EXPECT_EQ(layer.Stroke(0).size(), 3u);
+}
+
+TEST_F(CanvasTest, AnXScaleNearZeroOrInfinityLeavesTheViewInNumbers) {
+    for (double factor : {4e-310, 1e-300, 1e300}) {
+        canvas->SetXScale(factor);
+        for (int i = 0; i < 3; ++i) canvas->StrokeTo(0, {0, 0});
+        canvas->ShowAll();
+        canvas->Pan(1, 1);
+        Picture();
+        const TCanvasProjection& p = canvas->Projection();
+        EXPECT_TRUE(IsFinite(p.Centre()) && std::isfinite(p.Scale()) && p.Scale() > 0) << factor;
+        EXPECT_TRUE(IsFinite(p.ToWorld({0, 0}))) << factor;
+    }
+}

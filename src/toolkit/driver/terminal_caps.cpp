@@ -23,7 +23,7 @@ std::string WithoutPadding(const char* s) {
 
 std::string String(const char* name) {
     char* s = tigetstr(name);
-    // terminfo marks a name that is no string capability with (char*)-1.
+    // tigetstr's own answer for a name that is no string capability.
     if (!s || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return WithoutPadding(s);
 }
