@@ -1,8 +1,14 @@
 #include "host/clock.h"
 #include <ctime>
 
+// Read with the same clock as the wait for the next second: time() may
+// take a coarser one that turns over a few milliseconds later, and the
+// view, woken just after the turn, would show the second before for a
+// whole second more.
 TTimeOfDay TLocalClock::Now() {
-    std::time_t t = std::time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::time_t t = now.tv_sec;
     std::tm tm{};
     localtime_r(&t, &tm);
     TTimeOfDay d;
@@ -15,8 +21,7 @@ TTimeOfDay TLocalClock::Now() {
     return d;
 }
 
-// The second turns over on the system's clock, which time() reads; a
-// millisecond more makes sure it has.
+// A millisecond more makes sure the second has turned over.
 int TLocalClock::MillisecondsToNextSecond() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

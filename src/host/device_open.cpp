@@ -209,10 +209,10 @@ TOpenedDevice OpenSerialDevice(const std::string& path) {
         ReleaseLockFile(lockFile);
         return Failed(path, error);
     }
-    auto fail = [&](int error, const std::string& lockHolder = "") {
+    auto fail = [&](int error, const std::string& heldBy = "") {
         fd.Reset();
         ReleaseLockFile(lockFile);
-        return Failed(path, error, lockHolder);
+        return Failed(path, error, heldBy);
     };
     // Only a terminal device speaks to a tablet: a serial port, a USB
     // adapter or a pseudo-terminal. A file's bytes would read as records

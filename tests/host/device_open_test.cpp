@@ -260,8 +260,6 @@ struct TPermissionCase {
     bool joinAdvised;
 };
 
-std::string PermissionCaseName(const ::testing::TestParamInfo<TPermissionCase>& info) { return info.param.name; }
-
 void PrintTo(const TPermissionCase& c, std::ostream* os) {
     *os << c.name << ": " << (c.serial ? "serial" : "input") << " device, mode 0" << std::oct << c.mode;
 }
@@ -303,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, PermissionAdvice,
                                            TPermissionCase{"GroupMayReadAndWrite", true, false, 0660, true},
                                            TPermissionCase{"TheGroupIsRoot", true, true, 0660, false},
                                            TPermissionCase{"TheInputDeviceOfRoot", false, true, 0600, false}),
-                         PermissionCaseName);
+                         [](const ::testing::TestParamInfo<TPermissionCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 struct TInjectedCase {
     const char* name;

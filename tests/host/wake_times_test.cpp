@@ -80,3 +80,17 @@ TEST(LocalClock, TheNextSecondIsAtMostASecondAway) {
     EXPECT_GE(ms, 1);
     EXPECT_LE(ms, 1001);
 }
+
+// The clock view wakes when the clock says the next second is due and shows
+// the time read then: that reading must have turned over already, or the
+// clock stays a second behind. Two turns, since a clock read with too coarse
+// a source can still come out right by chance.
+TEST(LocalClock, ANextSecondWaitedForHasCome) {
+    TLocalClock clock;
+    for (int i = 0; i < 2; ++i) {
+        TTimeOfDay before = clock.Now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(clock.MillisecondsToNextSecond()));
+        TTimeOfDay after = clock.Now();
+        EXPECT_NE(after.second, before.second) << "turn " << i;
+    }
+}

@@ -270,3 +270,44 @@ TEST(TerminalDriverOutput, OneDigitOfXAndOneOfYCostAtMostTwentyBytes) {
     term.Feed(child.terminal.substr(0, child.terminal.rfind("\033[?1006l")));
     EXPECT_EQ(term.RowText(0).substr(width - 24), "     128.45      678.80 ");
 }
+
+// A terminal that has stopped reading when the program ends still gets the
+// sequence that gives it back, once it reads again: what it never took of
+// the last update goes instead, and the sequence is read as it is.
+TEST(TerminalDriverOutput, AStalledTerminalIsGivenBackWhenTheProgramEnds) {
+    TChild child([](TChild& c) {
+        {
+            TTerminalDriver driver;
+            TScreen screen;
+            Picture(screen);
+            driver.Flush(screen);
+            c.Report("ready");
+            c.AwaitWord();
+            for (int n = 1; n <= 5; ++n) {
+                Record(screen, n);
+                driver.Flush(screen);
+            }
+            c.Report("stalled " + std::to_string(driver.OutputPending()));
+        }
+        c.Report("ended");
+        c.AwaitWord();
+    });
+    if (!child.Started()) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_EQ(child.AwaitReport("ready", true), "ready");
+    child.Drain();
+    child.terminal.clear();
+    ASSERT_GT(child.FillTerminal(), 0u);
+    child.Word();
+    ASSERT_EQ(child.AwaitReport("stalled", false), "stalled 1") << "the update waits for the terminal";
+    // The driver waits a while for the terminal, then ends all the same.
+    ASSERT_EQ(child.AwaitReport("ended", false, 15000), "ended");
+    child.Drain();
+    child.Word();
+    child.Finish();
+    std::string& got = child.terminal;
+    size_t reset = got.rfind("\033[?1006l\033[?1002l\033[?1000l");
+    ASSERT_NE(reset, std::string::npos) << "mouse reports were left on";
+    EXPECT_NE(got.find("\033[?1049l", reset), std::string::npos) << "the program's screen was left on";
+    EXPECT_NE(got.find("\033[?25h", reset), std::string::npos) << "the cursor was left hidden";
+    EXPECT_EQ(got.rfind('\030', reset), reset - 1) << "a sequence cut short would swallow the reset";
+}

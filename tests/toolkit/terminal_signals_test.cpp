@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -311,4 +313,55 @@ TEST(TerminalSignals, AResizeIsNotedOnceAndWakesTheWait) {
     sigaction(SIGWINCH, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);  // the handlers found at start are back
 }
+}
+
+// A terminal that has stopped reading never keeps a signal from ending the
+// program: the reset waits for it a while, then what the terminal has not
+// read of the screen goes, and the reset after it.
+TEST(TerminalSignals, ATerminalThatStoppedReadingDoesNotHoldUpTheEnd) {
+    int master = -1;
+    fflush(nullptr);
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal here";
+    if (pid == 0) {
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        signal(SIGUSR1, SIG_DFL);
+        int fd = open(ttyname(STDOUT_FILENO), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) _exit(101);
+        // Full up: the terminal's buffers take more a moment later.
+        for (bool more = true; more;) {
+            more = false;
+            while (write(fd, "x", 1) > 0) more = true;
+            usleep(20000);
+        }
+        InstallWithReset();
+        TerminalSignals::SetOutput(fd, 200);
+        raise(SIGUSR1);
+        _exit(100);
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 250 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) usleep(20000);
+    }
+    std::string got;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        char buf[8192];
+        ssize_t n = poll(&p, 1, 200) > 0 ? read(master, buf, sizeof buf) : 0;
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    close(master);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the program hung on its terminal";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGUSR1);
+    ASSERT_GE(got.size(), sizeof reset - 1);
+    EXPECT_EQ(got.substr(got.size() - (sizeof reset - 1)), reset) << "the reset came last";
 }

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #include "host/wait_set.h"
 #include "toolkit/driver/terminal_signals.h"
@@ -82,6 +83,7 @@ TTerminalDriver::TTerminalDriver() {
 
     TerminalSignals::Install(&normalModes, &rawModes);
     stream.Open(STDOUT_FILENO);
+    TerminalSignals::SetOutput(stream.Fd(), finishQuietMs);
     current = this;
     active = true;
     static bool atExitSet = false;
@@ -111,9 +113,7 @@ TTerminalDriver::~TTerminalDriver() { Restore(); }
 void TTerminalDriver::Restore() {
     if (!active) return;
     if (!suspended) {
-        FinishOutput();
-        stream.Send(resetSequence);
-        stream.Finish(finishQuietMs);
+        SendReset();
         tcsetattr(STDIN_FILENO, TCSADRAIN, &normalModes);
     }
     TWaitSet::Instance().Remove(STDIN_FILENO);
@@ -138,6 +138,22 @@ void TTerminalDriver::Emit(const std::string& bytes) {
 void TTerminalDriver::FinishOutput() {
     stream.Finish(finishQuietMs);
     TWaitSet::Instance().WatchWritable(stream.Fd(), false);
+}
+
+// What waits goes first. A terminal that took none of it for a while may
+// read again later (a stalled connection that recovers, a terminal window
+// paused): what it has not taken of the update is dropped, so that the
+// sequence that gives it back fits where it waited, and a CAN first ends a
+// sequence that the dropped bytes cut short.
+void TTerminalDriver::SendReset() {
+    if (stream.Finish(finishQuietMs)) {
+        stream.Send(resetSequence);
+    } else {
+        stream.Discard();
+        tcflush(stream.Fd(), TCOFLUSH);
+        stream.Send(cancelSequence + resetSequence);
+    }
+    FinishOutput();
 }
 
 void TTerminalDriver::UpdateSize() {
@@ -259,9 +275,7 @@ void TTerminalDriver::Wait(int timeoutMs) {
 
 void TTerminalDriver::Suspend() {
     if (suspended || !active) return;
-    FinishOutput();
-    stream.Send(resetSequence);
-    FinishOutput();
+    SendReset();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &normalModes);
     TerminalSignals::SetActive(false);
     TWaitSet::Instance().Remove(STDIN_FILENO);

@@ -56,6 +56,8 @@ private:
     void PumpOutput();
     // Sends everything that waits before the terminal is given back.
     void FinishOutput();
+    // Gives the terminal its own state back, also one that stopped reading.
+    void SendReset();
 
     bool active = false;
     TTerminalCaps caps;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -42,14 +43,29 @@ struct sigaction previous[maxSignal];
 bool caught[maxSignal];
 bool installed = false;
 
-void WriteAll(int fd, const char* p, size_t n) {
+int outputFd = STDOUT_FILENO;
+int outputQuietMs = 0;
+
+// Writes all of it, unless the descriptor takes none of it for quietMs (a
+// descriptor that blocks waits as long as it takes); false then, or on an
+// error. Safe inside a signal handler.
+bool WriteAll(int fd, const char* p, size_t n, int quietMs) {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
+        if (w > 0) {
+            p += w;
+            n -= size_t(w);
+            continue;
+        }
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= size_t(w);
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{fd, POLLOUT, 0};
+            int r = poll(&ready, 1, quietMs);
+            if (r > 0 || (r < 0 && errno == EINTR)) continue;
+        }
+        return false;
     }
+    return true;
 }
 
 void Wake() {
@@ -176,6 +192,7 @@ void Uninstall() {
         if (fd >= 0) close(fd);
         fd = -1;
     }
+    SetOutput(STDOUT_FILENO, 0);
     active = 0;
     installed = false;
 }
@@ -215,9 +232,18 @@ void RequestEnd(int sig) {
     Wake();
 }
 
+void SetOutput(int fd, int quietMs) {
+    outputQuietMs = quietMs;
+    outputFd = fd >= 0 ? fd : STDOUT_FILENO;
+}
+
 void RestoreNow() {
     if (!active) return;
-    WriteAll(STDOUT_FILENO, resetBuffer, size_t(resetLength));
+    size_t length = size_t(resetLength);
+    // The reset sequence starts with a CAN, so what is left of a sequence
+    // the dropped bytes cut short ends there.
+    if (!WriteAll(outputFd, resetBuffer, length, outputQuietMs) && tcflush(outputFd, TCOFLUSH) == 0)
+        WriteAll(outputFd, resetBuffer, length, outputQuietMs);
     if (haveNormal) tcsetattr(STDIN_FILENO, TCSADRAIN, &normalModes);
 }
 }

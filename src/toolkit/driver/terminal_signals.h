@@ -46,6 +46,12 @@ int EndSignal();
 // and not at all when that signal was ignored at start (the driver's own
 // use, when it finds its terminal gone).
 void RequestEnd(int signal);
+// Where the reset sequence goes (standard output until this is called, and
+// after Uninstall): the driver's own descriptor on the terminal, which never
+// blocks. A terminal that takes nothing of it for quietMs loses what it has
+// not read of the screen instead, so that a signal never leaves the program
+// hanging on a terminal that stopped reading.
+void SetOutput(int fd, int quietMs);
 // Puts the terminal back now; safe inside a signal handler.
 void RestoreNow();
 }
