@@ -84,8 +84,8 @@ bool CheckResident(std::ostream& out);
 // names, the usage text and the version. args are all program arguments (without the
 // program's name). Writes any message to out and returns false when the
 // program is to end (with exit code 0).
-bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args, std::ostream& out,
-                  uint16_t flagsReadBack = HostFlagsReadBack, uint16_t dosVersion = HostDosVersion);
+[[nodiscard]] bool ShellStartup(std::string_view exePath, const std::vector<std::string>& args, std::ostream& out,
+                                uint16_t flagsReadBack = HostFlagsReadBack, uint16_t dosVersion = HostDosVersion);
 
 // Puts every name and option above back to its start value.
 void ResetStartupState();

@@ -56,7 +56,7 @@ std::string_view ContourElevationText(const TDataLine& line);
 struct TOutcropColumns {
     std::string_view Elevation, DipDirection, Dip, Other;
 };
-bool ReadOutcropColumns(const TDataLine& line, TOutcropColumns& columns);
+[[nodiscard]] bool ReadOutcropColumns(const TDataLine& line, TOutcropColumns& columns);
 
 // The same, and the dip direction a number: the line looks as an outcrop
 // run writes it.

@@ -31,7 +31,7 @@ public:
     uint64_t Buffered() const { return len - pos; }
 
 private:
-    bool Fill();
+    [[nodiscard]] bool Fill();
     TByteSource& source;
     bool failed = false;
     bool atEnd = false;

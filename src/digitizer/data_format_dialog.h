@@ -19,4 +19,4 @@ extern std::array<std::string, 5> AsciiLayoutTexts;
 // (decimal, or '$' and hexadecimal digits); otherwise says "Invalid input
 // data." and stores nothing. No range is checked: cutting the record's
 // fields copes with any position.
-bool CheckAsciiLayout();
+[[nodiscard]] bool CheckAsciiLayout();

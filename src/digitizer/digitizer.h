@@ -37,7 +37,7 @@ protected:
 private:
     // Reads one record into the raw position; false when none is whole, or
     // when its fields are not numbers (counted).
-    bool ReadRecord(bool& pressed);
+    [[nodiscard]] bool ReadRecord(bool& pressed);
 
     bool opened = false;
     bool gone = false;

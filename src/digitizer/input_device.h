@@ -50,7 +50,7 @@ public:
 
 private:
     void ReadAvailable();
-    bool ReadState(TInputState& state);
+    [[nodiscard]] bool ReadState(TInputState& state);
 
     TOpenedDevice device;
     TInputDeviceInfo info;

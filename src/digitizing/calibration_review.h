@@ -20,12 +20,12 @@ public:
 
     void SetKind(TFitKind k);
     // A point more, in use, while there are fewer than MaxControlPoints.
-    bool Add(const TControlPoint& p);
+    [[nodiscard]] bool Add(const TControlPoint& p);
     // Point i digitized and typed again; it is in use again.
     void Replace(size_t i, const TControlPoint& p);
     // Takes point i out of use while more points remain in use than the
     // fit takes, or takes it back into use; false when it must stay.
-    bool ToggleUse(size_t i);
+    [[nodiscard]] bool ToggleUse(size_t i);
     bool CanDrop(size_t i) const;
 
     // One row of the list and its heading, each ListWidth columns: the

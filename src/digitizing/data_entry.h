@@ -6,4 +6,4 @@
 // (hcPositionRun) or the elevation of a contour (hcContoursRun). The field
 // starts empty; earlier entries are in its history list. True on Ok, with
 // text the typed data; false when cancelled or memory was short.
-bool DataEntryDialog(std::string& text, uint16_t mode);
+[[nodiscard]] bool DataEntryDialog(std::string& text, uint16_t mode);

@@ -9,4 +9,4 @@ void CalibrateMap();
 // Converts the texts typed for known point PointCounter into the map
 // coordinates of that point (a text that is not a number gives 0); false,
 // after "Invalid input data.", when either is not a number.
-bool CheckMapEntry();
+[[nodiscard]] bool CheckMapEntry();

@@ -33,5 +33,5 @@ TKnownPointText TextsOf(const TControlPoint& point);
 // caption, offered with texts (which take what was typed). Cancelling the
 // dialog asks for the press again. False, with point unchanged, when the
 // prompt was cancelled, the tablet went away or a dialog could not be made.
-bool TakeControlPoint(const std::string& promptText, const std::string& caption, TKnownPointText& texts,
-                      TControlPoint& point);
+[[nodiscard]] bool TakeControlPoint(const std::string& promptText, const std::string& caption, TKnownPointText& texts,
+                                    TControlPoint& point);

@@ -39,7 +39,7 @@ void AddPoint(TCalibrationReview& review, TCalibrationWindow& window) {
     TKnownPointText texts;
     TControlPoint point;
     if (!TakeControlPoint("Digitize known point " + n + "...", "Known point " + n + ":", texts, point)) return;
-    review.Add(point);
+    if (!review.Add(point)) return;
     window.Highlight(review.Points().size() - 1);
 }
 

@@ -12,4 +12,4 @@ constexpr const char* FitChoiceKey = "calibration.fit";
 // terms), the companion file's FitChoiceKey names it and the control
 // points are the setup's. False when cancelled; the caller puts back what
 // the calibration changed.
-bool ReviewCalibration(const TControlPoints& points);
+[[nodiscard]] bool ReviewCalibration(const TControlPoints& points);

@@ -263,9 +263,7 @@ std::string CheckedName(const std::string& path) {
     // A relative name's folder would be the prefix without its slash, which
     // GDAL does not take for one of ours: the name is made absolute.
     if (!path.empty() && path[0] == '/') return std::string(prefix) + path;
-    char cwd[4096];
-    std::string here = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
-    return std::string(prefix) + here + "/" + path;
+    return std::string(prefix) + CurrentDirectory() + path;
 }
 
 std::string PlainNames(std::string text) {

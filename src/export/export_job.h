@@ -51,13 +51,13 @@ public:
 
     // Opens the input and creates the output under its temporary name.
     // False when that cannot be done (Report says why).
-    bool Start();
+    [[nodiscard]] bool Start();
     // Writes up to maxFeatures features; at the end of the input the output
     // is closed and put in place. True while there is more to do.
     bool Step(size_t maxFeatures);
     void Cancel();
     // Start, then Step until done.
-    bool Run();
+    [[nodiscard]] bool Run();
 
     const TExportReport& Report() const { return report; }
     uint64_t BytesRead() const;
@@ -70,9 +70,9 @@ public:
 private:
     struct TGdal;
     bool Fail(const std::string& problem);
-    bool Finish();
-    bool CreateFields();
-    bool Write(const TDataFeature& feature);
+    [[nodiscard]] bool Finish();
+    [[nodiscard]] bool CreateFields();
+    [[nodiscard]] bool Write(const TDataFeature& feature);
     TExportRequest request;
     TExportReport report;
     TFileByteSource input;

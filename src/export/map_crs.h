@@ -8,7 +8,7 @@
 // The code of text, 0 for none (an empty text or "none"). False, with a
 // message naming what was typed, for anything else and for a code GDAL
 // does not know as a coordinate reference system.
-bool ReadCrsText(std::string_view text, int& epsg, std::string& problem);
+[[nodiscard]] bool ReadCrsText(std::string_view text, int& epsg, std::string& problem);
 
 // The code of text when it names one GDAL knows, else 0; nothing is said.
 int ReadCrsTextQuietly(std::string_view text);

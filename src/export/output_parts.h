@@ -28,7 +28,7 @@ public:
     // Puts every part written under the temporary name in place. False,
     // with the reason, when one cannot be: what was not yet renamed is
     // removed.
-    bool Commit(std::string& problem);
+    [[nodiscard]] bool Commit(std::string& problem);
     // Removes every part written under the temporary name.
     void Discard();
 

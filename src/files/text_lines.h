@@ -44,7 +44,7 @@ public:
     bool Stopped() const { return stopped; }
 
 private:
-    bool Fill();
+    [[nodiscard]] bool Fill();
     std::function<bool()> stop;
     bool stopped = false;
     TUniqueFd fd;

@@ -1,6 +1,7 @@
 #include "host/binary_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -47,7 +48,10 @@ long OwnHostsTemporaryPid(std::string_view name, std::string_view prefix) {
     const size_t dash = name.find('-');
     if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1)))
         return 0;
-    return std::strtol(std::string(name.substr(0, dash)).c_str(), nullptr, 10);
+    long pid = 0;
+    const std::string_view digits = name.substr(0, dash);
+    std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    return pid;
 }
 
 bool ProcessRuns(long pid) { return kill(pid_t(pid), 0) == 0 || errno != ESRCH; }

@@ -1,5 +1,6 @@
 #include "host/device_tree.h"
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,9 @@ std::vector<std::string> NamesIn(const fs::path& dir, const std::string& prefix,
         if (prefix.empty()) return 0L;
         size_t i = prefix.size();
         while (i < name.size() && !(name[i] >= '0' && name[i] <= '9')) ++i;
-        return std::strtol(name.c_str() + i, nullptr, 10);
+        long n = 0;
+        std::from_chars(name.data() + i, name.data() + name.size(), n);
+        return n;
     };
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         long na = number(a), nb = number(b);

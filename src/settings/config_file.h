@@ -28,7 +28,7 @@ extern std::string ProgramDirConfigName;
 
 // The part of LoadConfig after the file's bytes were read (read says how
 // that went): decoding, the flags, the messages and the companion file.
-bool LoadConfigBytes(TReadResult read, std::string_view bytes);
+[[nodiscard]] bool LoadConfigBytes(TReadResult read, std::string_view bytes);
 
 // Writes the settings to ConfigFileName, replacing the old file only once
 // the new one is whole on the disk. True when it was written, which makes

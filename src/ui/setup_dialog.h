@@ -14,8 +14,9 @@ class TEntryDialog;
 // for OK. After an OK run, whileNoteShows (when given) looks at the record
 // with the note still on the desktop, so that a message about the entry
 // stands above the instruction it concerns.
-bool RunSetupDialog(TOwnedView<TEntryDialog> dialog, const TNoteLines& lines, uint8_t count, TDataRecord& record,
-                    const std::function<void(const TDataRecord&)>& whileNoteShows = {});
+[[nodiscard]] bool RunSetupDialog(TOwnedView<TEntryDialog> dialog, const TNoteLines& lines, uint8_t count,
+                                  TDataRecord& record,
+                                  const std::function<void(const TDataRecord&)>& whileNoteShows = {});
 
 // A radio-button index as a dialog of `count` items may show it: one beyond
 // the items (from a damaged configuration file) shows the first item.

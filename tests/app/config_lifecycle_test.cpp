@@ -1,5 +1,6 @@
 // The configuration file over the program's life: loaded at start, saved
 // at exit once the digitizer setup is known.
+#include <gmock/gmock.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -15,6 +16,10 @@
 
 namespace fs = std::filesystem;
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::Value;
+
 namespace {
 
 class ConfigLifecycleTest : public AppFolderTest {
@@ -29,8 +34,6 @@ protected:
     void Command(uint16_t command) { PutCommand(app, command); }
     TDigitizerApp app{driver};
 };
-
-bool Shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 }  // namespace
 
@@ -60,9 +63,9 @@ TEST_F(ConfigLifecycleTest, AMissingFileNamedWithSlashCIsReportedInsteadOfTheNot
     std::string box;
     driver.Key(kbEsc).Then([&] { box = Rows(0, 24); }).Key(kbEnter);
     app.Init({"/c", "missing.def"});
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def")) << box;
-    EXPECT_FALSE(Shows(box, "NOTE:")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot find the file missing.def")) << box;
+    EXPECT_THAT(box, Not(HasSubstr("NOTE:"))) << box;
     EXPECT_TRUE(NotConfigured);
 }
 
@@ -73,7 +76,7 @@ TEST_F(ConfigLifecycleTest, AnInvalidFileAtStartGivesTheDefaultsAndIsNotWrittenO
     std::string box;
     driver.Key(kbEsc).Then([&] { box = Rows(0, 24); }).Key(kbEnter);
     app.Init({});
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_TRUE(Settings == TSettings{});
     EXPECT_TRUE(NotConfigured);
     app.Done();
@@ -88,7 +91,7 @@ TEST_F(ConfigLifecycleTest, SlashCOnADataFileNeverWritesOverIt) {
     std::string atStart, atExit;
     driver.Key(kbEsc).Then([&] { atStart = Rows(0, 24); }).Key(kbEnter);
     app.Init({"/C", "data.dat"});
-    EXPECT_TRUE(Shows(atStart, "Invalid configuration file.")) << atStart;
+    EXPECT_THAT(atStart, HasSubstr("Invalid configuration file.")) << atStart;
     // The communication dialog confirmed: the setup is known.
     Command(cmCommSettings);
     driver.Key(kbEnter).Key(kbAltX);
@@ -96,7 +99,7 @@ TEST_F(ConfigLifecycleTest, SlashCOnADataFileNeverWritesOverIt) {
     EXPECT_FALSE(NotConfigured);
     driver.Then([&] { atExit = Rows(0, 24); }).Key(kbEnter);
     app.Done();
-    EXPECT_TRUE(Shows(atExit, "Setup not saved: data.dat did not load as a setup file.")) << atExit;
+    EXPECT_THAT(atExit, HasSubstr("Setup not saved: data.dat did not load as a setup file.")) << atExit;
     EXPECT_EQ(Read("data.dat"), data);
     EXPECT_TRUE(driver.ScriptDone());
 }
@@ -134,7 +137,7 @@ TEST_F(ConfigLifecycleTest, AReadOnlySetupFileLoadsAndIsKept) {
         Settings.PrinterPort = 1;
         driver.Then([&] { atExit = Rows(0, 24); }).Key(kbEnter);
         app.Done();
-        if (!Shows(atExit, "Setup not saved: VORNEL.DEF is read-only.")) return "at exit: " + atExit;
+        if (!Value(atExit, HasSubstr("Setup not saved: VORNEL.DEF is read-only."))) return "at exit: " + atExit;
         return "";
     });
     EXPECT_EQ(problem, "");
@@ -185,7 +188,7 @@ TEST_F(ConfigLifecycleTest, AFailedExitSaveShowsItsMessageAndTheExitGoesOn) {
     std::string box;
     driver.Then([&] { box = Rows(0, 24); }).Key(kbEnter);
     app.Done();
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file ")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot save defaults to file ")) << box;
     EXPECT_TRUE(driver.ScriptDone());
 }
 

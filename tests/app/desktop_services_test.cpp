@@ -10,6 +10,7 @@
 #include "ui/commands.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 // The application started in a folder of its own, with a help file whose
@@ -267,7 +268,8 @@ TEST_P(StatusLineClickTest, EachItemTakesItsOwnColumns) {
     unsetenv("VORNEL_COM1");
     ASSERT_EQ(status.rfind(" F10 Menu  F9 Coords on/off │", 0), 0u) << status;
     EXPECT_EQ(barOpen, c.gives == TStatusClickGives::menu);
-    EXPECT_EQ(clock.find("12:30:05pm") == std::string::npos, c.gives == TStatusClickGives::coordinates) << clock;
+    if (c.gives == TStatusClickGives::coordinates) EXPECT_THAT(clock, Not(HasSubstr("12:30:05pm")));
+    else EXPECT_THAT(clock, HasSubstr("12:30:05pm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, StatusLineClickTest,

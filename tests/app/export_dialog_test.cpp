@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "support/app_folder_test.h"
 #include "ui/commands.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -141,9 +142,7 @@ TEST_F(ExportDialogTest, AnExistingOutputIsReplacedOnlyWhenTheUserAgrees) {
     app.Run();
     EXPECT_THAT(question, HasSubstr("File already exists. Overwrite it?"));
     EXPECT_TRUE(dialogAgain);
-    std::ifstream in(dir / "roads.gpkg");
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(kept, "earlier work");
+    EXPECT_EQ(ReadWholeFile(dir / "roads.gpkg"), "earlier work");
 }
 
 TEST_F(ExportDialogTest, AFileThatIsNoDataFileIsRefusedBeforeTheDialog) {
@@ -213,8 +212,7 @@ TEST_F(ExportDialogTest, AnOutputNameTypedWithAnotherFormatsExtensionTakesThatFo
         .Key(kbAltX);
     app.Run();
     EXPECT_THAT(done, HasSubstr("Export complete"));
-    std::ifstream in(dir / "roads.geojson", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = ReadWholeFile(dir / "roads.geojson");
     EXPECT_THAT(text.substr(0, 64), HasSubstr("\"type\": \"FeatureCollection\"")) << "a GeoJSON file, not a GeoPackage";
     EXPECT_EQ(ReadBack((dir / "roads.geojson").string()).features.size(), 2u);
     EXPECT_EQ(Files(), "VORNEL.HLP roads.dat roads.geojson ");
@@ -238,8 +236,7 @@ TEST_F(ExportDialogTest, NoPartOfTheOutputTakesTheDataFilesPlace) {
     app.Run();
     EXPECT_THAT(refused, HasSubstr("would replace the data file itself"));
     EXPECT_TRUE(dialogAgain);
-    std::ifstream in(dir / "roads.dat", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), linesFile);
+    EXPECT_EQ(ReadWholeFile(dir / "roads.dat"), linesFile);
     EXPECT_EQ(Files(), "VORNEL.HLP roads.dat ");
 }
 
@@ -259,8 +256,7 @@ TEST_F(ExportDialogTest, TheQuestionNamesTheFileBesideTheOutputThatWouldBeReplac
     app.Run();
     EXPECT_THAT(question, HasSubstr("roads.dbf"));
     EXPECT_THAT(question, HasSubstr("Overwrite it?"));
-    std::ifstream in(dir / "roads.dbf");
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the user's own table");
+    EXPECT_EQ(ReadWholeFile(dir / "roads.dbf"), "the user's own table");
 }
 
 // The file dialog gives the data file with its whole path, however deep

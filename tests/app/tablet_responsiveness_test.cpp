@@ -202,7 +202,7 @@ TEST_F(TabletAppTest, AFloodOfRecordsIsOneTerminalUpdateAndEveryPressSeesItsOwnP
     EXPECT_EQ(prompt.texts,
               (std::vector<std::string>{"    111.00      222.00", "    555.00      666.00", "    777.00      888.00"}))
         << "each press sees its own record; button 2 is no press";
-    EXPECT_TRUE(ShownHas("     777.00      888.00 "));
+    EXPECT_THAT(driver.Shown().AllText(), HasSubstr("     777.00      888.00 "));
 }
 
 TEST_F(TabletAppTest, APassEndsWhileRecordsKeepComing) {
@@ -257,7 +257,7 @@ TEST_F(TabletAppTest, WhileRecordsStreamTheTerminalIsUpdatedAtMostOnceAFrame) {
     // updated at least every 48 ms of the 200.
     EXPECT_GE(updates, 200 / (TProgram::frameMs + 32)) << "the terminal followed the stream";
     EXPECT_LE(prompt.flushes.back() - streamStart, uint64_t(100 * 2 / TProgram::frameMs + 2));
-    EXPECT_TRUE(ShownHas("      99.00        7.00 ")) << driver.Shown().RowText(0);
+    EXPECT_THAT(driver.Shown().AllText(), HasSubstr("      99.00        7.00 ")) << driver.Shown().RowText(0);
 }
 
 TEST_F(TabletAppTest, APressThatClosesTheDisplayEndsThePass) {

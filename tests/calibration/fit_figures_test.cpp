@@ -163,9 +163,9 @@ TEST(FitFiguresTest, FivePointsWithTheCentreOnBothDiagonalsMarkNoneAndCheckTheCo
     EXPECT_TRUE(f.OnePointsWorth);
     EXPECT_FALSE(f.Worst);
     for (size_t i = 0; i < points.size(); ++i) ASSERT_TRUE(f.Points[i].Standardised) << "point " << i + 1;
-    for (size_t i : {1, 3, 4})
+    for (size_t i : {1u, 3u, 4u})
         EXPECT_NEAR(double(*f.Points[i].Standardised), std::sqrt(5.0), 1e-6) << "point " << i + 1;
-    for (size_t i : {0, 2}) EXPECT_LT(*f.Points[i].Standardised, 1) << "point " << i + 1;
+    for (size_t i : {0u, 2u}) EXPECT_LT(*f.Points[i].Standardised, 1) << "point " << i + 1;
 }
 
 TEST(FitFiguresTest, FourProjectivePointsShowTheAffineMisfitAndCannotTellWhichIsWrong) {

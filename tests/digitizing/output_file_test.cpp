@@ -11,6 +11,7 @@
 #include "toolkit/desktop.h"
 #include "ui/app_services.h"
 #include "ui/commands.h"
+#include "support/support.h"
 
 // The data file under a run, on the host's files through a device the test
 // can make fail: a folder of the test's own, removed at the end.
@@ -30,12 +31,7 @@ protected:
         fs::remove_all(dir);
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
-    std::string Text(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Text(const std::string& name) const { return ReadWholeFile(dir / name); }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
     }

@@ -29,12 +29,7 @@ protected:
         err = Read("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const std::string& name) { return ReadWholeFile(dir / name); }
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("vornel-export-e2e-" + std::to_string(::getpid()));
     std::string out, err;

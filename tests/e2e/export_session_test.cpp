@@ -69,8 +69,7 @@ TEST_F(ExportSessionTest, ALinesRunExportedFromTheFileMenuShowsInOgrinfoInTheCho
     EXPECT_THAT(info, HasSubstr("LINESTRING (2000 3000,2500 3500,3000 4200)"));
     EXPECT_THAT(info, HasSubstr("LINESTRING (6000 6000,6100 6050)"));
     // The setup's companion file keeps the map's CRS and the export's choices.
-    std::ifstream in(dir / "site.INI");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = ReadWholeFile(dir / "site.INI");
     EXPECT_THAT(text, HasSubstr("map.crs = EPSG:32633"));
     EXPECT_THAT(text, HasSubstr("export.format = GPKG"));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include "tablet_session.h"
+#include "support/support.h"
 
 using ::testing::HasSubstr;
 
@@ -124,12 +125,10 @@ TEST_F(HpglSessionTest, ConvertToHpglPlotsTheStrokesOfALinesRunOnA4) {
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
     EXPECT_EQ(s.ExitStatus(), 0);
 
-    std::ifstream in(dir / "roads.plt", std::ios::binary);
-    std::stringstream plot;
-    plot << in.rdbuf();
-    EXPECT_EQ(plot.str(), ExpectedPlot(segments));
+    const std::string plot = ReadWholeFile(dir / "roads.plt");
+    EXPECT_EQ(plot, ExpectedPlot(segments));
     // 200 x 200 map units in 7600 x 11080 units of plot area: 38 a map unit.
-    EXPECT_THAT(plot.str(), HasSubstr("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n")) << plot.str();
+    EXPECT_THAT(plot, HasSubstr("PU 400,400;\r\nPD 8000,400,8000,8000,8000,8000,8000,8000;\r\n")) << plot;
 }
 
 // Turned 90 degrees: the map's X runs up the sheet and its Y to the left,
@@ -178,13 +177,11 @@ TEST_F(HpglSessionTest, APlotTurned90DegreesIsThePlotOfTheTurnedMap) {
     s.Keys("M-x");
     ASSERT_TRUE(s.WaitDead()) << s.Capture();
 
-    std::ifstream in(dir / "turned.plt", std::ios::binary);
-    std::stringstream plot;
-    plot << in.rdbuf();
-    EXPECT_EQ(plot.str(), ExpectedPlot(TurnedQuarter(segments)));
+    const std::string plot = ReadWholeFile(dir / "turned.plt");
+    EXPECT_EQ(plot, ExpectedPlot(TurnedQuarter(segments)));
     // 300 x 200 map units turned: 200 across the sheet, 300 up it, 36.93
     // units a map unit (11080 / 300 against 7600 / 200): the map's lower
     // left (1000, 5000) at the right of the sheet, 200 map units from its
     // left edge, and (1300, 5000) straight above it at the top.
-    EXPECT_THAT(plot.str(), HasSubstr("PU 7787,400;\r\nPD 7787,11480,")) << plot.str();
+    EXPECT_THAT(plot, HasSubstr("PU 7787,400;\r\nPD 7787,11480,")) << plot;
 }

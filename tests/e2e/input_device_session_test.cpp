@@ -4,6 +4,7 @@
 // the map coordinates of the points the pen touched.
 #include <gmock/gmock.h>
 #include "tablet_session.h"
+#include "support/support.h"
 
 using ::testing::HasSubstr;
 
@@ -64,7 +65,6 @@ TEST_F(InputDeviceSessionTest, ALinesRunFromTheInputDeviceWritesMapCoordinates) 
     }
     // The setup file keeps a serial format; its companion says the tablet is
     // the input device.
-    std::ifstream companion(dir / "VORNEL.INI");
-    std::string text((std::istreambuf_iterator<char>(companion)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWholeFile(dir / "VORNEL.INI");
     EXPECT_THAT(text, HasSubstr("format.device = input"));
 }

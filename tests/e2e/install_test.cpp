@@ -19,11 +19,6 @@ using ::testing::HasSubstr;
 const std::string binaryDir = VORNEL_BINARY_DIR;
 const std::string sourceDir = VORNEL_SOURCE_DIR;
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The page's text as a reader finds the words in it: roff's escaped
 // minus signs as the dashes they are.
 std::string PageWords(const std::string& page) { return std::regex_replace(page, std::regex(R"(\\-)"), "-"); }
@@ -76,7 +71,7 @@ TEST_P(ManualPageTest, NamesEveryOptionOfTheUsageAndRendersWithoutAWarning) {
     const std::string program = binaryDir + "/" + c.program;
     if (!fs::exists(program)) GTEST_SKIP() << c.program << " is not built";
     const fs::path page = fs::path(sourceDir) / "man" / c.page;
-    const std::string words = PageWords(Read(page));
+    const std::string words = PageWords(ReadWholeFile(page));
     int status = -1;
     const std::string usage = RunCommandOutput("'" + program + "' " + c.usageArgument, status);
     const std::set<std::string> options = OptionWords(usage, c.optionsFrom);

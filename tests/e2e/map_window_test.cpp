@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include "tablet_session.h"
+#include "toolkit/text.h"
 
 using namespace tablet_session;
 
@@ -17,24 +18,11 @@ struct TDots {
     bool Has(int x, int y) const { return dots.count({x, y}) > 0; }
 };
 
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = uint8_t(s[i]);
-        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t v = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < s.size(); ++k) v = (v << 6) | (uint8_t(s[i + k]) & 0x3F);
-        out += v;
-        i += size_t(n);
-    }
-    return out;
-}
-
 TDots WindowDots(const std::string& screen, const std::string& title) {
     std::istringstream in(screen);
     std::vector<std::u32string> rows;
-    for (std::string row; std::getline(in, row);) rows.push_back(Decode(row));
-    std::u32string want = Decode(title);
+    for (std::string row; std::getline(in, row);) rows.push_back(DecodeUtf8(row));
+    std::u32string want = DecodeUtf8(title);
     TDots d;
     size_t top = 0, left = 0, right = 0;
     for (; top < rows.size(); ++top) {

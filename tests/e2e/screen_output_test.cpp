@@ -4,7 +4,7 @@
 // is written to the file while the terminal takes nothing for ten seconds,
 // and the last screen shows once it reads again. And the screen needs no
 // file of its own: the program starts and draws under a file-size limit.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +16,8 @@
 #include "support/terminal_emulator.h"
 #include "tablet_session.h"
 #include "tmux_session.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 namespace fs = std::filesystem;
@@ -99,9 +101,8 @@ TEST(StalledTerminal, ALinesRunLosesNoRecordWhileTheTerminalReadsNothingForTenSe
         }
         std::string last = tablet_session::Trim(lines.back());
         run.ReadFor(300);
-        EXPECT_NE(Shown(run.output).find(last), std::string::npos)
-            << "the terminal shows the last point, " << last << ":\n"
-            << Shown(run.output);
+        EXPECT_THAT(Shown(run.output), HasSubstr(last)) << "the terminal shows the last point, " << last << ":\n"
+                                                        << Shown(run.output);
         run.Type("\x1b");
         run.ReadFor(300);
         held.reset();  // the tablet quits and says how many it sent

@@ -11,18 +11,13 @@
 #include "export/map_crs.h"
 #include "export_fixture.h"
 #include "gdal_read_back.h"
+#include "support/support.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string ManySegments(int segments, int points) {
     std::string s;
@@ -42,7 +37,7 @@ TEST_F(ExportFailure, AnExistingOutputStaysUnlessItMayBeReplaced) {
     TExportJob refused(Request(input, output, TDataKind::Points, "GeoJSON"));
     EXPECT_FALSE(refused.Run());
     EXPECT_TRUE(refused.Report().OutputExists);
-    EXPECT_EQ(ReadFile(output), "earlier work");
+    EXPECT_EQ(ReadWholeFile(output), "earlier work");
 
     TExportRequest request = Request(input, output, TDataKind::Points, "GeoJSON");
     request.Overwrite = true;
@@ -59,7 +54,7 @@ TEST_F(ExportFailure, TheDataFileIsNeverReplacedByItsOwnExport) {
     TExportJob job(request);
     EXPECT_FALSE(job.Run());
     EXPECT_THAT(job.Report().Problem, HasSubstr("would replace the data file itself"));
-    EXPECT_EQ(ReadFile(input), Pair("1", "2") + "\r\nENDLINE\r\n");
+    EXPECT_EQ(ReadWholeFile(input), Pair("1", "2") + "\r\nENDLINE\r\n");
     EXPECT_THAT(FilesIn(dir), ElementsAre("roads.csv"));
 }
 
@@ -86,7 +81,7 @@ TEST_F(ExportFailure, NoPartOfAnOutputReplacesTheDataFile) {
         TExportJob job(request);
         EXPECT_FALSE(job.Run());
         EXPECT_THAT(job.Report().Problem, HasSubstr("would replace the data file itself: " + input));
-        EXPECT_EQ(ReadFile(input), lines);
+        EXPECT_EQ(ReadWholeFile(input), lines);
         EXPECT_THAT(FilesIn(dir), ElementsAre(c.data));
         std::filesystem::remove(input);
     }
@@ -115,7 +110,7 @@ TEST_F(ExportFailure, AFileThatAPartOfTheOutputWouldReplaceIsAnExistingOutput) {
         EXPECT_FALSE(job.Run());
         EXPECT_TRUE(job.Report().OutputExists);
         EXPECT_THAT(job.Report().Problem, HasSubstr("File already exists: " + user));
-        EXPECT_EQ(ReadFile(user), "the user's own table");
+        EXPECT_EQ(ReadWholeFile(user), "the user's own table");
         EXPECT_THAT(FilesIn(dir), ElementsAre("p.txt", c.beside));
         std::filesystem::remove(user);
     }
@@ -198,7 +193,7 @@ TEST_F(ExportFailure, AFullDiskLeavesNeitherTheOutputNorItsTemporaryFiles) {
         EXPECT_THAT(problems[k], HasSubstr("Cannot write"));
     }
     EXPECT_THAT(FilesIn(dir), ElementsAre("lines.dat", "out.geojson"));
-    EXPECT_TRUE(ReadFile(earlier) == "earlier work") << "the earlier output was replaced";
+    EXPECT_TRUE(ReadWholeFile(earlier) == "earlier work") << "the earlier output was replaced";
 }
 
 TEST_F(ExportFailure, ACancelledExportLeavesNothing) {
@@ -225,18 +220,18 @@ TEST_F(ExportFailure, GdalsMessagesNeverReachTheTerminal) {
     std::string problem;
     bool unknown = ReadCrsText("EPSG:999999", epsg, problem);
     TExportJob badCrs(Request(input, Path("a.gpkg"), TDataKind::Points, "GPKG", 999999));
-    badCrs.Run();
+    EXPECT_FALSE(badCrs.Run());
     TExportJob nowhere(Request(input, "/proc/nothing/here.gpkg", TDataKind::Points, "GPKG"));
-    nowhere.Run();
+    EXPECT_FALSE(nowhere.Run());
     TExportJob badShape(Request(input, "/proc/x.shp", TDataKind::Points, "ESRI Shapefile"));
-    badShape.Run();
+    EXPECT_FALSE(badShape.Run());
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
     EXPECT_FALSE(unknown);
     EXPECT_EQ(problem, "Unknown CRS: EPSG:999999");
     EXPECT_THAT(nowhere.Report().Problem, HasSubstr("Cannot create"));
-    EXPECT_THAT(ReadFile(errors), IsEmpty());
+    EXPECT_THAT(ReadWholeFile(errors), IsEmpty());
 }
 
 TEST_F(ExportFailure, OgrinfoSeesTheLayerItsFeaturesAndItsCrs) {

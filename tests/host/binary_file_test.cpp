@@ -16,6 +16,7 @@
 
 #include "support/case_names.h"
 #include "support/ordinary_user.h"
+#include "support/support.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,10 +37,6 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -71,7 +68,7 @@ TEST_F(BinaryFileTest, TheNewFileCarriesTheHostAndProcessAndGoesWhenTheReplaceme
         EXPECT_TRUE(r.Write("new"));
         // Not committed: the old file stays, the new one goes.
     }
-    EXPECT_EQ(Read(dir / "setup.def"), "old");
+    EXPECT_EQ(ReadWholeFile(dir / "setup.def"), "old");
     EXPECT_THAT(Names(), ElementsAre("setup.def"));
 
     TFileReplacement r(Path("setup.def"));
@@ -79,7 +76,7 @@ TEST_F(BinaryFileTest, TheNewFileCarriesTheHostAndProcessAndGoesWhenTheReplaceme
     EXPECT_TRUE(r.Write("ne"));
     EXPECT_TRUE(r.Write("w"));
     EXPECT_EQ(int(r.Commit()), int(TReplaceResult::Replaced));
-    EXPECT_EQ(Read(dir / "setup.def"), "new");
+    EXPECT_EQ(ReadWholeFile(dir / "setup.def"), "new");
     EXPECT_THAT(Names(), ElementsAre("setup.def"));
 }
 
@@ -155,7 +152,7 @@ TEST_F(BinaryFileTest, AReadOnlyFileIsReadButNotReplacedAndAnUnreadableOneSaysWh
         return wrong;
     });
     EXPECT_EQ(problem, "");
-    EXPECT_EQ(Read(dir / "shared.def"), "setup");
+    EXPECT_EQ(ReadWholeFile(dir / "shared.def"), "setup");
     EXPECT_THAT(Names(), ElementsAre("secret.def", "shared.def"));
 }
 
@@ -181,7 +178,7 @@ TEST_F(BinaryFileTest, AReplacementThatCannotBeMadeOrWrittenSaysWhyAndLeavesNoth
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(int(result), int(TReplaceResult::WriteFailed));
     EXPECT_EQ(FileErrorText(error), "File too large");
-    EXPECT_EQ(Read(dir / "setup.def"), "old");
+    EXPECT_EQ(ReadWholeFile(dir / "setup.def"), "old");
     EXPECT_THAT(Names(), ElementsAre("folder", "setup.def"));
 }
 

@@ -21,6 +21,7 @@
 #include "host/device_tree.h"
 #include "support/case_names.h"
 #include "support/ordinary_user.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -56,11 +57,7 @@ protected:
             if (c == '/') c = '_';
         return (root / "run/lock" / ("LCK.." + name)).string();
     }
-    std::string LockText() const {
-        std::ifstream in(LockFile());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text;
-    }
+    std::string LockText() const { return ReadWholeFile(LockFile()); }
     void WriteLock(pid_t pid) {
         std::ofstream out(LockFile());
         char text[16];

@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "config_files_fixture.h"
 #include "settings/config_format.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
+using ::testing::Value;
 
 TEST_F(ConfigFilesTest, TheStartLoadsTheFileOfTheCurrentDirectory) {
     Write("VORNEL.DEF", SiteFile());
@@ -39,8 +43,8 @@ TEST_F(ConfigFilesTest, AMissingFileTheUserNamedIsReportedAndThereIsNoFallback) 
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot find the file missing.def (No such file or directory)")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot find the file missing.def (No such file or directory)")) << box;
     EXPECT_TRUE(broadcasts.empty());
     EXPECT_EQ(ConfigFileName, "missing.def");
     EXPECT_TRUE(Settings == TSettings{});
@@ -70,7 +74,7 @@ TEST_P(NotAFileTest, CountsAsNotFound) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "Cannot find the file " + path + " (" + GetParam().reason + ")")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot find the file " + path + " (" + GetParam().reason + ")")) << box;
     EXPECT_TRUE(NotConfigured);
 }
 
@@ -108,7 +112,7 @@ TEST_F(ConfigFilesTest, AnUnreadableFileCountsAsNotFoundSaysWhyAndIsNotSavedOver
         std::string box;
         ExpectBox(box);
         if (LoadConfig()) return "loaded";
-        if (!Shows(box, "Cannot find the file site.def (Permission denied)")) return "box: " + box;
+        if (!Value(box, HasSubstr("Cannot find the file site.def (Permission denied)"))) return "box: " + box;
         if (!(Settings == TSettings{})) return "settings changed";
         if (!ConfigFileProtected) return "not protected";
         // A file that is there is not written over by a save the user did
@@ -116,7 +120,8 @@ TEST_F(ConfigFilesTest, AnUnreadableFileCountsAsNotFoundSaysWhyAndIsNotSavedOver
         NotConfigured = false;
         ExpectBox(box);
         if (SaveConfig()) return "saved";
-        if (!Shows(box, "Setup not saved: site.def did not load as a setup file.")) return "save box: " + box;
+        if (!Value(box, HasSubstr("Setup not saved: site.def did not load as a setup file.")))
+            return "save box: " + box;
         return "";
     });
     EXPECT_EQ(problem, "");
@@ -132,8 +137,8 @@ TEST_F(ConfigFilesTest, AWrongHeaderIsInvalidAndChangesNothing) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_TRUE(Settings == TSettings{});
     EXPECT_TRUE(NotConfigured);
     EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
@@ -160,7 +165,7 @@ TEST_F(ConfigFilesTest, AReadErrorAfterAllBytesArrivedIsAFailedLoad) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfigBytes(TReadResult::ReadError, SiteFile()));
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_TRUE(NotConfigured);
     EXPECT_TRUE(ConfigNotFound) << "the flags are not cleared";
     EXPECT_TRUE(LoadConfigBytes(TReadResult::Read, SiteFile()));
@@ -194,8 +199,8 @@ TEST_F(ConfigFilesTest, AValueTheHostCannotUseIsNamedAndWrittenBackUnchanged) {
     std::string box;
     ExpectBox(box);
     EXPECT_TRUE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Not used from VORNEL.DEF (kept in it): baud rate 12345, data bits 9.")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("Not used from VORNEL.DEF (kept in it): baud rate 12345, data bits 9.")) << box;
     EXPECT_EQ(Settings.Comm.Baud, 9600) << "the value in use is the one before";
     EXPECT_EQ(Settings.Comm.DataBits, 8);
     EXPECT_FALSE(NotConfigured);
@@ -236,8 +241,8 @@ TEST_F(ConfigFilesTest, ASaveOntoADeviceIsRefusedAndLeavesTheDevice) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(SaveConfig());
-    EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file /dev/full (not a regular file)")) << box;
+    EXPECT_THAT(box, HasSubstr("ERROR!")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot save defaults to file /dev/full (not a regular file)")) << box;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(NotConfigured);
 }
@@ -247,8 +252,8 @@ TEST_F(ConfigFilesTest, ASaveIntoAMissingFolderCannotCreateTheFile) {
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(SaveConfig());
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file " + (dir / "nowhere").string())) << box;
-    EXPECT_TRUE(Shows(box, "(No such file or directory)")) << box;
+    EXPECT_THAT(BoxWords(box), HasSubstr("Cannot save defaults to file " + (dir / "nowhere").string())) << box;
+    EXPECT_THAT(BoxWords(box), HasSubstr("(No such file or directory)")) << box;
 }
 
 // A name no file can have is a file that cannot be created: the save
@@ -260,8 +265,8 @@ TEST_F(ConfigFilesTest, ASaveUnderANameNoFileCanHaveCannotCreateTheFile) {
         std::string box;
         ExpectBox(box);
         EXPECT_FALSE(SaveConfig()) << name.size();
-        EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-        EXPECT_TRUE(Shows(box, "Cannot save defaults to file")) << box;
+        EXPECT_THAT(box, HasSubstr("ERROR!")) << box;
+        EXPECT_THAT(box, HasSubstr("Cannot save defaults to file")) << box;
         EXPECT_TRUE(driver.ScriptDone()) << name.size();
         EXPECT_TRUE(NotConfigured);
         EXPECT_EQ(Names(), std::vector<std::string>({"prog"})) << "the new file is removed";
@@ -279,8 +284,8 @@ TEST_F(ConfigFilesTest, ASaveThatRunsOutOfDiskLeavesTheOldFileByteForByte) {
         saved = SaveConfig();
     }
     EXPECT_FALSE(saved);
-    EXPECT_TRUE(Shows(box, "ERROR!")) << box;
-    EXPECT_TRUE(Shows(box, "Cannot save defaults to file VORNEL.DEF (File too large)"))
+    EXPECT_THAT(box, HasSubstr("ERROR!")) << box;
+    EXPECT_THAT(box, HasSubstr("Cannot save defaults to file VORNEL.DEF (File too large)"))
         << "a full disk is no save: " << box;
     EXPECT_TRUE(driver.ScriptDone());
     EXPECT_EQ(Read("VORNEL.DEF"), SiteFile());
@@ -296,7 +301,7 @@ TEST_F(ConfigFilesTest, ASaveIntoAReadOnlyFolderLeavesTheOldFileByteForByte) {
         std::string box;
         ExpectBox(box);
         if (SaveConfig()) return "saved";
-        if (!Shows(box, "Cannot save defaults to file VORNEL.DEF (Permission denied)")) return "box: " + box;
+        if (!Value(box, HasSubstr("Cannot save defaults to file VORNEL.DEF (Permission denied)"))) return "box: " + box;
         return "";
     });
     EXPECT_EQ(problem, "");
@@ -315,13 +320,14 @@ TEST_F(ConfigFilesTest, AReadOnlyFileIsNotSavedOverAndThatIsToldOnce) {
         std::string box;
         ExpectBox(box);
         if (SaveConfig()) return "saved";
-        if (!Shows(box, "Setup not saved: VORNEL.DEF is read-only.")) return "box: " + box;
-        if (Shows(box, "Cannot save")) return "told as a failure: " + box;
+        if (!Value(box, HasSubstr("Setup not saved: VORNEL.DEF is read-only."))) return "box: " + box;
+        if (Value(box, HasSubstr("Cannot save"))) return "told as a failure: " + box;
         if (SaveConfig()) return "saved the second time";
         if (!driver.ScriptDone()) return "the second save said something";
         ForgetToldSave("VORNEL.DEF");
         ExpectBox(box);
-        if (SaveConfig() || !Shows(box, "Setup not saved: VORNEL.DEF is read-only.")) return "asked again: " + box;
+        if (SaveConfig() || !Value(box, HasSubstr("Setup not saved: VORNEL.DEF is read-only.")))
+            return "asked again: " + box;
         return "";
     });
     EXPECT_EQ(problem, "");
@@ -333,8 +339,8 @@ TEST_F(ConfigFilesTest, AnHpglNameTooLongToStoreIsToldAndTheDefaultNameStored) {
     std::string box;
     ExpectBox(box);
     EXPECT_TRUE(SaveConfig());
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "HPGL output name too long to save; the setup keeps HGPLFILE.")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("HPGL output name too long to save; the setup keeps HGPLFILE.")) << box;
     EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
     EXPECT_EQ(Settings.Hpgl.OutputFile.size(), 94u) << "the program goes on with the whole name";
 }

@@ -38,10 +38,6 @@ inline std::string BoxWords(const std::string& screen) {
     return words;
 }
 
-inline bool Shows(const std::string& screen, const std::string& text) {
-    return screen.find(text) != std::string::npos || BoxWords(screen).find(text) != std::string::npos;
-}
-
 class ConfigFilesTest : public UiTest {
 protected:
     ConfigFilesTest() {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include "config_files_fixture.h"
 #include "settings/config_format.h"
 #include "settings/setup_commands.h"
@@ -8,6 +9,9 @@
 #include "toolkit/inputline.h"
 #include "toolkit/statictext.h"
 #include "ui/commands.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -55,9 +59,9 @@ TEST_F(SetupCommandsTest, SaveSetupOffersTheCurrentNameAndSavesUnderTheTypedOne)
     std::string dialog;
     driver.Then([&] { dialog = Rows(0, 24); }).Type("backup").Key(kbEnter);
     SaveSetup();
-    EXPECT_TRUE(Shows(dialog, "Save Setup File")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "Setup File Name")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "VORNEL.DEF")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Save Setup File")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Setup File Name")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("VORNEL.DEF")) << dialog;
     EXPECT_EQ(ConfigFileName, "backup.DEF");
     EXPECT_TRUE(UserConfigName);
     EXPECT_FALSE(NotConfigured);
@@ -94,9 +98,9 @@ TEST_F(SetupCommandsTest, LoadSetupListsDefFilesOfAnyCaseAndLoadsTheChosenOne) {
     std::string dialog;
     driver.Then([&] { dialog = Rows(0, 24); }).Type("site.def").Key(kbEnter);
     LoadSetup();
-    EXPECT_TRUE(Shows(dialog, "Select setup file:")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "site.def")) << dialog;
-    EXPECT_FALSE(Shows(dialog, "notes.txt")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Select setup file:")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("site.def")) << dialog;
+    EXPECT_THAT(dialog, Not(HasSubstr("notes.txt"))) << dialog;
     EXPECT_EQ(ConfigFileName, (dir / "site.def").string());
     EXPECT_TRUE(UserConfigName);
     EXPECT_TRUE(Settings == SiteSettings());
@@ -142,7 +146,7 @@ TEST_F(SetupCommandsTest, AFileNamedAtStartThatIsNoSetupIsNeverWrittenOverUnaske
     std::string box;
     ExpectBox(box);
     EXPECT_FALSE(LoadConfig());
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_TRUE(ConfigFileProtected);
 
     // The setup becomes known (the communication dialog confirmed): the
@@ -150,7 +154,7 @@ TEST_F(SetupCommandsTest, AFileNamedAtStartThatIsNoSetupIsNeverWrittenOverUnaske
     NotConfigured = false;
     ExpectBox(box);
     EXPECT_FALSE(SaveConfig());
-    EXPECT_TRUE(Shows(box, "Setup not saved: data.dat did not load as a setup file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Setup not saved: data.dat did not load as a setup file.")) << box;
     EXPECT_FALSE(SaveConfig());
     EXPECT_TRUE(driver.ScriptDone()) << "told a second time";
     EXPECT_EQ(Read("data.dat"), data);
@@ -158,8 +162,8 @@ TEST_F(SetupCommandsTest, AFileNamedAtStartThatIsNoSetupIsNeverWrittenOverUnaske
     std::string dialog;
     driver.Then([&] { dialog = Rows(0, 24); }).Key(kbEnter);
     SaveSetup();
-    EXPECT_TRUE(Shows(dialog, "VORNEL.DEF")) << dialog;
-    EXPECT_FALSE(Shows(dialog, "data.dat")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("VORNEL.DEF")) << dialog;
+    EXPECT_THAT(dialog, Not(HasSubstr("data.dat"))) << dialog;
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
     EXPECT_EQ(Read("VORNEL.DEF"), DefaultFile());
     EXPECT_EQ(Read("data.dat"), data);
@@ -199,8 +203,8 @@ TEST_P(SaveSetupOverDataTest, AsksBeforeReplacingAFileThatIsNoSetup) {
     driver.Type("notes.txt").Key(kbEnter);
     driver.Then([&] { question = Rows(0, 24); }).Key(GetParam().answer);
     SaveSetup();
-    EXPECT_TRUE(Shows(question, "WARNING!")) << question;
-    EXPECT_TRUE(Shows(question, "File notes.txt is not a setup file. Replace it?")) << question;
+    EXPECT_THAT(question, HasSubstr("WARNING!")) << question;
+    EXPECT_THAT(question, HasSubstr("File notes.txt is not a setup file. Replace it?")) << question;
     EXPECT_EQ(Read("notes.txt"), GetParam().replaced ? DefaultFile() : "field notes\n");
     EXPECT_EQ(ConfigFileName, GetParam().replaced ? "notes.txt" : "VORNEL.DEF");
     EXPECT_EQ(NotConfigured, !GetParam().replaced);
@@ -226,7 +230,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAnInvalidFileKeepsThePreviousName) {
     driver.Type("bad.def").Key(kbEnter);
     ExpectBox(box);
     LoadSetup();
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF") << "so the exit save does not write over the invalid file";
     EXPECT_TRUE(UserConfigName);
     EXPECT_EQ(Read("bad.def"), bytes);
@@ -244,8 +248,8 @@ TEST_F(SetupCommandsTest, LoadSetupOfACutFileSaysItIsInvalidAndKeepsTheSettingsA
     driver.Type("cut.def").Key(kbEnter);
     ExpectBox(box);
     LoadSetup();
-    EXPECT_TRUE(Shows(box, "WARNING!")) << box;
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("WARNING!")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_TRUE(Settings == TSettings{}) << "no field of the cut file is taken";
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
     EXPECT_TRUE(SaveConfig());
@@ -260,7 +264,7 @@ TEST_F(SetupCommandsTest, LoadSetupOfAShortTextFileSaysItIsInvalid) {
     driver.Type("notes").Key(kbEnter);
     ExpectBox(box);
     LoadSetup();
-    EXPECT_TRUE(Shows(box, "Invalid configuration file.")) << box;
+    EXPECT_THAT(box, HasSubstr("Invalid configuration file.")) << box;
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
     EXPECT_EQ(Read("notes.def"), "data def\n");
 }
@@ -270,7 +274,8 @@ TEST_F(SetupCommandsTest, LoadSetupOfAMissingFileSaysSoAndKeepsThePreviousName) 
     driver.Type("gone.def").Key(kbEnter);
     ExpectBox(box);
     LoadSetup();
-    EXPECT_TRUE(Shows(box, "Cannot find the file " + (dir / "gone.def").string() + " (No such file or")) << box;
+    EXPECT_THAT(BoxWords(box), HasSubstr("Cannot find the file " + (dir / "gone.def").string() + " (No such file or"))
+        << box;
     EXPECT_EQ(ConfigFileName, "VORNEL.DEF");
     EXPECT_TRUE(broadcasts.empty()) << "not the start's note";
 }
@@ -297,18 +302,18 @@ TEST_F(SetupCommandsTest, ResetShowsItsNoteAndResetsTheCheckedGroups) {
         })
         .Key(kbEnter);
     ResetDialog();
-    EXPECT_TRUE(Shows(dialog, "Reset Configuration")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "Items to reset:")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "[X] Calibration")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "[X] North calibration")) << dialog;
-    EXPECT_TRUE(Shows(dialog, "[ ] Communications settings")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Reset Configuration")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("Items to reset:")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("[X] Calibration")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("[X] North calibration")) << dialog;
+    EXPECT_THAT(dialog, HasSubstr("[ ] Communications settings")) << dialog;
     // The desktop fills screen rows 1 to 23. The note, five rows high,
     // leaves two of them free below it; on a screen of 25 rows the dialog
     // stands at desktop row 1.
-    EXPECT_TRUE(Shows(noteRow, "Select which configuration parameters to reset.")) << dialog;
-    EXPECT_TRUE(Shows(titleRow, "Reset Configuration")) << dialog;
+    EXPECT_THAT(noteRow, HasSubstr("Select which configuration parameters to reset.")) << dialog;
+    EXPECT_THAT(titleRow, HasSubstr("Reset Configuration")) << dialog;
     app.Flush();
-    EXPECT_FALSE(Shows(Rows(0, 24), "Select which configuration")) << "the note goes with the dialog";
+    EXPECT_THAT(Rows(0, 24), Not(HasSubstr("Select which configuration"))) << "the note goes with the dialog";
     EXPECT_TRUE(Settings.Calib == TCalibration{});
     EXPECT_TRUE(Settings.North == TNorthCalibration{});
     EXPECT_EQ(Settings.Comm.Baud, 2400) << "not checked";
@@ -337,8 +342,8 @@ TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerAsksAndNoGoesBackWithTheCho
         .Then([&] { again = Rows(0, 24); })
         .Key(kbEsc);
     ResetDialog();
-    EXPECT_TRUE(Shows(question, "Are you sure you want to reset communication settings?")) << question;
-    EXPECT_TRUE(Shows(again, "[X] Communications settings")) << again;
+    EXPECT_THAT(question, HasSubstr("Are you sure you want to reset communication settings?")) << question;
+    EXPECT_THAT(again, HasSubstr("[X] Communications settings")) << again;
     EXPECT_TRUE(Settings == SiteSettings()) << "nothing was reset";
     EXPECT_FALSE(NotConfigured);
 }
@@ -355,8 +360,8 @@ TEST_F(SetupCommandsTest, ResetOfAConfiguredDigitizerResetsAfterBothYes) {
         .Then([&] { second = Rows(0, 24); })
         .Type("y");
     ResetDialog();
-    EXPECT_TRUE(Shows(first, "Are you sure you want to reset communication settings?")) << first;
-    EXPECT_TRUE(Shows(second, "Are you sure you want to reset data format?")) << second;
+    EXPECT_THAT(first, HasSubstr("Are you sure you want to reset communication settings?")) << first;
+    EXPECT_THAT(second, HasSubstr("Are you sure you want to reset data format?")) << second;
     EXPECT_TRUE(Settings.Comm == TCommSettings{});
     EXPECT_TRUE(Settings.Ascii == TAsciiLayout{});
     EXPECT_TRUE(NotConfigured);
@@ -368,7 +373,7 @@ TEST_F(SetupCommandsTest, ResetOfADataFormatAnsweredNoGoesBackToo) {
     std::string again;
     driver.Type("d").Key(kbEnter).Type("n").Then([&] { again = Rows(0, 24); }).Key(kbEsc);
     ResetDialog();
-    EXPECT_TRUE(Shows(again, "[X] Data format")) << again;
+    EXPECT_THAT(again, HasSubstr("[X] Data format")) << again;
     EXPECT_TRUE(Settings == SiteSettings());
 }
 
@@ -383,8 +388,8 @@ TEST_F(SetupCommandsTest, ResetWithNothingCheckedSaysSoAndShowsTheDialogAgain) {
         .Then([&] { again = Rows(0, 24); })
         .Key(kbEsc);
     ResetDialog();
-    EXPECT_TRUE(Shows(notice, "At least one item must be checked.")) << notice;
-    EXPECT_TRUE(Shows(again, "Reset Configuration")) << again;
+    EXPECT_THAT(notice, HasSubstr("At least one item must be checked.")) << notice;
+    EXPECT_THAT(again, HasSubstr("Reset Configuration")) << again;
     EXPECT_TRUE(Settings == SiteSettings());
     EXPECT_EQ(ResetChoice, 0);
 

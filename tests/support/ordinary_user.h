@@ -3,6 +3,7 @@
 // and write anywhere; CI runs as root. A test of what a permission refuses
 // runs its steps as "nobody" in a child process there, so it is covered
 // whoever runs it.
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -11,6 +12,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "host/file_holders.h"
 
 namespace ordinary_user {
 
@@ -24,23 +26,28 @@ inline std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
     if (geteuid() != 0) return fn();
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
+    TUniqueFd reading(fds[0]), writing(fds[1]);
     const pid_t pid = fork();
+    // Without a child nothing ran: that is no pass.
+    if (pid < 0) return "no child process";
     if (pid == 0) {
-        close(fds[0]);
+        reading.Reset();
         std::string result =
             setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 ? fn() : "cannot become nobody";
-        if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+        if (write(writing.Get(), result.data(), result.size()) < 0) _exit(2);
         _exit(0);
     }
-    close(fds[1]);
+    writing.Reset();
     std::string result;
     char buf[512];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) result.append(buf, size_t(n));
-    close(fds[0]);
+    while ((n = read(reading.Get(), buf, sizeof buf)) > 0) result.append(buf, size_t(n));
+    reading.Reset();
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
+    pid_t waited;
+    do waited = waitpid(pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
     return result;
 }
 

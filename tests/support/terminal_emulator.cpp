@@ -1,5 +1,6 @@
 #include "support/terminal_emulator.h"
 #include <algorithm>
+#include "host/utf8.h"
 #include "toolkit/char_width.h"
 #include "toolkit/text.h"
 
@@ -40,7 +41,7 @@ std::string LineDrawing(char letter) {
 }
 
 TTerminalEmulator::TTerminalEmulator(int c, int r, bool atOnce)
-    : cols(c), rows(r), cells(size_t(c) * r), wrapsAtOnce(atOnce) {}
+    : cols(c), rows(r), cells(size_t(c) * size_t(r)), wrapsAtOnce(atOnce) {}
 
 std::string TTerminalEmulator::RowText(int row) const {
     std::string out;
@@ -58,7 +59,7 @@ int TTerminalEmulator::Param(size_t i, int fallback) const {
 void TTerminalEmulator::Erase(int from, int to, int row) {
     TCell blank;
     blank.bg = pen.bg;
-    for (int i = std::max(from, 0); i < std::min(to, cols); ++i) cells[size_t(row) * cols + i] = blank;
+    for (int i = std::max(from, 0); i < std::min(to, cols); ++i) cells[CellIndex(i, row)] = blank;
 }
 
 void TTerminalEmulator::LineFeed() {
@@ -68,7 +69,7 @@ void TTerminalEmulator::LineFeed() {
     }
     ++scrolls;
     cells.erase(cells.begin(), cells.begin() + cols);
-    cells.resize(size_t(cols) * rows);
+    cells.resize(size_t(cols) * size_t(rows));
 }
 
 void TTerminalEmulator::Print(const std::string& text, int width) {
@@ -76,8 +77,8 @@ void TTerminalEmulator::Print(const std::string& text, int width) {
         // A combining mark joins the character before the cursor.
         int at = pendingWrap ? x : x - 1;
         if (at >= 0) {
-            TCell& c = cells[size_t(y) * cols + at];
-            if (c.text.empty() && at > 0) cells[size_t(y) * cols + at - 1].text += text;
+            TCell& c = cells[CellIndex(at, y)];
+            if (c.text.empty() && at > 0) cells[CellIndex(at - 1, y)].text += text;
             else c.text += text;
         }
         return;
@@ -92,11 +93,11 @@ void TTerminalEmulator::Print(const std::string& text, int width) {
     TCell c = pen;
     c.text = text;
     c.lineDrawing = lineDrawingSet && text.size() == 1 && text[0] >= '_' && text[0] <= '~';
-    cells[size_t(y) * cols + x] = c;
+    cells[CellIndex(x, y)] = c;
     if (width == 2 && x + 1 < cols) {
         TCell tail = pen;
         tail.text.clear();
-        cells[size_t(y) * cols + x + 1] = tail;
+        cells[CellIndex(x + 1, y)] = tail;
     }
     lastPrinted = text;
     lastWidth = width;
@@ -244,7 +245,7 @@ void TTerminalEmulator::Csi(char final) {
 
 void TTerminalEmulator::Ground(unsigned char b) {
     if (utf8Left > 0) {
-        if ((b & 0xC0) == 0x80) {
+        if (IsUtf8Continuation(b)) {
             utf8 += char(b);
             if (--utf8Left == 0) {
                 std::u32string cps = DecodeUtf8(utf8);
@@ -280,16 +281,17 @@ void TTerminalEmulator::Ground(unsigned char b) {
     if (b < 0x20 || b == 0x7F) return;
     if (b < 0x80) {
         Print(std::string(1, char(b)), 1);
-    } else if ((b & 0xE0) == 0xC0 || (b & 0xF0) == 0xE0 || (b & 0xF8) == 0xF0) {
+    } else if (Utf8SequenceLength(b) > 1) {
         utf8 = std::string(1, char(b));
-        utf8Left = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
+        utf8Left = Utf8SequenceLength(b) - 1;
     } else {
         Print("\xEF\xBF\xBD", 1);
     }
 }
 
 void TTerminalEmulator::Feed(std::string_view bytes) {
-    for (unsigned char b : bytes) {
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
         if (state != TState::ground && state != TState::osc && (b == 0x18 || b == 0x1A)) {
             state = TState::ground;  // CAN and SUB end a sequence unfinished
             continue;

@@ -27,7 +27,7 @@ public:
 
     int Cols() const { return cols; }
     int Rows() const { return rows; }
-    const TCell& At(int x, int y) const { return cells[size_t(y) * cols + x]; }
+    const TCell& At(int x, int y) const { return cells[CellIndex(x, y)]; }
     std::string RowText(int y) const;
     int CursorX() const { return x; }
     int CursorY() const { return y; }
@@ -44,6 +44,7 @@ private:
     void Erase(int from, int to, int row);  // cells from..to-1 of a row
     void LineFeed();
     int Param(size_t i, int fallback) const;
+    size_t CellIndex(int cx, int cy) const { return size_t(cy) * size_t(cols) + size_t(cx); }
 
     int cols, rows;
     std::vector<TCell> cells;

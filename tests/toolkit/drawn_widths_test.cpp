@@ -1,8 +1,9 @@
 // The screen lays text out by the program's own width table; the terminal
 // driver draws a character whose width the system's locale counts
 // otherwise as '?', so that a row never shifts. Every character the
-// program itself draws must pass that guard: its texts, its help file and
-// the code page 437 glyphs that stand for bytes that are not UTF-8.
+// program itself draws must pass that guard: its texts, its help file,
+// the code page 437 glyphs that stand for bytes that are not UTF-8 and the
+// braille cells of the Map window.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <clocale>
@@ -14,6 +15,7 @@
 #include <string>
 #include "support/support.h"
 #include "toolkit/char_width.h"
+#include "toolkit/dot_raster.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -32,6 +34,8 @@ std::set<char32_t> DrawnCharacters() {
     std::set<char32_t> chars;
     for (char32_t c = 0x20; c < 0x7F; ++c) chars.insert(c);
     for (int b = 0; b < 256; ++b) chars.insert(Cp437ToUnicode(uint8_t(b)));
+    // The Map window's dots are made from their pattern, not written out.
+    for (int bits = 0; bits < 256; ++bits) chars.insert(BrailleChar(uint8_t(bits)));
     const fs::path source = VORNEL_SOURCE_DIR;
     CollectCharacters(ReadWholeFile(source / "data" / "VORNEL.HLP"), chars);
     for (const auto& entry : fs::recursive_directory_iterator(source / "src")) {

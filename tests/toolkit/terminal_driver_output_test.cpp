@@ -2,7 +2,7 @@
 // plays: a terminal that stops reading never holds up the program, and gets
 // whole updates once it reads again; the output needs no file, so a small
 // file-size limit changes nothing; a two-digit update stays small.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +19,8 @@
 #include "support/terminal_emulator.h"
 #include "toolkit/driver/terminal.h"
 #include "toolkit/text.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 constexpr int width = 80, height = 25;
@@ -238,7 +240,7 @@ TEST(TerminalDriverOutput, ASmallFileSizeLimitChangesNothing) {
     child.Word();
     int status = child.Finish();
     EXPECT_TRUE(WIFEXITED(status)) << "no SIGXFSZ: " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_NE(child.terminal.find(" record 1 "), std::string::npos);
+    EXPECT_THAT(child.terminal, HasSubstr(" record 1 "));
 }
 
 TEST(TerminalDriverOutput, OneDigitOfXAndOneOfYCostAtMostTwentyBytes) {

@@ -14,6 +14,7 @@
 #include <vector>
 #include "toolkit/driver/terminal.h"
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 // The real driver on a pseudo-terminal: the test plays the terminal (reads
@@ -164,8 +165,8 @@ TEST(TerminalDriver, DrivesARealTerminal) {
     for (const std::string& r : run.reports) all += r + "\n";
     SCOPED_TRACE(all);
     ASSERT_TRUE(WIFEXITED(run.status)) << "the driver's process did not end normally";
-    EXPECT_TRUE(Has(run.reports, "size 100 30"));
-    EXPECT_TRUE(Has(run.reports, "palette 0"));
+    EXPECT_THAT(run.reports, Contains("size 100 30"));
+    EXPECT_THAT(run.reports, Contains("palette 0"));
     // The first flush sends every cell; later ones only what changed.
     unsigned long long cells = 0, firstBytes = 0, oneBytes = 0, noneBytes = 0;
     for (const std::string& r : run.reports) {
@@ -175,18 +176,18 @@ TEST(TerminalDriver, DrivesARealTerminal) {
     }
     EXPECT_EQ(cells, 3000u);
     EXPECT_GT(firstBytes, oneBytes);
-    EXPECT_TRUE(Has(run.reports, "one cells 1 bytes " + std::to_string(oneBytes)));
+    EXPECT_THAT(run.reports, Contains("one cells 1 bytes " + std::to_string(oneBytes)));
     EXPECT_GT(oneBytes, 0u);
     EXPECT_LT(oneBytes, 64u);  // position, colours, the character, attributes off
-    EXPECT_TRUE(Has(run.reports, "none cells 0 bytes " + std::to_string(noneBytes)));
+    EXPECT_THAT(run.reports, Contains("none cells 0 bytes " + std::to_string(noneBytes)));
     EXPECT_LT(noneBytes, oneBytes);
     // Keys, Ctrl-C (a key, not an interrupt), the mouse and the resize.
-    EXPECT_TRUE(Has(run.reports, "key 4800"));
-    EXPECT_TRUE(Has(run.reports, "key 2E03"));
-    EXPECT_TRUE(Has(run.reports, "mouse 1 at 4 5 buttons 1"));
-    EXPECT_TRUE(Has(run.reports, "mouse 2 at 4 5 buttons 0"));
-    EXPECT_TRUE(Has(run.reports, "resize 120 40"));
-    EXPECT_TRUE(Has(run.reports, "done"));
+    EXPECT_THAT(run.reports, Contains("key 4800"));
+    EXPECT_THAT(run.reports, Contains("key 2E03"));
+    EXPECT_THAT(run.reports, Contains("mouse 1 at 4 5 buttons 1"));
+    EXPECT_THAT(run.reports, Contains("mouse 2 at 4 5 buttons 0"));
+    EXPECT_THAT(run.reports, Contains("resize 120 40"));
+    EXPECT_THAT(run.reports, Contains("done"));
     // What the terminal received: the text, mouse reporting on and then off,
     // the program's screen left; and the modes are the normal ones again.
     EXPECT_THAT(run.output, HasSubstr("HELLO"));
@@ -194,7 +195,7 @@ TEST(TerminalDriver, DrivesARealTerminal) {
     EXPECT_NE(on, std::string::npos);
     EXPECT_NE(off, std::string::npos);
     EXPECT_LT(on, off);
-    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_THAT(run.output, HasSubstr("\x1b[?1049l"));
     EXPECT_TRUE(run.modesAfter.c_lflag & ICANON);
     EXPECT_TRUE(run.modesAfter.c_lflag & ECHO);
     EXPECT_TRUE(run.modesAfter.c_lflag & ISIG);

@@ -98,7 +98,7 @@ std::string Differences(const TTerminalEmulator& term, const TScreen& screen, TC
 
 TTerminalCaps Xterm() {
     TTerminalCaps caps;
-    TTerminalCaps::Load("xterm-256color", caps);
+    EXPECT_TRUE(TTerminalCaps::Load("xterm-256color", caps));
     return caps;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "host/file_holders.h"
 #include "tablet-sim/encoders.h"
 #include "tablet-sim/interactive.h"
 #include "tablet-sim/script.h"
@@ -185,13 +186,14 @@ int main(int argc, char** argv) {
         tablet.OnReceived = [](uint8_t b, const char* note) {
             std::fprintf(stderr, "tablet-sim: received 0x%02X%s%s\n", b, note ? ": " : "", note ? note : "");
         };
+        TUniqueFd scriptFile;
         int fd = STDIN_FILENO;
         if (options.script != "-") {
-            fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) error = "cannot read " + options.script;
+            scriptFile.Reset(open(options.script.c_str(), O_RDONLY | O_CLOEXEC));
+            fd = scriptFile.Get();
+            if (!scriptFile) error = "cannot read " + options.script;
         }
         status = error.empty() ? RunScript(tablet, fd, stopPipe[0], &stopRequested, error) : 1;
-        if (fd != STDIN_FILENO && fd >= 0) close(fd);
         std::fprintf(stderr, "tablet-sim: %lu records sent\n", tablet.RecordsSent());
     }
     if (!error.empty()) std::fprintf(stderr, "tablet-sim: %s\n", error.c_str());

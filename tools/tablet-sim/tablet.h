@@ -21,7 +21,7 @@ public:
     TTablet& operator=(const TTablet&) = delete;
 
     // Opens the pseudo-terminal; false with a message when it cannot.
-    bool Open(std::string& error);
+    [[nodiscard]] bool Open(std::string& error);
     // Writes to a FIFO made at path instead (removed again at the end);
     // the program is the FIFO's reader.
     [[nodiscard]] bool OpenFifo(const std::string& path, std::string& error);

@@ -19,7 +19,7 @@ struct TTerminalCaps {
 
     // The entry of the terminal type, through the terminfo database; false
     // when the type is unknown. Nothing is sent to any terminal.
-    static bool Load(const std::string& type, TTerminalCaps& caps);
+    [[nodiscard]] static bool Load(const std::string& type, TTerminalCaps& caps);
 };
 
 // A parameterised string with its numbers put in.
