@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 #include "support/support.h"
+#include "support/program_screen.h"
 #include "support/terminal_emulator.h"
 #include "toolkit/driver/terminal.h"
 #include "toolkit/text.h"
@@ -25,21 +26,7 @@ using ::testing::HasSubstr;
 namespace {
 constexpr int width = 80, height = 25;
 
-void Put(TScreen& s, int x, int y, const std::string& utf8, uint8_t attr) {
-    for (char32_t c : CellText(utf8))
-        if (x < s.Width()) s.Set(x++, y, TScreenCell{c, attr});
-}
-
-// The program's screen with the coordinates on the top line.
-void Picture(TScreen& s) {
-    s.Resize(width, height);
-    for (int y = 1; y < height - 1; ++y)
-        for (int x = 0; x < width; ++x) s.Set(x, y, TScreenCell{U'▓', 0x18});
-    Put(s, 0, 0, std::string(width, ' '), 0x70);
-    Put(s, 0, 0, " File  Setup  Digitize  Window  Help", 0x70);
-    Put(s, width - 24, 0, "     123.45      678.90 ", 0x70);
-    Put(s, 0, height - 1, std::string(width, ' '), 0x70);
-}
+void Picture(TScreen& s) { ProgramPicture(s, width, height); }
 
 // The n-th screen of a stream of tablet records.
 void Record(TScreen& s, int n) { Put(s, 30, 12, " record " + std::to_string(n) + " ", 0x1E); }

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include "support/case_names.h"
+#include "support/program_screen.h"
 #include "support/terminal_emulator.h"
 #include "toolkit/driver/terminal_caps.h"
 #include "toolkit/driver/terminal_glyph.h"
@@ -21,22 +22,7 @@ using ::testing::Not;
 namespace {
 constexpr int width = 80, height = 25;
 
-void Put(TScreen& s, int x, int y, const std::string& utf8, uint8_t attr) {
-    for (char32_t c : CellText(utf8))
-        if (x < s.Width()) s.Set(x++, y, TScreenCell{c, attr});
-}
-
-// The program's screen with the coordinates on the top line.
-void Picture(TScreen& s) {
-    s.Resize(width, height);
-    for (int y = 1; y < height - 1; ++y)
-        for (int x = 0; x < width; ++x) s.Set(x, y, TScreenCell{U'▓', 0x18});
-    Put(s, 0, 0, std::string(width, ' '), 0x70);
-    Put(s, 0, 0, " File  Setup  Digitize  Window  Help", 0x70);
-    Put(s, width - 24, 0, "     123.45      678.90 ", 0x70);
-    Put(s, 0, height - 1, std::string(width, ' '), 0x70);
-    Put(s, 0, height - 1, " F1 Help │ F3 End run", 0x70);
-}
+void Picture(TScreen& s) { ProgramPicture(s, width, height); }
 
 // What a cell of the screen must look like on the terminal: its style,
 // less the attributes the terminal has no way to show.
