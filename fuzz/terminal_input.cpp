@@ -1,8 +1,9 @@
 // The terminal's input decoder, fed bytes over time: it never holds bytes
 // past its escape delay (what waits says when it will settle, and settles
-// then), its events are keys with a code or a character and mouse reports
-// on the screen, a character typed alone comes out as itself, and whatever
-// came before, a plain key typed after the delay is decoded as that key.
+// then), its events are keys with a code or a character, mouse reports and
+// turns of the wheel on the screen, a character typed alone comes out as
+// itself, and whatever came before, a plain key typed after the delay is
+// decoded as that key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,10 @@ void Drain(TTerminalInput& input) {
         } else if (e.what & evMouse) {
             if (e.mouse.where.x < 0 || e.mouse.where.y < 0) std::abort();
             if (e.what & ~evMouse) std::abort();
+        } else if (e.what == evMouseWheel) {
+            // A turn of the wheel is at a place on the screen and turns by
+            // some notches.
+            if (e.mouse.where.x < 0 || e.mouse.where.y < 0 || e.mouse.wheel == 0) std::abort();
         } else {
             std::abort();
         }
