@@ -111,10 +111,7 @@ TEST_P(ExportCommandLineRefuses, WithTheStatusAndAMessage) {
     EXPECT_EQ(Run(c.args), c.status) << err.str();
     EXPECT_THAT(err.str(), HasSubstr(c.message));
     EXPECT_THAT(out.str(), IsEmpty());
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(".")) files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_THAT(files, ElementsAre("empty.dat", "image.dat", "mixed.dat", "roads.dat", "taken.gpkg"));
+    EXPECT_THAT(FilesIn("."), ElementsAre("empty.dat", "image.dat", "mixed.dat", "roads.dat", "taken.gpkg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

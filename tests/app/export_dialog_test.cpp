@@ -40,11 +40,8 @@ protected:
     }
     bool Shows(const std::string& text) const { return Find(text).x >= 0; }
     std::string Files() const {
-        std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
         std::string s;
-        for (auto& n : names) s += n + " ";
+        for (auto& n : FilesIn(dir)) s += n + " ";
         return s;
     }
     TDigitizerApp app{driver};

@@ -10,6 +10,7 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 #include "export/gdal_session.h"
+#include "support/support.h"
 
 // An export's output as GDAL reads it back: every feature's points and
 // fields as text, the layer's CRS.
@@ -63,14 +64,6 @@ inline TReadLayer ReadBack(const std::string& path, std::vector<const char*> ope
     }
     GDALClose(ds);
     return out;
-}
-
-// The files in a folder, by name.
-inline std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // What ogrinfo (gdal-bin) says of a file, and its exit status.

@@ -37,12 +37,7 @@ protected:
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return FilesIn(dir); }
     // A file last written the given number of minutes ago.
     void Aged(const std::string& name, int minutes) {
         Write(dir / name, "half a save");

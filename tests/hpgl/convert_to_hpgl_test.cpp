@@ -59,11 +59,8 @@ protected:
         return {warning, dialogAgain};
     }
     std::string Files() {
-        std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
         std::string s;
-        for (auto& n : names) s += n + " ";
+        for (auto& n : FilesIn(dir)) s += n + " ";
         return s;
     }
     TDigitizerApp app{driver};

@@ -30,12 +30,7 @@ protected:
         return WriteHpglFile(data, params, output);
     }
     // The names in the folder, so a temporary file left behind shows.
-    std::vector<std::string> Names() {
-        std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() { return FilesIn(dir); }
     std::string Earlier() {
         std::ofstream(dir / "plot.hpgl") << "EARLIER PLOT";
         return (dir / "plot.hpgl").string();

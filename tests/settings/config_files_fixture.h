@@ -62,12 +62,7 @@ protected:
     static void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string Read(const fs::path& p) { return ReadWholeFile(p); }
     // The names in the test's folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return FilesIn(dir); }
     // Queues a look at the next box and Enter to close it; the box's rows
     // come back in the string given.
     void ExpectBox(std::string& shown) {

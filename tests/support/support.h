@@ -46,6 +46,9 @@ size_t FillPseudoTerminal(int master);
 // A file's bytes as they are on the disk; empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The names of what a folder holds, sorted, so a file left behind shows.
+std::vector<std::string> FilesIn(const std::filesystem::path& dir);
+
 // The standard output of a shell command, and its wait status.
 std::string RunCommandOutput(const std::string& command, int& status);
 
