@@ -32,6 +32,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include "../tests/e2e/tablet_log.h"
 #include "../tests/e2e/tmux_session.h"
 #include "../tools/tablet-sim/encoders.h"
 #include "settings/config_file.h"
@@ -85,15 +86,6 @@ long LinesIn(const fs::path& file) {
     long n = 0;
     while (std::getline(in, line)) ++n;
     return n;
-}
-
-long RecordsSent(const fs::path& log) {
-    std::ifstream in(log);
-    std::string line;
-    long sent = -1;
-    while (std::getline(in, line))
-        if (line.find(" records sent") != std::string::npos) sent = std::atol(line.c_str() + line.find(':') + 1);
-    return sent;
 }
 
 bool WriteSetup(const fs::path& file, int format, uint16_t baud, bool map) {

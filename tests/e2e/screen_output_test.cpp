@@ -14,6 +14,7 @@
 #include <thread>
 #include "program_on_pty.h"
 #include "support/terminal_emulator.h"
+#include "tablet_log.h"
 #include "tablet_session.h"
 #include "tmux_session.h"
 
@@ -21,15 +22,6 @@ using ::testing::HasSubstr;
 
 namespace {
 namespace fs = std::filesystem;
-
-long RecordsSent(const fs::path& log) {
-    std::ifstream in(log);
-    std::string line;
-    long sent = -1;
-    while (std::getline(in, line))
-        if (line.find(" records sent") != std::string::npos) sent = std::atol(line.c_str() + line.find(':') + 1);
-    return sent;
-}
 
 // What the program's terminal shows, from every byte it was sent.
 std::string Shown(const std::string& output) {
